@@ -1,0 +1,33 @@
+// Application-wide settings and requests that the window layer carries out: frame-rate target,
+// quitting, opening web addresses, screen size and resolution.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vl {
+
+class Application {
+public:
+    [[nodiscard]] static int TargetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);  // <= 0 means the default of 60
+    static void Quit();
+    [[nodiscard]] static bool QuitRequested();
+    static void ClearQuitRequest();
+
+    // Opens a web address in the system browser; only http(s) addresses are passed on.
+    static bool OpenURL(std::string_view url);
+    static void SetURLOpener(std::function<bool(const std::string&)> opener);
+
+    [[nodiscard]] static int ScreenWidth();
+    [[nodiscard]] static int ScreenHeight();
+    static void SetScreenSize(int width, int height);  // the window layer reports its size
+    // Asks the window layer for a resolution; the request is kept for it to read.
+    static void SetResolution(int width, int height, bool fullscreen);
+    [[nodiscard]] static bool Fullscreen();
+    [[nodiscard]] static bool IsHeadless();
+    static void SetHeadless(bool headless);
+};
+
+}  // namespace vl

@@ -1,0 +1,191 @@
+// The live world: entities, their components and ticks, deferred destruction, named operations
+// and routines. One scene is current at a time; loading another replaces its content (see SceneManager).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Routine.h"
+
+namespace vl {
+
+struct OperationInfo;
+
+// Per-scene engine services (physics world, audio listener...) ticked by the scene.
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    // After the components' physics-step ticks of each fixed step.
+    virtual void FixedStep(float /*fixedDelta*/) {}
+    // After the frame's deferred destroys, before rendering.
+    virtual void EndFrame() {}
+};
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    [[nodiscard]] static Scene& Current();
+    [[nodiscard]] static Scene* CurrentOrNull();
+
+    // Look-ups in the current scene; inactive objects only when asked.
+    template <class T>
+    [[nodiscard]] static T* Find(bool includeInactive = false) {
+        return Current().FindComponent<T>(includeInactive);
+    }
+    template <class T>
+    static void FindAll(std::vector<T*>& out, bool includeInactive = false) {
+        Current().FindComponents<T>(out, includeInactive);
+    }
+    // An active entity by name, or a path of names from a root ("Player/Camera").
+    [[nodiscard]] static Entity* Find(std::string_view nameOrPath) { return Current().FindEntity(nameOrPath); }
+    [[nodiscard]] static Entity* FindWithTag(std::string_view tag) { return Current().FindEntityWithTag(tag); }
+    static void FindAllWithTag(std::string_view tag, std::vector<Entity*>& out) {
+        Current().FindEntitiesWithTag(tag, out);
+    }
+
+    template <class T>
+    [[nodiscard]] T* FindComponent(bool includeInactive = false) const {
+        for (Component* c : components_) {
+            if (c == nullptr || c->destroyed_ || (!includeInactive && !c->entity_->activeInHierarchy())) continue;
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void FindComponents(std::vector<T*>& out, bool includeInactive = false) const {
+        for (Component* c : components_) {
+            if (c == nullptr || c->destroyed_ || (!includeInactive && !c->entity_->activeInHierarchy())) continue;
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        }
+    }
+    [[nodiscard]] Entity* FindEntity(std::string_view nameOrPath, bool includeInactive = false) const;
+    [[nodiscard]] Entity* FindEntityWithTag(std::string_view tag) const;
+    void FindEntitiesWithTag(std::string_view tag, std::vector<Entity*>& out) const;
+
+    Entity& CreateEntity(std::string name, Transform* parent = nullptr);
+    // Destroys at the end of this frame, or after `delay` game seconds; children go with their parent.
+    void Destroy(Entity& entity, float delay = 0.0f);
+    void Destroy(Component& component, float delay = 0.0f);
+    // Destroys at once: OnDisable and OnDestroy run now and every Ref reads null from here on.
+    void DestroyNow(Entity& entity);
+    void DestroyNow(Component& component);
+    void KeepAcrossLoads(Entity& entity);
+
+    // Creation ticks of components added inside a batch wait until the outermost batch ends,
+    // so a template's components can find each other in OnCreate.
+    void BeginBatch() { ++batchDepth_; }
+    void EndBatch();
+
+    [[nodiscard]] const std::string& name() const { return name_; }
+    [[nodiscard]] int buildIndex() const { return buildIndex_; }
+    void SetIdentity(std::string name, int buildIndex) {
+        name_ = std::move(name);
+        buildIndex_ = buildIndex;
+    }
+    [[nodiscard]] const std::vector<Entity*>& roots() const { return roots_; }
+    [[nodiscard]] size_t EntityCount() const { return entities_.size(); }
+    [[nodiscard]] size_t ComponentCount() const;
+
+    template <class S>
+    S& System() {
+        for (auto& [type, system] : systems_)
+            if (type == std::type_index(typeid(S))) return static_cast<S&>(*system);
+        auto system = std::make_unique<S>(*this);
+        S& ref = *system;
+        systems_.emplace_back(std::type_index(typeid(S)), std::move(system));
+        return ref;
+    }
+    template <class S>
+    [[nodiscard]] S* FindSystem() const {
+        for (auto& [type, system] : systems_)
+            if (type == std::type_index(typeid(S))) return static_cast<S*>(system.get());
+        return nullptr;
+    }
+
+    // Engine side: one phase of the frame each.
+    void RunStarts();
+    void RunPhysicsStep(float fixedDelta);
+    void RunFrameTicks();
+    void RunScheduled();
+    void RunAfterFrameTicks();
+    void RunEndOfFrame();
+    void UnloadForSceneChange();
+    void QuitAll();
+    void DestroyAll();
+
+    // Component side (see Component).
+    bool Schedule(Component& c, std::string_view op, float delay, float period, bool repeating);
+    void Cancel(const Component& c, std::string_view op);
+    void CancelAll(const Component& c);
+    [[nodiscard]] bool IsScheduled(const Component& c, std::string_view op) const;
+    RoutineId StartRoutine(Component& c, Routine routine);
+    void StopRoutine(const Component& c, RoutineId id);
+    void StopAllRoutines(const Component& c);
+    void OnComponentAdded(Component& c);
+    void OnComponentEnabledChanged(Component& c);
+    void OnEntityParentChanged(Entity& e);
+    void OnEntityActiveChanged(Entity& e, bool nowActive);
+
+private:
+    struct ScheduledOp {
+        Ref<Component> target;
+        const OperationInfo* op = nullptr;
+        double due = 0.0;
+        float period = 0.0f;
+        int notBeforeFrame = 0;  // never in the frame it was scheduled in
+        bool repeating = false;
+        bool alive = true;
+    };
+    struct RunningRoutine {
+        Ref<Component> owner;
+        Routine routine;
+        RoutineId id = 0;
+    };
+    struct PendingDestroy {
+        Ref<Entity> entity;
+        Ref<Component> component;
+        double due = 0.0;
+    };
+
+    void CreateComponent(Component& c);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void TearDown(Entity& entity);
+    void TearDownComponent(Component& c);
+    void Bury(Entity& entity);
+    void CollectGarbage();
+    void StopRoutinesOf(const Entity& entity);
+
+    std::string name_;
+    int buildIndex_ = -1;
+    std::vector<std::unique_ptr<Entity>> entities_;
+    std::vector<Entity*> roots_;
+    std::vector<Component*> components_;  // tick order; null where destroyed, compacted each frame
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> pendingCreate_;
+    std::vector<PendingDestroy> destroyQueue_;
+    std::vector<ScheduledOp> scheduled_;
+    std::vector<RunningRoutine> routines_;
+    std::vector<std::unique_ptr<Entity>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
+    RoutineId nextRoutineId_ = 1;
+    int batchDepth_ = 0;
+    bool garbage_ = false;
+};
+
+void Destroy(Entity& entity, float delay = 0.0f);
+void Destroy(Component& component, float delay = 0.0f);
+void DestroyNow(Entity& entity);
+
+}  // namespace vl

@@ -1,0 +1,96 @@
+// Position, rotation and scale of an entity, local to its parent, with the world-space view derived.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+namespace vl {
+
+class Entity;
+
+enum class Space { World, Self };
+
+class Transform {
+public:
+    explicit Transform(Entity& owner) : entity_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    [[nodiscard]] Entity& entity() const { return *entity_; }
+
+    [[nodiscard]] Vector3 localPosition() const { return localPosition_; }
+    [[nodiscard]] Quaternion localRotation() const { return localRotation_; }
+    [[nodiscard]] Vector3 localScale() const { return localScale_; }
+    [[nodiscard]] Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void SetLocalPosition(const Vector3& p);
+    void SetLocalRotation(const Quaternion& q);
+    void SetLocalScale(const Vector3& s);
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+
+    [[nodiscard]] Vector3 position() const;
+    [[nodiscard]] Quaternion rotation() const;
+    [[nodiscard]] Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    [[nodiscard]] Vector3 lossyScale() const;
+    void SetPosition(const Vector3& p);
+    void SetRotation(const Quaternion& q);
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    [[nodiscard]] Vector3 forward() const { return rotation() * Vector3::forward(); }
+    [[nodiscard]] Vector3 right() const { return rotation() * Vector3::right(); }
+    [[nodiscard]] Vector3 up() const { return rotation() * Vector3::up(); }
+    // Turns the transform so its forward is `direction` (world space).
+    void SetForward(const Vector3& direction) { SetRotation(Quaternion::LookRotation(direction)); }
+
+    [[nodiscard]] Vector3 TransformPoint(const Vector3& local) const;
+    [[nodiscard]] Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
+    [[nodiscard]] Vector3 TransformVector(const Vector3& local) const;
+    [[nodiscard]] Vector3 InverseTransformPoint(const Vector3& world) const;
+    [[nodiscard]] Vector3 InverseTransformDirection(const Vector3& world) const;
+    [[nodiscard]] Vector3 InverseTransformVector(const Vector3& world) const;
+    [[nodiscard]] Matrix4x4 localToWorldMatrix() const;
+    [[nodiscard]] Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+    void Translate(const Vector3& delta, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& axis, float degrees, Space relativeTo = Space::Self);
+    void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
+    void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Vector3::up());
+
+    [[nodiscard]] Transform* parent() const { return parent_; }
+    [[nodiscard]] Transform& root();
+    // Re-parents; refuses (with a log line) a parent inside this transform's own subtree.
+    bool SetParent(Transform* newParent, bool worldPositionStays = true);
+    [[nodiscard]] int childCount() const { return static_cast<int>(children_.size()); }
+    [[nodiscard]] Transform& GetChild(int index) const { return *children_[static_cast<size_t>(index)]; }
+    [[nodiscard]] const std::vector<Transform*>& children() const { return children_; }
+    [[nodiscard]] int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    // A direct child by name, or a path of names separated by '/'.
+    [[nodiscard]] Transform* Find(std::string_view path) const;
+    [[nodiscard]] bool IsChildOf(const Transform& ancestor) const;
+
+    // Bumped on every change to this transform or an ancestor; physics uses it to sync bodies.
+    [[nodiscard]] std::uint64_t changeStamp() const { return changeStamp_; }
+
+private:
+    friend class Entity;
+    friend class Scene;
+    void MarkChanged();
+    void DetachFromParent();
+
+    Entity* entity_ = nullptr;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::one();
+    std::uint64_t changeStamp_ = 0;
+};
+
+}  // namespace vl
