@@ -1,0 +1,157 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+namespace vl {
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: vaultline [--scene NAME|INDEX] [--data-dir DIR] [--screenshot FILE --frames N]\n"
+    "       vaultline --headless --scene NAME|INDEX --frames N [--dt SECONDS] [--seed S]\n"
+    "                 [--input FILE] [--trace EXPR ...] [--data-dir DIR] [--quiet]\n"
+    "\n"
+    "  --headless          run without a window at full speed with a fixed frame time\n"
+    "  --scene NAME|INDEX  the scene to start, by name or build index\n"
+    "  --frames N          frames to run (headless), or the frame to capture (--screenshot)\n"
+    "  --dt SECONDS        frame time of a headless run (default 0.0166667)\n"
+    "  --seed S            seed of the random generator (default 0)\n"
+    "  --input FILE        JSON input script replayed frame by frame\n"
+    "  --trace EXPR ...    print one JSON line per frame with these values:\n"
+    "                      Entity/Component.field, Entity/Transform.position, Entity.active\n"
+    "  --data-dir DIR      folder for stored data (default $XDG_DATA_HOME/vaultline)\n"
+    "  --screenshot FILE   render frame N to a PNG and exit\n"
+    "  --quiet             no log lines on stderr\n"
+    "  --help              this text\n";
+
+bool IsOption(std::string_view arg) { return arg.starts_with("--"); }
+
+bool ParseInt(std::string_view text, long long lo, long long hi, long long& out) {
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < lo || value > hi) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+std::optional<int> AppOptions::sceneIndex() const {
+    long long index = 0;
+    if (scene.empty() || !ParseInt(scene, 0, INT_MAX, index)) return std::nullopt;
+    return static_cast<int>(index);
+}
+
+std::string_view AppUsage() { return kUsage; }
+
+AppOptionsResult ParseAppOptions(std::span<const std::string> args) {
+    AppOptionsResult result;
+    AppOptions& o = result.options;
+    bool framesGiven = false;
+    auto fail = [&](std::string message) {
+        result.error = std::move(message) + " (vaultline --help lists the options)";
+        return result;
+    };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::optional<std::string_view> inlineValue;
+        if (const std::size_t eq = arg.find('='); IsOption(arg) && eq != std::string_view::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+        const std::string name(arg);
+        // The option's value: after '=', or the next argument unless that is another option.
+        std::string_view value;
+        auto takeValue = [&]() {
+            if (inlineValue) {
+                value = *inlineValue;
+                return !value.empty();
+            }
+            if (i + 1 >= args.size() || IsOption(args[i + 1])) return false;
+            value = args[++i];
+            return true;
+        };
+        auto flag = [&](bool& target) {
+            if (inlineValue) return false;
+            target = true;
+            return true;
+        };
+
+        if (name == "--headless") {
+            if (!flag(o.headless)) return fail("--headless takes no value");
+        } else if (name == "--quiet") {
+            if (!flag(o.quiet)) return fail("--quiet takes no value");
+        } else if (name == "--help" || name == "-h") {
+            if (!flag(o.help)) return fail(name + " takes no value");
+        } else if (name == "--scene") {
+            if (!takeValue()) return fail("--scene needs a scene name or build index");
+            o.scene = value;
+        } else if (name == "--frames") {
+            long long frames = 0;
+            if (!takeValue()) return fail("--frames needs a number of frames");
+            if (!ParseInt(value, 0, INT_MAX, frames))
+                return fail("--frames needs a whole number of frames from 0 up, not '" + std::string(value) + "'");
+            o.frames = static_cast<int>(frames);
+            framesGiven = true;
+        } else if (name == "--dt") {
+            if (!takeValue()) return fail("--dt needs a frame time in seconds");
+            float dt = 0.0f;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), dt);
+            if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(dt) || dt <= 0.0f ||
+                dt > AppOptions::kLongestFrameTime) {
+                return fail("--dt needs a frame time in seconds above 0 and at most 1, not '" + std::string(value) +
+                            "'");
+            }
+            o.dt = dt;
+        } else if (name == "--seed") {
+            if (!takeValue()) return fail("--seed needs a number");
+            std::uint64_t seed = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+            if (ec != std::errc() || end != value.data() + value.size())
+                return fail("--seed needs a whole number from 0 to 18446744073709551615, not '" +
+                            std::string(value) + "'");
+            o.seed = seed;
+        } else if (name == "--input") {
+            if (!takeValue()) return fail("--input needs a script file");
+            o.inputPath = value;
+        } else if (name == "--data-dir") {
+            if (!takeValue()) return fail("--data-dir needs a folder");
+            o.dataDir = value;
+        } else if (name == "--screenshot") {
+            if (!takeValue()) return fail("--screenshot needs a PNG file name");
+            o.screenshotPath = value;
+        } else if (name == "--trace") {
+            // Every following argument up to the next option is one expression.
+            const std::size_t before = o.traces.size();
+            if (inlineValue) {
+                if (inlineValue->empty()) return fail("--trace needs at least one expression");
+                o.traces.emplace_back(*inlineValue);
+            }
+            while (i + 1 < args.size() && !IsOption(args[i + 1])) o.traces.push_back(args[++i]);
+            if (o.traces.size() == before) return fail("--trace needs at least one expression");
+        } else if (IsOption(arg)) {
+            return fail("unknown option " + name);
+        } else {
+            return fail("unexpected argument '" + name + "'");
+        }
+    }
+
+    if (o.help) return result;
+    for (std::size_t a = 0; a < o.traces.size(); ++a) {
+        if (o.traces[a].empty()) return fail("--trace: an empty expression");
+        for (std::size_t b = 0; b < a; ++b)
+            if (o.traces[a] == o.traces[b]) return fail("--trace " + o.traces[a] + " is given twice");
+    }
+    if (o.headless) {
+        if (o.scene.empty()) return fail("--headless needs --scene NAME|INDEX");
+        if (!framesGiven) return fail("--headless needs --frames N");
+        if (!o.screenshotPath.empty()) return fail("--screenshot needs the window; leave out --headless");
+    } else {
+        if (!o.screenshotPath.empty() && !framesGiven) return fail("--screenshot needs --frames N");
+    }
+    return result;
+}
+
+}  // namespace vl

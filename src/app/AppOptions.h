@@ -1,0 +1,45 @@
+// The command line of the vaultline program: windowed play, or a headless run that prints a trace.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vl {
+
+struct AppOptions {
+    static constexpr float kDefaultFrameTime = 1.0f / 60.0f;  // seconds
+    static constexpr float kLongestFrameTime = 1.0f;          // seconds; longer is surely a typo
+
+    bool headless = false;
+    bool help = false;
+    bool quiet = false;                  // no engine log lines on stderr
+    std::string scene;                   // name or build index as given; empty: the game's first scene
+    int frames = -1;                     // -1: until the player quits (windowed only)
+    float dt = kDefaultFrameTime;        // fixed frame time of a headless run, seconds
+    std::optional<std::uint64_t> seed;   // headless runs use 0 when none is given
+    std::string inputPath;               // input script replayed by a headless run
+    std::vector<std::string> traces;     // Entity/Component.field expressions, in output order
+    std::string dataDir;                 // persistent data folder; empty: the platform default
+    std::string screenshotPath;          // windowed: render frame `frames` to this PNG and exit
+
+    // A build index when `scene` is written as one.
+    [[nodiscard]] std::optional<int> sceneIndex() const;
+};
+
+struct AppOptionsResult {
+    AppOptions options;
+    std::string error;  // one line naming the mistake; empty on success
+
+    [[nodiscard]] bool ok() const { return error.empty(); }
+};
+
+// `args` excludes the program name. Both "--dt 0.02" and "--dt=0.02" are read.
+[[nodiscard]] AppOptionsResult ParseAppOptions(std::span<const std::string> args);
+
+[[nodiscard]] std::string_view AppUsage();
+
+}  // namespace vl
