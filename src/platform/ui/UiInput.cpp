@@ -1,0 +1,190 @@
+#include "platform/ui/UiInput.h"
+
+#include <algorithm>
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/OnScreenControl.h"
+#include "platform/ui/OnScreenControls.h"
+#include "platform/ui/OnScreenLookArea.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTree.h"
+
+namespace vl {
+
+namespace {
+
+PointerHandler* AsHandler(Component* c) { return c != nullptr ? dynamic_cast<PointerHandler*>(c) : nullptr; }
+
+// Whether an element shows itself to the pointer at this point.
+bool Catches(const Entity& e, Vector2 p) {
+    const RectTransform* rt = e.Get<RectTransform>();
+    if (rt == nullptr) return false;
+    const bool inside = rt->ContainsScreenPoint(p);
+    for (const auto& c : e.components()) {
+        if (c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
+        if (auto* h = dynamic_cast<const PointerHandler*>(c.get())) {
+            if (h->CatchesAt(p, inside)) return true;
+        } else if (auto* g = dynamic_cast<const Graphic*>(c.get())) {
+            if (g->raycastTarget && inside) return true;
+        }
+    }
+    return false;
+}
+
+// The nearest enabled handler on the element or its parents; null when it refuses the pointer.
+Component* ResolveHandler(Entity& e) {
+    for (Transform* t = &e.transform(); t != nullptr; t = t->parent()) {
+        for (const auto& c : t->entity().components()) {
+            if (c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get())) return h->AcceptsPointer() ? c.get() : nullptr;
+        }
+        if (t->entity().Get<Canvas>() != nullptr && t->entity().Get<Canvas>()->isRoot()) break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+InputField* UiInput::focusedField() const {
+    auto* f = dynamic_cast<InputField*>(focus_.Get());
+    return f != nullptr && f->isFocused() ? f : nullptr;
+}
+
+void UiInput::SetFocus(InputField* field) {
+    InputField* old = focusedField();
+    focus_ = Ref<Component>(field);
+    if (old != nullptr && old != field) old->OnFocusLost();
+}
+
+void UiInput::TypeText(std::string_view utf8) {
+    if (InputField* f = focusedField()) f->Append(utf8);
+}
+void UiInput::Backspace() {
+    if (InputField* f = focusedField()) f->Backspace();
+}
+void UiInput::Submit() {
+    if (InputField* f = focusedField()) f->Submit();
+}
+void UiInput::Cancel() {
+    if (InputField* f = focusedField()) f->Cancel();
+}
+
+void UiInput::PrepareFrame() {
+    LayoutScene(*scene_);
+    std::vector<OnScreenControl*> controls;
+    scene_->FindComponents<OnScreenControl>(controls);
+    bool moved = false;
+    for (OnScreenControl* c : controls) {
+        if (c->marker) {
+            c->FollowMarker();
+            moved = true;
+        }
+        if (auto* look = dynamic_cast<OnScreenLookArea*>(c)) look->BeginFrame();
+    }
+    if (moved) LayoutScene(*scene_);
+    order_.clear();
+    CollectDrawOrder(*scene_, order_);
+}
+
+PointerHandler* UiInput::HitTest(Vector2 p) {
+    if (order_.empty()) CollectDrawOrder(*scene_, order_);
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        Entity& e = (*it)->entity();
+        if (!e.activeInHierarchy() || !Catches(e, p)) continue;
+        return AsHandler(ResolveHandler(e));
+    }
+    return nullptr;
+}
+
+PointerHandler* UiInput::Owner(int pointerId) const {
+    for (const Finger& f : fingers_)
+        if (f.id == pointerId && f.down) return AsHandler(f.owner.Get());
+    return nullptr;
+}
+
+bool UiInput::IsPointerOverUi(int pointerId) const {
+    for (const Finger& f : fingers_)
+        if (f.id == pointerId) return f.down && f.owner;
+    return false;
+}
+
+UiInput::Finger* UiInput::FindFinger(int id) {
+    for (Finger& f : fingers_)
+        if (f.id == id) return &f;
+    return nullptr;
+}
+
+void UiInput::Press(Finger& f, Vector2 p) {
+    f.down = true;
+    f.position = p;
+    f.pressPosition = p;
+    PointerHandler* h = HitTest(p);
+    f.owner = Ref<Component>(dynamic_cast<Component*>(h));
+    // A press anywhere but on the focused field ends its edit.
+    if (InputField* field = focusedField(); field != nullptr && static_cast<PointerHandler*>(field) != h)
+        SetFocus(nullptr);
+    if (h != nullptr) h->OnPointerDown({f.id, p, {}, p});
+}
+
+void UiInput::Move(Finger& f, Vector2 p) {
+    const Vector2 delta = p - f.position;
+    f.position = p;
+    if (PointerHandler* h = AsHandler(f.owner.Get())) h->OnPointerDrag({f.id, p, delta, f.pressPosition});
+}
+
+void UiInput::Release(Finger& f, Vector2 p) {
+    if (p.x != f.position.x || p.y != f.position.y) Move(f, p);
+    f.down = false;
+    PointerHandler* h = AsHandler(f.owner.Get());
+    f.owner.Reset();
+    if (h == nullptr) return;
+    const bool over = HitTest(p) == h;
+    h->OnPointerUp({f.id, p, {}, f.pressPosition}, over);
+}
+
+void UiInput::UpdateHover(Vector2 p) {
+    PointerHandler* now = HitTest(p);
+    PointerHandler* before = AsHandler(hovered_.Get());
+    if (now == before) return;
+    if (before != nullptr) before->OnHover(false);
+    hovered_ = Ref<Component>(dynamic_cast<Component*>(now));
+    if (now != nullptr) now->OnHover(true);
+}
+
+void UiInput::Process(std::span<const PointerSample> samples) {
+    PrepareFrame();
+    for (Finger& f : fingers_) f.seen = false;
+    for (const PointerSample& s : samples) {
+        Finger* f = FindFinger(s.id);
+        if (f == nullptr) {
+            fingers_.push_back(Finger{s.id, s.position, s.position, {}, false, false});
+            f = &fingers_.back();
+        }
+        f->seen = true;
+        const bool ending = s.phase == PointerPhase::Ended || s.phase == PointerPhase::Canceled;
+        if (!s.down) {
+            if (f->down) Release(*f, s.position);
+            f->position = s.position;
+        } else {
+            if (f->down && s.phase == PointerPhase::Began) Release(*f, f->position);  // id reused
+            if (!f->down) Press(*f, s.position);
+            else if (s.position.x != f->position.x || s.position.y != f->position.y) Move(*f, s.position);
+            if (ending) Release(*f, s.position);
+        }
+        if (s.id == kMousePointerId && !f->down) UpdateHover(s.position);
+    }
+    // A finger the platform stopped reporting is gone: let go without a click.
+    for (Finger& f : fingers_) {
+        if (f.seen || !f.down) continue;
+        f.down = false;
+        PointerHandler* h = AsHandler(f.owner.Get());
+        f.owner.Reset();
+        if (h != nullptr) h->OnPointerUp({f.id, f.position, {}, f.pressPosition}, false);
+    }
+    std::erase_if(fingers_, [](const Finger& f) { return !f.down && f.id != kMousePointerId; });
+    OnScreenControls::Emit(*scene_);
+}
+
+}  // namespace vl

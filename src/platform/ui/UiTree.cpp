@@ -1,0 +1,40 @@
+#include "platform/ui/UiTree.h"
+
+#include <algorithm>
+
+#include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace vl {
+
+namespace {
+
+void CollectBelow(const Transform& t, std::vector<Component*>& out) {
+    if (!t.entity().activeInHierarchy()) return;
+    if (RectTransform* rt = t.entity().Get<RectTransform>()) out.push_back(rt);
+    for (const Transform* child : t.children()) CollectBelow(*child, out);
+}
+
+}  // namespace
+
+void CollectRootCanvases(Scene& scene, std::vector<Canvas*>& out) {
+    out.clear();
+    scene.FindComponents<Canvas>(out);
+    std::erase_if(out, [](const Canvas* c) { return !c->isActiveAndEnabled() || !c->isRoot(); });
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+}
+
+void LayoutScene(Scene& scene) {
+    std::vector<Canvas*> canvases;
+    CollectRootCanvases(scene, canvases);
+    for (Canvas* c : canvases) c->Layout();
+}
+
+void CollectDrawOrder(Scene& scene, std::vector<Component*>& out) {
+    std::vector<Canvas*> canvases;
+    CollectRootCanvases(scene, canvases);
+    for (Canvas* c : canvases) CollectBelow(c->transform(), out);
+}
+
+}  // namespace vl
