@@ -1,0 +1,7 @@
+#include "platform/render/Bloom.h"
+
+namespace vl {
+
+VL_FIELDS(Bloom, intensity, threshold)
+
+}  // namespace vl

@@ -1,0 +1,45 @@
+// The scene's active and enabled render components, kept by their enable and disable ticks so a
+// frame gathers them without scanning every component of the scene.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/Scene.h"
+
+namespace vl {
+
+class Camera;
+class MeshRenderer;
+class Light;
+class ParticleSystem;
+class LineRenderer;
+class TrailRenderer;
+class LensFlare;
+class SpeedLines;
+
+class RenderRegistry : public SceneSystem {
+public:
+    explicit RenderRegistry(Scene& /*scene*/) {}
+
+    template <class T>
+    static void Add(std::vector<T*>& list, T* item) {
+        if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+    }
+    template <class T>
+    static void Remove(std::vector<T*>& list, T* item) {
+        // Order matters for "the first camera", so no swap-and-pop.
+        std::erase(list, item);
+    }
+
+    std::vector<Camera*> cameras;
+    std::vector<MeshRenderer*> meshes;
+    std::vector<Light*> lights;
+    std::vector<ParticleSystem*> particles;
+    std::vector<LineRenderer*> lines;
+    std::vector<TrailRenderer*> trails;
+    std::vector<LensFlare*> flares;
+    std::vector<SpeedLines*> speedLines;
+};
+
+}  // namespace vl
