@@ -1,0 +1,50 @@
+// Turns the window's SDL events into input feeds: keyboard, mouse, touch fingers and game
+// controllers.
+//
+// Game controller mapping (SDL's standard layout):
+//   left stick -> "Horizontal" / "Vertical"; right stick -> "Mouse X" / "Mouse Y" and
+//   "Horizontal1" / "Vertical1"; d-pad -> arrow keys;
+//   A -> 32 Space, B -> 99 C, X -> 114 R, Y -> 101 E, right trigger -> 103 G,
+//   left trigger and left shoulder -> 102 F, right shoulder -> 113 Q, back -> 122 Z,
+//   start -> 27 Escape, right stick click -> button "Fire1".
+#pragma once
+
+#include <vector>
+
+union SDL_Event;
+
+namespace vl {
+
+class SdlInputSource {
+public:
+    static constexpr float kStickDeadZone = 0.2f;     // of full deflection
+    static constexpr float kTriggerPressed = 0.5f;    // trigger travel that counts as a press
+    static constexpr float kTriggerReleased = 0.3f;   // hysteresis so a resting finger does not flicker
+
+    SdlInputSource() = default;
+    ~SdlInputSource();
+    SdlInputSource(const SdlInputSource&) = delete;
+    SdlInputSource& operator=(const SdlInputSource&) = delete;
+
+    // Feeds one event; false when it was not an input event. windowWidth/Height convert SDL's
+    // top-left, normalized finger coordinates to window pixels with the origin bottom-left.
+    bool Handle(const SDL_Event& event, int windowWidth, int windowHeight);
+    // Applies the cursor lock requested through Input (relative mouse mode); call once per frame.
+    void ApplyCursorLock();
+
+    // Maps a keyboard key (SDL_Keycode) to a key code; KeyCode::kNone when unmapped.
+    [[nodiscard]] static int MapKey(int sdlKeycode);
+    // Maps a controller button (SDL_GameControllerButton) to a key code; kNone when it has none.
+    [[nodiscard]] static int MapControllerButton(int sdlButton);
+
+private:
+    void OnAxis(int axis, float value);
+
+    std::vector<void*> controllers_;  // SDL_GameController handles opened by this source
+    float leftX_ = 0.0f, leftY_ = 0.0f, rightX_ = 0.0f, rightY_ = 0.0f;
+    bool rightTriggerDown_ = false;
+    bool leftTriggerDown_ = false;
+    bool cursorLockApplied_ = false;
+};
+
+}  // namespace vl
