@@ -150,7 +150,10 @@ bool Tracer::Resolve(Scene& scene, std::string_view expression, Term& term, std:
             error = field != nullptr ? typeName + "." + member + " has a type that cannot be traced"
                                      : typeName + " has no field '" + member + "' (fields: " +
                                            FieldList(component->GetType()) + ")";
-            return false;
+            // "Holder/Gauge.active" may still name a child entity called Gauge.
+            const std::string childPath(expression.substr(0, expression.size() - kActiveSuffix.size()));
+            if (member != "active" || scene.FindEntity(childPath, true) == nullptr) return false;
+            term = Term{};
         }
     }
 

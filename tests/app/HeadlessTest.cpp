@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+
+namespace vl {
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+RunResult RunVaultline(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    RunResult r;
+    r.status = RunApp(args, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+std::vector<nlohmann::ordered_json> Lines(const std::string& text) {
+    std::vector<nlohmann::ordered_json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::ordered_json::parse(line));
+    return lines;
+}
+
+class TempDir {
+public:
+    TempDir() : path_(std::filesystem::temp_directory_path() / ("vl_app_" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    std::string Write(const std::string& name, const std::string& text) const {
+        const auto file = path_ / name;
+        std::ofstream(file) << text;
+        return file.string();
+    }
+    [[nodiscard]] std::string path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+TEST(HeadlessRun, TracesTheDemoSceneOneLinePerFrameInTheOrderGiven) {
+    const RunResult r = RunVaultline({"--headless", "--scene", "Demo", "--frames", "90", "--trace", "Spinner/Spinner.angle",
+                             "Beacon/Lamp.active", "Beacon/Blinker.toggles", "Shuttle/Shuttle.turns",
+                             "Shuttle/Transform.position"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 90u);
+
+    const std::vector<std::string> order = {"frame", "Spinner/Spinner.angle", "Beacon/Lamp.active",
+                                            "Beacon/Blinker.toggles", "Shuttle/Shuttle.turns",
+                                            "Shuttle/Transform.position"};
+    int flips = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto& line = lines[i];
+        std::vector<std::string> keys;
+        for (const auto& item : line.items()) keys.push_back(item.key());
+        ASSERT_EQ(keys, order);
+        EXPECT_EQ(line["frame"], static_cast<int>(i));
+        // 90 degrees a second at 60 frames a second, counted after each frame.
+        EXPECT_NEAR(line["Spinner/Spinner.angle"].get<float>(), 1.5f * static_cast<float>(i + 1), 1e-3f);
+        // The routine's own count and the lamp it switches agree on every frame.
+        EXPECT_EQ(line["Beacon/Lamp.active"].get<bool>(), line["Beacon/Blinker.toggles"].get<int>() % 2 == 0);
+        if (i > 0 && line["Beacon/Lamp.active"] != lines[i - 1]["Beacon/Lamp.active"]) ++flips;
+    }
+    EXPECT_EQ(flips, 2);  // every half second over a second and a half
+    EXPECT_EQ(lines.back()["Shuttle/Shuttle.turns"], 1);
+    // Out at 2 m/s for a second, then back for half a second.
+    EXPECT_NEAR(lines[58]["Shuttle/Transform.position"][0].get<float>(), 0.0f, 0.05f);
+    EXPECT_NEAR(lines.back()["Shuttle/Transform.position"][0].get<float>(), -1.0f, 0.1f);
+}
+
+TEST(HeadlessRun, SameSeedAndInputGiveTheSameTraceAndAnotherSeedDoesNot) {
+    const TempDir dir;
+    const std::string input =
+        dir.Write("in.json", R"({"events": [{"frame": 2, "axis": "Horizontal", "value": 1}]})");
+    auto run = [&](const char* seed) {
+        return RunVaultline({"--headless", "--scene", "99", "--frames", "60", "--seed", seed, "--input", input, "--trace",
+                    "Wanderer/Transform.position", "Wanderer/Wanderer.target", "Spinner/Transform.rotation"});
+    };
+    const RunResult a = run("7");
+    const RunResult b = run("7");
+    const RunResult c = run("8");
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_FALSE(a.out.empty());
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out, c.out);
+}
+
+TEST(HeadlessRun, ZeroFramesChecksEverythingAndPrintsNothing) {
+    const RunResult r = RunVaultline({"--headless", "--scene", "Demo", "--frames", "0", "--trace", "Spinner.active"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+struct RefusedCase {
+    std::vector<std::string> extra;  // after --headless --frames 5 --trace Spinner/Spinner.angle
+    std::string scene;
+    std::string error;               // the whole line, without "vaultline: " and the newline
+};
+
+TEST(HeadlessRun, RefusesToRunWithAOneLineReasonAndStatusTwo) {
+    const TempDir dir;
+    const std::string broken = dir.Write("broken.json", "{\"events\": [\n  {\"frame\": 1 \"key\": 3}\n]}");
+    const std::string wrong = dir.Write("wrong.json", R"({"events": [{"frame": 1, "key": 3, "down": true},
+                                                                      {"frame": 2, "key": 900, "down": true}]})");
+    const std::string file = dir.Write("file", "");
+    const RefusedCase cases[] = {
+        {{}, "Nowhere", "no scene named Nowhere; known scenes: Demo (99)"},
+        {{}, "3", "no scene with build index 3; known scenes: Demo (99)"},
+        {{"--trace", "Ghost/Spinner.angle"}, "Demo", "--trace Ghost/Spinner.angle: no entity 'Ghost' in scene 'Demo'"},
+        {{"--trace", "Ghost.active"}, "Demo", "--trace Ghost.active: no entity 'Ghost' in scene 'Demo'"},
+        {{"--trace", "Beacon/Spinner.angle"}, "Demo",
+         "--trace Beacon/Spinner.angle: entity 'Beacon' has no component 'Spinner' (it has Transform, Blinker)"},
+        {{"--trace", "Spinner/Spinner.spin"}, "Demo",
+         "--trace Spinner/Spinner.spin: Spinner has no field 'spin' (fields: speed, angle, enabled)"},
+        {{"--trace", "Spinner/Spinner"}, "Demo", "--trace Spinner/Spinner: name a member after 'Spinner.'"},
+        {{"--trace", "Spinner/Transform.up"}, "Demo",
+         "--trace Spinner/Transform.up: Transform has no member 'up' (position, localPosition, rotation, "
+         "localRotation, eulerAngles, localEulerAngles, localScale)"},
+        {{"--trace", "Spinner"}, "Demo",
+         "--trace Spinner: expected Entity/Component.field, Entity/Transform.position or Entity.active"},
+        {{"--input", broken}, "Demo",
+         "--input " + broken + ": line 2, column 19: syntax error while parsing object - unexpected string literal; "
+                               "expected '}'"},
+        {{"--input", wrong}, "Demo", "--input " + wrong + ": event 1: \"key\" is 900, outside 0..511"},
+        {{"--input", dir.path() + "/none.json"}, "Demo",
+         "--input " + dir.path() + "/none.json: cannot read (No such file or directory)"},
+        {{"--data-dir", file}, "Demo", "--data-dir " + file + ": exists and is not a folder"},
+        {{"--dt", "0"}, "Demo",
+         "--dt needs a frame time in seconds above 0 and at most 1, not '0' (vaultline --help lists the options)"},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::vector<std::string> args = {"--headless", "--scene", c.scene, "--frames", "5", "--trace",
+                                         "Spinner/Spinner.angle"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const RunResult r = RunVaultline(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "vaultline: " + c.error + "\n");
+    }
+}
+
+TEST(HeadlessRun, HelpGoesToStandardOutput) {
+    const RunResult r = RunVaultline({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("usage: vaultline", 0), 0u);
+    EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
+}  // namespace vl
