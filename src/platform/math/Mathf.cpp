@@ -9,7 +9,9 @@ float InverseLerp(float a, float b, float v) {
 
 float Repeat(float t, float length) {
     if (length == 0.0f) return 0.0f;
-    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+    const float wrapped = Clamp(t - std::floor(t / length) * length, 0.0f, length);
+    // A tiny negative t rounds up to length itself, which belongs to the next period.
+    return wrapped >= length ? 0.0f : wrapped;
 }
 
 float PingPong(float t, float length) {

@@ -6,6 +6,8 @@ namespace vl {
 namespace {
 
 constexpr float kDotThreshold = 0.999999f;
+// Below this cos(pitch) (pitch within ~0.06 degrees of +-90) yaw and roll can no longer be told apart.
+constexpr float kGimbalCos = 1e-3f;
 
 // Rotation matrix (rows) to quaternion.
 Quaternion FromMatrix(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21,
@@ -60,7 +62,7 @@ Vector3 operator*(const Quaternion& q, const Vector3& v) {
     return v + t * q.w + Vector3::Cross(u, t);
 }
 
-bool operator==(const Quaternion& a, const Quaternion& b) { return Quaternion::Dot(a, b) > kDotThreshold; }
+bool operator==(const Quaternion& a, const Quaternion& b) { return std::fabs(Quaternion::Dot(a, b)) > kDotThreshold; }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
     const float hx = xDeg * Mathf::Deg2Rad * 0.5f;
@@ -82,16 +84,16 @@ Vector3 Quaternion::eulerAngles() const {
     const float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
     const float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
     const float m20 = 2.0f * (q.x * q.z - q.w * q.y);
-    const float sinPitch = Mathf::Clamp(-m12, -1.0f, 1.0f);
-    float pitch = std::asin(sinPitch);
+    // cos(pitch) from the yaw column keeps full precision near +-90, where asin(-m12) loses it.
+    const float cosPitch = std::sqrt(m02 * m02 + m22 * m22);
+    const float pitch = std::atan2(-m12, cosPitch);
     float yaw = 0.0f;
     float roll = 0.0f;
-    if (std::fabs(sinPitch) < 0.9999f) {
+    if (cosPitch > kGimbalCos) {
         yaw = std::atan2(m02, m22);
         roll = std::atan2(m10, m11);
     } else {
         // Gimbal lock: roll and yaw turn about the same axis; keep it all in yaw.
-        pitch = sinPitch > 0.0f ? Mathf::PI * 0.5f : -Mathf::PI * 0.5f;
         yaw = std::atan2(-m20, m00);
     }
     return {WrapDegrees(pitch * Mathf::Rad2Deg), WrapDegrees(yaw * Mathf::Rad2Deg), WrapDegrees(roll * Mathf::Rad2Deg)};
