@@ -1,0 +1,7 @@
+#include "UiFixture.h"
+
+namespace vl::test {
+
+VL_OPERATIONS(Recorder, Clicked, Level, Value, Typed)
+
+}  // namespace vl::test
