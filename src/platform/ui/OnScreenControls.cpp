@@ -1,11 +1,12 @@
 #include "platform/ui/OnScreenControls.h"
 
 #include <map>
-#include <set>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/ui/OnScreenButton.h"
 #include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/OnScreenLookArea.h"
@@ -14,14 +15,18 @@ namespace vl {
 
 namespace {
 
+OnScreenControls::Sink DefaultSink() {
+    return {[](std::string_view axis, float value) { Input::SetVirtualAxis(axis, value); },
+            [](int code, bool down) { Input::SetVirtualKey(code, down); }};
+}
+
 struct ControlsState {
     bool visible = true;
-    OnScreenControls::Sink sink;
-    bool customSink = false;
+    OnScreenControls::Sink sink = DefaultSink();
     std::map<std::string, float, std::less<>> axes;  // what each axis was last sent as
-    std::set<int> keys;                               // keys held down by the last Emit
+    std::vector<int> keys;                            // keys held down by the last Emit, sorted
     std::map<std::string, float, std::less<>> wantAxes;
-    std::set<int> wantKeys;
+    std::vector<int> wantKeys;
     std::vector<OnScreenControl*> controls;
 };
 
@@ -30,18 +35,12 @@ ControlsState& State() {
     return state;
 }
 
-OnScreenControls::Sink DefaultSink();
-
 void SendAxis(std::string_view axis, float value) {
-    auto& s = State();
-    if (!s.customSink) s.sink = DefaultSink();
-    if (s.sink.setAxis) s.sink.setAxis(axis, value);
+    if (State().sink.setAxis) State().sink.setAxis(axis, value);
 }
 
 void SendKey(int code, bool down) {
-    auto& s = State();
-    if (!s.customSink) s.sink = DefaultSink();
-    if (s.sink.setKey) s.sink.setKey(code, down);
+    if (State().sink.setKey) State().sink.setKey(code, down);
 }
 
 }  // namespace
@@ -51,12 +50,10 @@ bool OnScreenControls::IsVisible() { return State().visible; }
 
 void OnScreenControls::SetSink(Sink sink) {
     State().sink = std::move(sink);
-    State().customSink = true;
 }
 
 void OnScreenControls::ResetSink() {
-    State().sink = {};
-    State().customSink = false;
+    State().sink = DefaultSink();
     State().axes.clear();
     State().keys.clear();
 }
@@ -83,7 +80,7 @@ void OnScreenControls::Emit(Scene& scene) {
             s.wantAxes[look->horizontalAxis] += look->delta().x;
             s.wantAxes[look->verticalAxis] += look->delta().y;
         } else if (auto* button = dynamic_cast<OnScreenButton*>(c)) {
-            if (button->isHeld()) s.wantKeys.insert(button->keyCode);
+            if (button->isHeld()) s.wantKeys.push_back(button->keyCode);
         }
     }
     for (const auto& [name, value] : s.wantAxes) {
@@ -94,17 +91,14 @@ void OnScreenControls::Emit(Scene& scene) {
         if (it == s.axes.end()) s.axes.emplace(name, value);
         else it->second = value;
     }
+    std::sort(s.wantKeys.begin(), s.wantKeys.end());
+    s.wantKeys.erase(std::unique(s.wantKeys.begin(), s.wantKeys.end()), s.wantKeys.end());
     for (int key : s.keys)
-        if (!s.wantKeys.contains(key)) SendKey(key, false);
+        if (!std::binary_search(s.wantKeys.begin(), s.wantKeys.end(), key)) SendKey(key, false);
     for (int key : s.wantKeys)
-        if (!s.keys.contains(key)) SendKey(key, true);
-    s.keys = s.wantKeys;
+        if (!std::binary_search(s.keys.begin(), s.keys.end(), key)) SendKey(key, true);
+    s.keys.swap(s.wantKeys);
 }
 
-namespace {
-
-OnScreenControls::Sink DefaultSink() { return {}; }
-
-}  // namespace
 
 }  // namespace vl

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
@@ -46,6 +49,36 @@ Component* ResolveHandler(Entity& e) {
 }
 
 }  // namespace
+
+void UiInput::Install(Engine& engine) {
+    // Runs after the input layer's own update so it routes this frame's fingers; install that first.
+    engine.AddPhaseHook(EnginePhase::Input, [] {
+        if (Scene* scene = Scene::CurrentOrNull()) scene->System<UiInput>().Update();
+    });
+}
+
+void UiInput::Update() {
+    samples_.clear();
+    for (const Touch& t : Input::Touches()) {
+        PointerPhase phase = PointerPhase::Moved;
+        switch (t.phase) {
+            case TouchPhase::Began: phase = PointerPhase::Began; break;
+            case TouchPhase::Moved: phase = PointerPhase::Moved; break;
+            case TouchPhase::Stationary: phase = PointerPhase::Stationary; break;
+            case TouchPhase::Ended: phase = PointerPhase::Ended; break;
+            case TouchPhase::Cancelled: phase = PointerPhase::Canceled; break;
+        }
+        samples_.push_back({t.fingerId, t.position, phase, true});
+    }
+    // A locked cursor belongs to mouse look: it neither hovers nor clicks the interface.
+    if (!Input::CursorLocked()) {
+        const PointerState& p = Input::Pointer();
+        PointerSample mouse{kMousePointerId, p.position, PointerPhase::Moved, p.down};
+        if (p.pressed) mouse.phase = PointerPhase::Began;
+        samples_.push_back(mouse);
+    }
+    Process(samples_);
+}
 
 InputField* UiInput::focusedField() const {
     auto* f = dynamic_cast<InputField*>(focus_.Get());
@@ -134,13 +167,13 @@ void UiInput::Move(Finger& f, Vector2 p) {
     if (PointerHandler* h = AsHandler(f.owner.Get())) h->OnPointerDrag({f.id, p, delta, f.pressPosition});
 }
 
-void UiInput::Release(Finger& f, Vector2 p) {
+void UiInput::Release(Finger& f, Vector2 p, bool canceled) {
     if (p.x != f.position.x || p.y != f.position.y) Move(f, p);
     f.down = false;
     PointerHandler* h = AsHandler(f.owner.Get());
     f.owner.Reset();
     if (h == nullptr) return;
-    const bool over = HitTest(p) == h;
+    const bool over = !canceled && HitTest(p) == h;
     h->OnPointerUp({f.id, p, {}, f.pressPosition}, over);
 }
 
@@ -165,13 +198,13 @@ void UiInput::Process(std::span<const PointerSample> samples) {
         f->seen = true;
         const bool ending = s.phase == PointerPhase::Ended || s.phase == PointerPhase::Canceled;
         if (!s.down) {
-            if (f->down) Release(*f, s.position);
+            if (f->down) Release(*f, s.position, false);
             f->position = s.position;
         } else {
-            if (f->down && s.phase == PointerPhase::Began) Release(*f, f->position);  // id reused
+            if (f->down && s.phase == PointerPhase::Began) Release(*f, f->position, true);  // id reused
             if (!f->down) Press(*f, s.position);
             else if (s.position.x != f->position.x || s.position.y != f->position.y) Move(*f, s.position);
-            if (ending) Release(*f, s.position);
+            if (ending) Release(*f, s.position, s.phase == PointerPhase::Canceled);
         }
         if (s.id == kMousePointerId && !f->down) UpdateHover(s.position);
     }

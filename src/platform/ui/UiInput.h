@@ -72,7 +72,7 @@ private:
     Finger* FindFinger(int id);
     void Press(Finger& f, Vector2 p);
     void Move(Finger& f, Vector2 p);
-    void Release(Finger& f, Vector2 p);
+    void Release(Finger& f, Vector2 p, bool canceled);
     void UpdateHover(Vector2 p);
     void PrepareFrame();
 
@@ -80,6 +80,7 @@ private:
     std::vector<Finger> fingers_;
     Ref<Component> hovered_;
     Ref<Component> focus_;
+    std::vector<PointerSample> samples_;
     std::vector<Component*> order_;  // hit candidates in draw order, rebuilt each frame
 };
 
