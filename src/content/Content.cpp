@@ -1,11 +1,15 @@
 #include "content/Content.h"
 
+#include "content/CourseScene.h"
 #include "content/DemoScene.h"
+#include "content/PlayerTemplate.h"
 
 namespace vl::content {
 
 void RegisterAll(Engine& engine) {
     RegisterDemoScene(engine);
+    RegisterPlayerTemplate(engine);
+    RegisterCourseScene(engine);
 }
 
 }  // namespace vl::content

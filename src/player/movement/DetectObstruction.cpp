@@ -1,8 +1,20 @@
 #include "player/movement/DetectObstruction.h"
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace vl {
+
+namespace {
+
+// Volumes riding on the player's own body never feel that body's colliders.
+bool SameBody(const Component& volume, const Collider& other) {
+    const Collider* own = volume.Get<Collider>();
+    const Rigidbody* body = own != nullptr ? own->attachedRigidbody() : nullptr;
+    return body != nullptr && other.attachedRigidbody() == body;
+}
+
+}  // namespace
 
 VL_FIELDS(DetectObstruction, ObjectTagName, Obstruction)
 
@@ -13,7 +25,7 @@ void DetectObstruction::Report(Entity& source) {
 }
 
 void DetectObstruction::OnTriggerStay(Collider& other) {
-    if (ObjectTagName.empty() || other.isTrigger) return;
+    if (ObjectTagName.empty() || other.isTrigger || SameBody(*this, other)) return;
     if (other.entity().CompareTag(ObjectTagName)) Report(other.entity());
 }
 

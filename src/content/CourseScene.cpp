@@ -1,0 +1,75 @@
+#include "content/CourseScene.h"
+
+#include "content/PlayerTemplate.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace vl::content {
+
+namespace {
+
+// The course runs along +z. Floor top is y = 0; gaps drop to a pit floor at y = -1.5 with a ramp back up,
+// so the sensor under the player still sees ground below while it crosses them.
+constexpr float kLaneWidth = 8.0f;
+constexpr float kWallHeight = 5.0f;
+constexpr float kGapLength = 12.0f;  // a wall run carries the player across it
+constexpr float kPitDepth = 1.5f;
+constexpr float kBarUnderside = 1.0f;  // the slide passes under it, standing does not
+
+Entity& Block(Scene& scene, const char* name, const Vector3& centre, const Vector3& size, const Color& color,
+              const char* tag = "Untagged", const Vector3& euler = Vector3::zero()) {
+    Entity& e = scene.CreateEntity(name);
+    e.SetTag(tag);
+    e.transform().SetPosition(centre);
+    e.transform().SetEulerAngles(euler);
+    e.transform().SetLocalScale(size);
+    e.Add<BoxCollider>();
+    MeshRenderer& r = e.Add<MeshRenderer>();
+    r.mesh = PrimitiveType::Box;
+    r.SetColor(color);
+    return e;
+}
+
+void BuildCourse(Scene& scene) {
+    const Color floor{0.55f, 0.55f, 0.58f, 1.0f};
+    const Color wall{0.75f, 0.45f, 0.3f, 1.0f};
+    const Color pit{0.25f, 0.3f, 0.35f, 1.0f};
+    const Color bar{0.9f, 0.8f, 0.2f, 1.0f};
+
+    Entity& sun = scene.CreateEntity("Sun");
+    sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+    sun.Add<Light>();
+
+    // Run-up: 40 m of floor, long enough for the multiplier to build to slide and wall-run speed.
+    Block(scene, "StartFloor", {0.0f, -0.5f, 20.0f}, {kLaneWidth, 1.0f, 40.0f}, floor);
+    // Gap 1 (z 40..52) with a wall on the left, then floor.
+    Block(scene, "Pit1", {0.0f, -kPitDepth - 0.5f, 46.0f}, {kLaneWidth, 1.0f, kGapLength}, pit);
+    Block(scene, "WallLeft1", {-kLaneWidth * 0.5f - 0.5f, kWallHeight * 0.5f - 1.0f, 46.0f},
+          {1.0f, kWallHeight, kGapLength + 16.0f}, wall, "Wall");
+    Block(scene, "Pit1Ramp", {0.0f, -0.75f, 51.0f}, {2.0f, 0.2f, 4.0f}, pit, "Untagged", {-22.0f, 0.0f, 0.0f});
+    Block(scene, "MidFloor1", {0.0f, -0.5f, 62.0f}, {kLaneWidth, 1.0f, 20.0f}, floor);
+    // Gap 2 (z 72..84) with a wall on the right.
+    Block(scene, "Pit2", {0.0f, -kPitDepth - 0.5f, 78.0f}, {kLaneWidth, 1.0f, kGapLength}, pit);
+    Block(scene, "WallRight2", {kLaneWidth * 0.5f + 0.5f, kWallHeight * 0.5f - 1.0f, 78.0f},
+          {1.0f, kWallHeight, kGapLength + 16.0f}, wall, "Wall");
+    Block(scene, "Pit2Ramp", {0.0f, -0.75f, 83.0f}, {2.0f, 0.2f, 4.0f}, pit, "Untagged", {-22.0f, 0.0f, 0.0f});
+    Block(scene, "MidFloor2", {0.0f, -0.5f, 99.0f}, {kLaneWidth, 1.0f, 30.0f}, floor);
+    // Low bar to slide under: 3 m deep, its underside 1 m above the floor.
+    Block(scene, "LowBar", {0.0f, kBarUnderside + 0.15f, 100.0f}, {kLaneWidth, 0.3f, 3.0f}, bar, "Wall");
+    // Slide ramps down to a lower level.
+    Block(scene, "SlideRamp", {0.0f, -2.0f, 122.0f}, {kLaneWidth, 0.5f, 17.0f}, floor, "Untagged",
+          {10.0f, 0.0f, 0.0f});
+    Block(scene, "LowerFloor", {0.0f, -4.0f, 145.0f}, {kLaneWidth, 1.0f, 30.0f}, floor);
+    // Side walls along the whole course keep the player in and offer wall runs on the flat too.
+    Block(scene, "EndWall", {0.0f, -1.0f, 160.5f}, {kLaneWidth, 6.0f, 1.0f}, wall, "Wall");
+
+    Spawn(kPlayerTemplateName, {0.0f, 1.05f, 2.0f});
+}
+
+}  // namespace
+
+void RegisterCourseScene(Engine& engine) { engine.sceneRegistry().Register(kCourseSceneName, kCourseSceneIndex, BuildCourse); }
+
+}  // namespace vl::content

@@ -1,0 +1,320 @@
+#include "content/PlayerTemplate.h"
+
+#include <memory>
+#include <vector>
+
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraShake.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SpeedLines.h"
+#include "player/movement/DetectObsChild.h"
+#include "player/movement/DetectObstruction.h"
+#include "player/movement/FollowTarget.h"
+#include "player/movement/ParkourPlayer.h"
+#include "player/movement/Player.h"
+#include "player/movement/RigidbodyFirstPersonController.h"
+#include "player/movement/SimpleMouseRotator.h"
+#include "player/movement/Sliding.h"
+#include "player/movement/WDragRotation.h"
+#include "player/movement/Wallrun.h"
+
+namespace vl::content {
+
+namespace {
+
+using P = ParameterType;
+using C = ConditionMode;
+
+ClipPtr MakeClip(const char* name, float length, bool loop, const char* path, TrackProperty property,
+                 std::vector<Keyframe> keys) {
+    auto clip = std::make_shared<Clip>(name, length, loop);
+    clip->AddTrack(path, property, std::move(keys), Interpolation::Smooth);
+    return clip;
+}
+
+// Hands: idle sway, run bob, jump lift, dash tilts, wall-run lean, slide drop.
+void RegisterArmsController() {
+    auto ctl = std::make_shared<AnimatorController>(kArmsControllerName);
+    for (const char* f : {"Run"}) ctl->AddParameter(f, P::Float);
+    for (const char* b : {"Sprint", "isRun", "IsWallL", "IsWallR", "Slide", "Jump"}) ctl->AddParameter(b, P::Bool);
+    AnimatorLayer& base = ctl->AddLayer("Base");
+    const auto pos = TrackProperty::Position;
+    const auto rot = TrackProperty::Rotation;
+    base.AddState("Idle", MakeClip("ArmsIdle", 2.0f, true, "Hands", pos,
+                                   {{0.0f, {0.0f, -0.25f, 0.4f}}, {1.0f, {0.0f, -0.27f, 0.4f}}, {2.0f, {0.0f, -0.25f, 0.4f}}}));
+    base.AddState("Run", MakeClip("ArmsRun", 0.6f, true, "Hands", pos,
+                                  {{0.0f, {0.0f, -0.25f, 0.4f}}, {0.3f, {0.0f, -0.32f, 0.38f}}, {0.6f, {0.0f, -0.25f, 0.4f}}}));
+    base.AddState("Handsjump", MakeClip("ArmsJump", 0.5f, false, "Hands", pos,
+                                        {{0.0f, {0.0f, -0.25f, 0.4f}}, {0.2f, {0.0f, -0.1f, 0.45f}}, {0.5f, {0.0f, -0.25f, 0.4f}}}));
+    base.AddState("DashLeft", MakeClip("ArmsDashLeft", 0.4f, false, "Hands", rot,
+                                       {{0.0f, {0.0f, 0.0f, 0.0f}}, {0.15f, {0.0f, 0.0f, 25.0f}}, {0.4f, {0.0f, 0.0f, 0.0f}}}));
+    base.AddState("DashRight", MakeClip("ArmsDashRight", 0.4f, false, "Hands", rot,
+                                        {{0.0f, {0.0f, 0.0f, 0.0f}}, {0.15f, {0.0f, 0.0f, -25.0f}}, {0.4f, {0.0f, 0.0f, 0.0f}}}));
+    base.AddState("WallRunLeft", MakeClip("ArmsWallL", 0.5f, true, "Hands", rot,
+                                          {{0.0f, {0.0f, 0.0f, -12.0f}}, {0.5f, {0.0f, 0.0f, -12.0f}}}));
+    base.AddState("WallRunRight", MakeClip("ArmsWallR", 0.5f, true, "Hands", rot,
+                                           {{0.0f, {0.0f, 0.0f, 12.0f}}, {0.5f, {0.0f, 0.0f, 12.0f}}}));
+    base.AddState("Slide", MakeClip("ArmsSlide", 0.5f, true, "Hands", pos,
+                                    {{0.0f, {0.0f, -0.15f, 0.5f}}, {0.5f, {0.0f, -0.15f, 0.5f}}}));
+    base.SetDefaultState("Idle");
+    auto& find = base.states;
+    const auto state = [&](const char* n) -> AnimatorState& { return find[static_cast<size_t>(base.FindState(n))]; };
+    state("Idle").AddTransition("Run").When(C::If, "isRun").Duration(0.15f, true);
+    state("Run").AddTransition("Idle").When(C::IfNot, "isRun").Duration(0.15f, true);
+    for (const char* oneShot : {"Handsjump", "DashLeft", "DashRight"})
+        state(oneShot).AddTransition("Idle").ExitTime(1.0f).Duration(0.1f, true);
+    base.AddAnyStateTransition("WallRunLeft").When(C::If, "IsWallL").Duration(0.1f, true);
+    base.AddAnyStateTransition("WallRunRight").When(C::If, "IsWallR").Duration(0.1f, true);
+    base.AddAnyStateTransition("Slide").When(C::If, "Slide").Duration(0.1f, true);
+    state("WallRunLeft").AddTransition("Idle").When(C::IfNot, "IsWallL").Duration(0.15f, true);
+    state("WallRunRight").AddTransition("Idle").When(C::IfNot, "IsWallR").Duration(0.15f, true);
+    state("Slide").AddTransition("Idle").When(C::IfNot, "Slide").Duration(0.15f, true);
+    AnimatorController::Register(ctl);
+}
+
+// Legs: the walk state the slide tests by name ("Idle/Walk"), air tuck, crouch, turn, slide and dashes.
+void RegisterLegsController() {
+    auto ctl = std::make_shared<AnimatorController>(kLegsControllerName);
+    for (const char* f : {"Run", "Turn", "Vertical"}) ctl->AddParameter(f, P::Float);
+    for (const char* b : {"IsJump", "IsCrouch", "IsTurn", "IsSliding"}) ctl->AddParameter(b, P::Bool);
+    AnimatorLayer& base = ctl->AddLayer("Base");
+    const auto rot = TrackProperty::Rotation;
+    base.AddState("Idle/Walk", MakeClip("LegsWalk", 0.6f, true, "LegL", rot,
+                                        {{0.0f, {-20.0f, 0.0f, 0.0f}}, {0.3f, {20.0f, 0.0f, 0.0f}}, {0.6f, {-20.0f, 0.0f, 0.0f}}}));
+    base.AddState("Jump", MakeClip("LegsJump", 0.5f, true, "LegL", rot, {{0.0f, {-40.0f, 0.0f, 0.0f}}, {0.5f, {-40.0f, 0.0f, 0.0f}}}));
+    base.AddState("Crouch", MakeClip("LegsCrouch", 0.5f, true, "LegR", rot, {{0.0f, {-60.0f, 0.0f, 0.0f}}, {0.5f, {-60.0f, 0.0f, 0.0f}}}));
+    base.AddState("Turn", MakeClip("LegsTurn", 0.5f, true, "LegR", rot,
+                                   {{0.0f, {0.0f, -10.0f, 0.0f}}, {0.25f, {0.0f, 10.0f, 0.0f}}, {0.5f, {0.0f, -10.0f, 0.0f}}}));
+    base.AddState("Slide", MakeClip("LegsSlide", 0.5f, true, "LegL", rot, {{0.0f, {-80.0f, 0.0f, 0.0f}}, {0.5f, {-80.0f, 0.0f, 0.0f}}}));
+    base.AddState("SlideKick", MakeClip("LegsSlideKick", 0.6f, false, "LegR", rot,
+                                        {{0.0f, {-80.0f, 0.0f, 0.0f}}, {0.3f, {-100.0f, 0.0f, 0.0f}}, {0.6f, {-80.0f, 0.0f, 0.0f}}}));
+    base.AddState("DashLeft", MakeClip("LegsDashLeft", 0.4f, false, "LegL", rot, {{0.0f, {0.0f, 0.0f, 30.0f}}, {0.4f, {0.0f, 0.0f, 0.0f}}}));
+    base.AddState("DashRight", MakeClip("LegsDashRight", 0.4f, false, "LegR", rot, {{0.0f, {0.0f, 0.0f, -30.0f}}, {0.4f, {0.0f, 0.0f, 0.0f}}}));
+    base.SetDefaultState("Idle/Walk");
+    const auto state = [&](const char* n) -> AnimatorState& {
+        return base.states[static_cast<size_t>(base.FindState(n))];
+    };
+    base.AddAnyStateTransition("Slide").When(C::If, "IsSliding").Duration(0.1f, true);
+    state("Slide").AddTransition("Idle/Walk").When(C::IfNot, "IsSliding").Duration(0.15f, true);
+    state("SlideKick").AddTransition("Slide").ExitTime(1.0f).Duration(0.1f, true);
+    state("Idle/Walk").AddTransition("Jump").When(C::If, "IsJump").Duration(0.1f, true);
+    state("Jump").AddTransition("Idle/Walk").When(C::IfNot, "IsJump").Duration(0.1f, true);
+    state("Jump").AddTransition("Crouch").When(C::If, "IsCrouch").Duration(0.1f, true);
+    state("Crouch").AddTransition("Jump").When(C::IfNot, "IsCrouch").Duration(0.1f, true);
+    state("Idle/Walk").AddTransition("Turn").When(C::If, "IsTurn").Duration(0.1f, true);
+    state("Turn").AddTransition("Idle/Walk").When(C::IfNot, "IsTurn").Duration(0.1f, true);
+    for (const char* dash : {"DashLeft", "DashRight"})
+        state(dash).AddTransition("Jump").ExitTime(1.0f).Duration(0.1f, true);
+    AnimatorController::Register(ctl);
+}
+
+// Camera rig: drops the eye while crouched.
+void RegisterCameraController() {
+    auto ctl = std::make_shared<AnimatorController>(kCameraControllerName);
+    ctl->AddParameter("IsCrouch", P::Bool);
+    AnimatorLayer& base = ctl->AddLayer("Base");
+    base.AddState("Stand");
+    base.AddState("Crouch");
+    base.SetDefaultState("Stand");
+    base.states[0].AddTransition("Crouch").When(C::If, "IsCrouch").Duration(0.1f, true);
+    base.states[1].AddTransition("Stand").When(C::IfNot, "IsCrouch").Duration(0.1f, true);
+    AnimatorController::Register(ctl);
+}
+
+// Second wall-run controller (tagged "Wallrunanim"): tilts the view towards the wall side.
+void RegisterWallrunController() {
+    auto ctl = std::make_shared<AnimatorController>(kWallrunControllerName);
+    ctl->AddParameter("IsWallL", P::Bool);
+    ctl->AddParameter("IsWallR", P::Bool);
+    AnimatorLayer& base = ctl->AddLayer("Base");
+    const auto rot = TrackProperty::Rotation;
+    base.AddState("None", MakeClip("TiltNone", 0.2f, true, "", rot, {{0.0f, {0.0f, 0.0f, 0.0f}}, {0.2f, {0.0f, 0.0f, 0.0f}}}));
+    base.AddState("WallL", MakeClip("TiltLeft", 0.2f, true, "", rot, {{0.0f, {0.0f, 0.0f, 10.0f}}, {0.2f, {0.0f, 0.0f, 10.0f}}}));
+    base.AddState("WallR", MakeClip("TiltRight", 0.2f, true, "", rot, {{0.0f, {0.0f, 0.0f, -10.0f}}, {0.2f, {0.0f, 0.0f, -10.0f}}}));
+    base.SetDefaultState("None");
+    base.AddAnyStateTransition("WallL").When(C::If, "IsWallL").Duration(0.15f, true);
+    base.AddAnyStateTransition("WallR").When(C::If, "IsWallR").Duration(0.15f, true);
+    base.states[1].AddTransition("None").When(C::IfNot, "IsWallL").Duration(0.2f, true);
+    base.states[2].AddTransition("None").When(C::IfNot, "IsWallR").Duration(0.2f, true);
+    AnimatorController::Register(ctl);
+}
+
+}  // namespace
+
+namespace {
+
+Entity& Child(Entity& parent, const char* name, const Vector3& localPosition) {
+    Entity& e = parent.scene().CreateEntity(name, &parent.transform());
+    e.transform().SetLocalPosition(localPosition);
+    return e;
+}
+
+void Primitive(Entity& parent, const char* name, PrimitiveType mesh, const Vector3& localPosition,
+               const Vector3& scale, const Color& color) {
+    Entity& e = Child(parent, name, localPosition);
+    e.transform().SetLocalScale(scale);
+    MeshRenderer& r = e.Add<MeshRenderer>();
+    r.mesh = mesh;
+    r.castShadows = false;
+    r.SetColor(color);
+}
+
+// A sensor: the state holder with its own tag-filtered volume, plus a general child volume.
+DetectObstruction& Sensor(Entity& parent, const char* name, const Vector3& localPosition, const Vector3& size,
+                          const char* tag = "", bool generalVolume = true) {
+    Entity& e = Child(parent, name, localPosition);
+    DetectObstruction& sensor = e.Add<DetectObstruction>();
+    sensor.ObjectTagName = tag;
+    BoxCollider& own = e.Add<BoxCollider>();
+    own.isTrigger = true;
+    own.size = size;
+    if (generalVolume) {
+        Entity& volume = Child(e, "Volume", Vector3::zero());
+        volume.Add<DetectObsChild>();
+        BoxCollider& box = volume.Add<BoxCollider>();
+        box.isTrigger = true;
+        box.size = size;
+    }
+    return sensor;
+}
+
+void BuildPlayer(Entity& root) {
+    root.SetTag("Player");
+    // Body: mass 10 (3 during a wall run, set by the wall run), rotation frozen so only the look turns it.
+    Rigidbody& rb = root.Add<Rigidbody>();
+    rb.mass = Wallrun::kNormalMass;
+    rb.constraints = RigidbodyConstraints::FreezeRotation;
+    CapsuleCollider& capsule = root.Add<CapsuleCollider>();
+    capsule.height = Sliding::kStandingHeight;
+    capsule.radius = 0.4f;
+    capsule.material.dynamicFriction = 0.0f;
+    capsule.material.staticFriction = 0.0f;
+
+    RigidbodyFirstPersonController& c = root.Add<RigidbodyFirstPersonController>();
+    // Ground drive: with drag 5 on the ground the top speed is about 0.0016 x speednormal x multiplier m/s,
+    // so 75 gives 6 m/s at the starting multiplier 50 and 12 m/s at 100: running builds speed, and the
+    // slide threshold (8 m/s) is reached once the multiplier passes about 67.
+    c.speednormal = 75.0f;
+    // 1% of the remaining gap per frame: 50 -> 90 in about 2.7 s of running at 60 frames per second.
+    c.accelerationSpeed = 0.1f;
+    c.speedmultiplier = 50.0f;
+    // Air steering of about 3 m/s^2 at full stick, against air drag 0.5: enough to carry a jump, not to fly.
+    c.AirmovementSpeed = 1500.0f;
+    // Sideways steering while sliding: about 2 m/s^2, a lane change during a slide.
+    c.SlideSideSpeed = 1000.0f;
+    // 30 N s on 10 kg is a 0.4 m hop under 9.81 m/s^2 gravity; 70 gives about 7 m/s, a 1.2 m jump with
+    // the 0.2 s jump drag, enough to reach the wall-run sensors from the ground.
+    c.movementSettings.JumpForce = 70.0f;
+
+    Wallrun& wallrun = root.Add<Wallrun>();
+    // Run speed is 10..15 m/s, so a 12 m gap takes at most 1.2 s; a 7 m/s kick clears the wall without
+    // launching the player out of the course (50 m/s would throw it tens of metres up).
+    wallrun.Walljumpupforce = 7.0f;
+    wallrun.walljumpforwardforce = 10.0f;
+
+    // View: body yaw on the root, the secondary free-look view, the shake pivot, then the pitching camera.
+    Entity& look = Child(root, "LookRotator", Vector3(0.0f, 0.6f, 0.0f));
+    SimpleMouseRotator& rotator = look.Add<SimpleMouseRotator>();
+    rotator.autoZeroHorizontalOnMobile = false;
+    rotator.autoZeroVerticalOnMobile = false;
+    Entity& shakePivot = Child(look, "CameraShake", Vector3::zero());
+    shakePivot.Add<CameraShaker>();
+    shakePivot.SetTag("Wallrunanim");
+    shakePivot.Add<Animator>().SetController(kWallrunControllerName);
+    Entity& camera = Child(shakePivot, "MainCamera", Vector3::zero());
+    camera.SetTag("MainCamera");
+    camera.Add<Camera>().fieldOfView = 75.0f;
+    camera.Add<Animator>().SetController(kCameraControllerName);
+    Entity& speedLines = Child(camera, "SpeedLines", Vector3(0.0f, 0.0f, 1.0f));
+    speedLines.Add<SpeedLines>();
+    c.cam = camera;
+    wallrun.cam = camera;
+
+    // Arms: the traversal component sits next to the arms controller; the arms follow the view.
+    Entity& arms = Child(root, "Arms", Vector3(0.0f, 0.6f, 0.0f));
+    arms.SetTag("PlayerArms");
+    Animator& armsAnim = arms.Add<Animator>();
+    armsAnim.SetController(kArmsControllerName);
+    ParkourPlayer& parkour = arms.Add<ParkourPlayer>();
+    parkour.SecondaryCam = rotator;
+    FollowTarget& follow = arms.Add<FollowTarget>();
+    follow.rotationfollow = camera;
+    follow.NormalParent = root;
+    follow.secondarycamera = look;
+    Entity& hands = Child(arms, "Hands", Vector3(0.0f, -0.25f, 0.4f));
+    hands.Add<WDragRotation>();
+    const Color skin{0.85f, 0.65f, 0.5f, 1.0f};
+    const Color sleeve{0.2f, 0.25f, 0.35f, 1.0f};
+    Primitive(hands, "ArmL", PrimitiveType::Box, Vector3(-0.25f, 0.0f, 0.0f), Vector3(0.1f, 0.1f, 0.5f), sleeve);
+    Primitive(hands, "ArmR", PrimitiveType::Box, Vector3(0.25f, 0.0f, 0.0f), Vector3(0.1f, 0.1f, 0.5f), sleeve);
+    Primitive(hands, "HandL", PrimitiveType::Sphere, Vector3(-0.25f, 0.0f, 0.28f), Vector3::one() * 0.1f, skin);
+    Primitive(hands, "HandR", PrimitiveType::Sphere, Vector3(0.25f, 0.0f, 0.28f), Vector3::one() * 0.1f, skin);
+    Entity& top = Child(arms, "TopRotate", Vector3::zero());
+    top.SetTag("Toprotate");
+
+    // Body animation drives both rigs and owns the jump button.
+    Entity& bodyAnim = Child(root, "Body", Vector3::zero());
+    Player& player = bodyAnim.Add<Player>();
+    player.PlayerAnim = armsAnim;
+    player.SpeedDivide = 8.0f;           // a 8 m/s run is walk value 1
+    player.SpeedDivideSideways = 4.0f;   // strafing tops out near 4 m/s
+    player.CanDodge = true;
+
+    // Legs: the pivot whose height follows the crouch keeps the feet on the floor while the capsule shrinks.
+    Entity& legsPivot = Child(root, "LegsPivot", Vector3(0.0f, 0.6f, 0.0f));
+    Entity& legsObject = Child(legsPivot, "Legs", Vector3(0.0f, -0.6f, 0.0f));
+    Sliding& sliding = legsObject.Add<Sliding>();
+    Entity& legsModel = Child(legsObject, "LegsModel", Vector3::zero());
+    Animator& legsAnim = legsModel.Add<Animator>();
+    legsAnim.SetController(kLegsControllerName);
+    const Color trousers{0.15f, 0.15f, 0.18f, 1.0f};
+    Entity& legL = Child(legsModel, "LegL", Vector3(-0.15f, 0.0f, 0.0f));
+    Primitive(legL, "Thigh", PrimitiveType::Box, Vector3(0.0f, -0.45f, 0.0f), Vector3(0.16f, 0.9f, 0.16f), trousers);
+    Entity& legR = Child(legsModel, "LegR", Vector3(0.15f, 0.0f, 0.0f));
+    Primitive(legR, "Thigh", PrimitiveType::Box, Vector3(0.0f, -0.45f, 0.0f), Vector3(0.16f, 0.9f, 0.16f), trousers);
+    Primitive(legsModel, "Torso", PrimitiveType::Capsule, Vector3(0.0f, 0.45f, -0.1f), Vector3(0.45f, 0.45f, 0.3f),
+              sleeve);
+    player.legs = legsAnim;
+    parkour.legsrenderer = legsModel;
+    sliding.anim = armsAnim;
+    sliding.camAnims = camera.Get<Animator>();
+    sliding.parentOBJ = legsPivot;
+    // 0.9 m leaves 0.1 m under a 1 m bar; the capsule shrinks about its centre and the body settles.
+    sliding.crouchHeight = 0.9f;
+    // Crouching in the air tucks the legs; a small lift (about 1 m/s^2) makes the tuck feel lighter.
+    sliding.AirCrouchUpForce = 600.0f;
+
+    // Sensors. Sizes are metres around the capsule (radius 0.4, half height 1); walls carry the tag "Wall".
+    c.DetectGround = Sensor(root, "DetectGround", Vector3(0.0f, -1.05f, 0.0f), Vector3(0.5f, 0.2f, 0.5f));
+    c.DetectGroundSlide = Sensor(root, "DetectGroundSlide", Vector3(0.0f, -1.2f, 0.0f), Vector3(0.5f, 0.5f, 0.5f));
+    Sensor(root, Player::kParachuteSensorName, Vector3(0.0f, -3.0f, 0.0f), Vector3(0.4f, 3.8f, 0.4f));
+    wallrun.LeftObs = Sensor(root, "LeftObs", Vector3(-0.55f, 0.0f, 0.0f), Vector3(0.3f, 1.2f, 0.6f), "Wall", false);
+    wallrun.RightObs = Sensor(root, "RightObs", Vector3(0.55f, 0.0f, 0.0f), Vector3(0.3f, 1.2f, 0.6f), "Wall", false);
+    wallrun.LeftObsPre = Sensor(root, "LeftObsPre", Vector3(-1.0f, 0.0f, 0.0f), Vector3(1.2f, 1.2f, 0.8f), "Wall", false);
+    wallrun.RightObsPre = Sensor(root, "RightObsPre", Vector3(1.0f, 0.0f, 0.0f), Vector3(1.2f, 1.2f, 0.8f), "Wall", false);
+    wallrun.LeftObsStop = Sensor(root, "LeftObsStop", Vector3(-0.6f, 0.0f, 0.0f), Vector3(0.5f, 1.6f, 1.2f), "Wall", false);
+    wallrun.RightObsStop = Sensor(root, "RightObsStop", Vector3(0.6f, 0.0f, 0.0f), Vector3(0.5f, 1.6f, 1.2f), "Wall", false);
+    wallrun.WallrunFinish = Sensor(root, "WallrunFinish", Vector3(0.0f, -1.6f, 0.0f), Vector3(0.3f, 1.0f, 0.3f));
+    wallrun.Player = armsAnim;
+    sliding.TopDetect = Sensor(root, "TopDetect", Vector3(0.0f, 0.85f, 0.0f), Vector3(0.5f, 0.4f, 0.5f));
+    sliding.stopslide = Sensor(root, "stopslide", Vector3(0.0f, -0.1f, 0.75f), Vector3(0.4f, 0.3f, 0.3f));
+    sliding.slopedetect = Sensor(root, "slopedetect", Vector3(0.0f, -0.35f, 0.9f), Vector3(0.3f, 0.2f, 0.3f));
+}
+
+}  // namespace
+
+void RegisterPlayerTemplate(Engine& engine) {
+    RegisterArmsController();
+    RegisterLegsController();
+    RegisterCameraController();
+    RegisterWallrunController();
+    engine.templates().Register(kPlayerTemplateName, BuildPlayer);
+}
+
+}  // namespace vl::content
