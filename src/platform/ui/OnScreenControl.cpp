@@ -139,7 +139,8 @@ void OnScreenJoystick::Drive(Vector2 p) {
 }
 
 void OnScreenLookArea::OnPointerDrag(const PointerEvent& e) {
-    if (!pointer_ || *pointer_ != e.pointerId) return;
+    // The real mouse already turns the view through its own movement.
+    if (!pointer_ || *pointer_ != e.pointerId || e.pointerId == kMousePointerId) return;
     const RectTransform* rt = rectTransform();
     const Canvas* c = rt != nullptr ? rt->canvas() : nullptr;
     const float scale = c != nullptr && c->scale() > 0.0f ? c->scale() : 1.0f;

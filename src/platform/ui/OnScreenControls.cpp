@@ -17,7 +17,8 @@ namespace {
 
 OnScreenControls::Sink DefaultSink() {
     return {[](std::string_view axis, float value) { Input::SetVirtualAxis(axis, value); },
-            [](int code, bool down) { Input::SetVirtualKey(code, down); }};
+            [](int code, bool down) { Input::SetVirtualKey(code, down); },
+            [](Vector2 pixels) { Input::FeedMouseDelta(pixels); }};
 }
 
 struct ControlsState {
@@ -64,6 +65,7 @@ void OnScreenControls::Emit(Scene& scene) {
     scene.FindComponents<OnScreenControl>(s.controls);
     for (auto& [name, value] : s.wantAxes) value = 0.0f;
     s.wantKeys.clear();
+    Vector2 mouse;
     for (OnScreenControl* c : s.controls) {
         if (!c->isActiveAndEnabled()) continue;
         if (!s.visible) {
@@ -77,12 +79,18 @@ void OnScreenControls::Emit(Scene& scene) {
             h = Mathf::Clamp(h + stick->value().x, -1.0f, 1.0f);
             v = Mathf::Clamp(v + stick->value().y, -1.0f, 1.0f);
         } else if (auto* look = dynamic_cast<OnScreenLookArea*>(c)) {
-            s.wantAxes[look->horizontalAxis] += look->delta().x;
-            s.wantAxes[look->verticalAxis] += look->delta().y;
+            const Vector2 d = look->delta();
+            const AxisDefinition* hx = Input::FindAxis(look->horizontalAxis);
+            const AxisDefinition* vy = Input::FindAxis(look->verticalAxis);
+            if (hx != nullptr && hx->mouseAxis == 0 && hx->mouseScale != 0.0f) mouse.x += d.x / hx->mouseScale;
+            else s.wantAxes[look->horizontalAxis] += d.x;
+            if (vy != nullptr && vy->mouseAxis == 1 && vy->mouseScale != 0.0f) mouse.y += d.y / vy->mouseScale;
+            else s.wantAxes[look->verticalAxis] += d.y;
         } else if (auto* button = dynamic_cast<OnScreenButton*>(c)) {
             if (button->isHeld()) s.wantKeys.push_back(button->keyCode);
         }
     }
+    if ((mouse.x != 0.0f || mouse.y != 0.0f) && s.sink.addMouseDelta) s.sink.addMouseDelta(mouse);
     for (const auto& [name, value] : s.wantAxes) {
         auto it = s.axes.find(name);
         const bool sentNonZero = it != s.axes.end() && it->second != 0.0f;

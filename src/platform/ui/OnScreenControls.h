@@ -5,6 +5,8 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/math/Vector2.h"
+
 namespace vl {
 
 class Scene;
@@ -18,6 +20,9 @@ public:
     struct Sink {
         std::function<void(std::string_view axis, float value)> setAxis;
         std::function<void(int keyCode, bool down)> setKey;
+        // Look drags on the mouse axes arrive as mouse movement, in pixels: unlike axis levels,
+        // deltas have no upper bound.
+        std::function<void(Vector2 pixels)> addMouseDelta;
     };
     static void SetSink(Sink sink);
     static void ResetSink();
