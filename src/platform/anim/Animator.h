@@ -15,8 +15,6 @@
 
 namespace vl {
 
-class Transform;
-
 // A snapshot of one layer's current or next state.
 class AnimatorStateInfo {
 public:
@@ -111,18 +109,21 @@ private:
     struct Binding {
         std::string path;
         TrackProperty property = TrackProperty::Position;
-        Ref<Transform> target;
+        Ref<Entity> target;
         bool resolved = false;
+        // One layer's weighted sum, then the result over all layers so far.
         Vector3 vector;
         Quaternion rotation;
         float weight = 0.0f;
-        bool touched = false;
+        Vector3 outVector;
+        Quaternion outRotation;
+        bool outTouched = false;
     };
     struct PendingEvent {
         const ClipEvent* event = nullptr;
     };
 
-    int ResolveParameter(std::string_view name, ParameterType wanted, bool forWrite) const;
+    int ResolveParameter(std::string_view name, ParameterType wanted) const;
     int ResolveLayerForState(std::string_view state, int layer, int& stateIndex) const;
     void WarnOnce(const std::string& key, const std::string& text) const;
     void Reset();
@@ -131,11 +132,12 @@ private:
     void BeginTransition(int layer, int state, float durationSeconds, float startSeconds);
     bool ConditionsHold(const std::vector<TransitionCondition>& conditions) const;
     void ConsumeTriggers(const std::vector<TransitionCondition>& conditions);
-    bool TryTransitions(int layer, const Playing& before);
+    bool TryTransitions(int layer, float beforeSeconds);
     void Advance(int layer, float dt);
     void CollectEvents(const AnimatorState& state, float from, float to);
-    void Sample(int layer);
-    void AccumulateState(const AnimatorState& state, float seconds, float weight, int layer);
+    [[nodiscard]] float StateSeconds(const AnimatorState& state) const;  // one pass at the state's speed
+    void SampleLayer(int layer);
+    void AccumulateState(int layer, int state, float seconds, float weight);
     void ApplyPose();
     void DispatchEvents();
     [[nodiscard]] float StateLength(const AnimatorState& state) const;
