@@ -263,25 +263,43 @@ RoutineId Scene::StartRoutine(Component& c, Routine routine) {
     }
     const RoutineId id = nextRoutineId_++;
     routines_.push_back({Ref<Component>(c), std::move(routine), id});
-    // Run to the first wait now; the vector may grow meanwhile, so find the entry again afterwards.
-    routines_.back().routine.Resume();
+    ResumeRoutine(routines_.size() - 1);
     return id;
+}
+
+void Scene::EndRoutine(RunningRoutine& r) {
+    r.stopped = true;
+    // A coroutine frame cannot be destroyed while it (or one that started it) is executing, e.g. when a
+    // routine deactivates its own entity; PruneRoutines frees it once control is back with the scene.
+    if (routineDepth_ == 0) r.routine = Routine{};
+}
+
+void Scene::ResumeRoutine(size_t index) {
+    ++routineDepth_;
+    // Resume copies the handle first, so the vector may grow (and move the entry) while it runs.
+    routines_[index].routine.Resume();
+    --routineDepth_;
+}
+
+void Scene::PruneRoutines() {
+    if (routineDepth_ > 0) return;
+    std::erase_if(routines_, [](const RunningRoutine& r) { return r.stopped || !r.owner || r.routine.Done(); });
 }
 
 void Scene::StopRoutine(const Component& c, RoutineId id) {
     for (RunningRoutine& r : routines_)
-        if (r.id == id && r.owner.Get() == &c) r.routine = Routine{};
+        if (r.id == id && r.owner.Get() == &c) EndRoutine(r);
 }
 
 void Scene::StopAllRoutines(const Component& c) {
     for (RunningRoutine& r : routines_)
-        if (r.owner.Get() == &c) r.routine = Routine{};
+        if (r.owner.Get() == &c) EndRoutine(r);
 }
 
 void Scene::StopRoutinesOf(const Entity& entity) {
     for (RunningRoutine& r : routines_) {
         Component* owner = r.owner.Get();
-        if (owner != nullptr && owner->entity_ == &entity) r.routine = Routine{};
+        if (owner != nullptr && owner->entity_ == &entity) EndRoutine(r);
     }
 }
 
@@ -310,14 +328,15 @@ void Scene::RunScheduled() {
     const int frame = Time::Frame();
     const double realNow = Time::UnscaledNowPrecise();
     for (size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i].stopped) continue;
         Component* owner = routines_[i].owner.Get();
         if (owner == nullptr || owner->destroyed_ || !owner->entity_->activeInHierarchy()) {
-            routines_[i].routine = Routine{};
+            EndRoutine(routines_[i]);
             continue;
         }
-        if (routines_[i].routine.Ready(frame, Time::NowPrecise(), realNow)) routines_[i].routine.Resume();
+        if (routines_[i].routine.Ready(frame, Time::NowPrecise(), realNow)) ResumeRoutine(i);
     }
-    std::erase_if(routines_, [](const RunningRoutine& r) { return r.routine.Done(); });
+    PruneRoutines();
 }
 
 // Destruction -----------------------------------------------------------------------------------
@@ -407,7 +426,7 @@ void Scene::UnloadForSceneChange() {
         if (!root->keepAcrossLoads_) doomed.push_back(root);
     for (Entity* e : doomed) DestroyNow(*e);
     std::erase_if(scheduled_, [](const ScheduledOp& s) { return !s.target; });
-    std::erase_if(routines_, [](const RunningRoutine& r) { return !r.owner; });
+    PruneRoutines();
     CollectGarbage();
 }
 
@@ -426,7 +445,8 @@ void Scene::DestroyAll() {
     for (auto& e : entities_)
         if (!e->destroyed_) TearDown(*e);
     scheduled_.clear();
-    routines_.clear();
+    for (RunningRoutine& r : routines_) EndRoutine(r);
+    PruneRoutines();
     destroyQueue_.clear();
     garbage_ = true;
     CollectGarbage();

@@ -150,6 +150,7 @@ private:
         Ref<Component> owner;
         Routine routine;
         RoutineId id = 0;
+        bool stopped = false;  // never resumed again; its frame goes once no routine is running
     };
     struct PendingDestroy {
         Ref<Entity> entity;
@@ -165,6 +166,9 @@ private:
     void Bury(Entity& entity);
     void CollectGarbage();
     void StopRoutinesOf(const Entity& entity);
+    void EndRoutine(RunningRoutine& r);
+    void ResumeRoutine(size_t index);
+    void PruneRoutines();
 
     std::string name_;
     int buildIndex_ = -1;
@@ -180,6 +184,7 @@ private:
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
     RoutineId nextRoutineId_ = 1;
+    int routineDepth_ = 0;  // routines executing right now (a routine may start another)
     int batchDepth_ = 0;
     bool garbage_ = false;
 };
