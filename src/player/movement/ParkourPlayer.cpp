@@ -3,6 +3,7 @@
 #include "platform/core/NextFrame.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/movement/DetectObstruction.h"
 #include "player/movement/RigidbodyFirstPersonController.h"
@@ -57,10 +58,8 @@ void ParkourPlayer::OnFrame() {
     c->Afterparkour = Afterparkour;
 
     if (isparkour) Afterparkour = true;
-    if (c->Grounded() && sliding_ && !sliding_->isslide && !sliding_->isCrouch && c->IsCrouch == false) {
-        // Standing height is only back once neither crouch nor slide holds the capsule down.
-        Afterparkour = false;
-    }
+    const CapsuleCollider* capsule = c->Get<CapsuleCollider>();
+    if (c->Grounded() && capsule != nullptr && capsule->height == Sliding::kStandingHeight) Afterparkour = false;
 
     topIsrotate_.Write(false);
     topIsrotatetowardspoint_.Write(false);

@@ -1,0 +1,120 @@
+#include "MovementFixture.h"
+
+namespace vl::testing {
+namespace {
+
+class WallrunTest : public MovementTest {
+protected:
+    // A wall on the left from z = 0 to z = 30 and no floor below the run, except far down.
+    void BuildLeftWall() {
+        Box("WallL", {-1.2f, 3.0f, 15.0f}, {1.0f, 8.0f, 30.0f});
+        Box("Deep", {0.0f, -20.5f, 15.0f}, {20.0f, 1.0f, 60.0f}, "Untagged");
+    }
+    // Airborne beside the wall, moving forward at `speed`, pushing forward.
+    void LaunchAlongWall(float speed) {
+        SpawnPlayer({0.0f, 2.0f, 2.0f});
+        Axis("Vertical", 1.0f);
+        body().SetVelocity({0.0f, 1.0f, speed});
+        Run(1);
+        body().SetVelocity({0.0f, 1.0f, speed});
+    }
+};
+
+TEST_F(WallrunTest, StartsBesideAWallAndHoldsTheClampedSpeed) {
+    BuildLeftWall();
+    for (float entry : {20.0f, 6.0f}) {
+        SCOPED_TRACE(entry);
+        LaunchAlongWall(entry);
+        Run(3);
+        ASSERT_TRUE(wallrun().isWallL);
+        EXPECT_TRUE(c->IsWallrunning);
+        EXPECT_FLOAT_EQ(body().mass, 3.0f);
+        EXPECT_FLOAT_EQ(wallrun().magnitude, entry > 15.0f ? 15.0f : 10.0f);
+        DestroyNow(*player);
+        Run(1);
+    }
+}
+
+TEST_F(WallrunTest, CarriesThePlayerAlongTheWallUntilItEnds) {
+    BuildLeftWall();
+    LaunchAlongWall(12.0f);
+    int frames = 0;
+    float startZ = player->transform().position().z;
+    while (c->IsWallrunning || frames < 3) {
+        Run(1);
+        if (++frames > 300) break;
+    }
+    // The run lasts while the wall does: about 28 m at 12 m/s, with hardly any height lost.
+    EXPECT_GT(player->transform().position().z - startZ, 20.0f);
+    EXPECT_GT(player->transform().position().y, 1.0f);
+    EXPECT_FALSE(wallrun().isWallL);
+    EXPECT_FLOAT_EQ(body().mass, 10.0f);
+}
+
+TEST_F(WallrunTest, ReleasingForwardEndsTheRunAndBlocksANewOneBriefly) {
+    BuildLeftWall();
+    LaunchAlongWall(12.0f);
+    Run(5);
+    ASSERT_TRUE(wallrun().isWallL);
+    Axis("Vertical", 0.0f);
+    Run(1);
+    EXPECT_FALSE(wallrun().isWallL);
+    EXPECT_TRUE(c->afterwallrun);
+    Axis("Vertical", 1.0f);
+    Run(3);
+    EXPECT_FALSE(wallrun().isWallL);
+    Run(12);
+    EXPECT_FALSE(c->afterwallrun);
+}
+
+TEST_F(WallrunTest, WallJumpAimsAlongTheCamera) {
+    BuildLeftWall();
+    LaunchAlongWall(12.0f);
+    Run(5);
+    ASSERT_TRUE(wallrun().isWallL);
+    const Vector3 view = c->cam->transform().forward();
+    Tap(kJump);
+    const Vector3 expected = player->transform().up() * 7.0f + view * 10.0f;
+    EXPECT_NEAR(body().velocity().y, expected.y, 0.6f);
+    EXPECT_FALSE(wallrun().isWallL);
+    EXPECT_TRUE(c->afterwallrun);
+    Run(2);
+    EXPECT_FALSE(c->IsWallrunning);
+}
+
+TEST_F(WallrunTest, NoRunOnTheGroundOrWhileAttackingOrBetweenTwoWalls) {
+    BuildLeftWall();
+    Box("Ground", {0.0f, -0.5f, 15.0f}, {20.0f, 1.0f, 30.0f}, "Untagged");
+    SpawnPlayer({0.0f, 0.0f, 2.0f});
+    Axis("Vertical", 1.0f);
+    Run(30);
+    EXPECT_FALSE(wallrun().isWallL);
+    DestroyNow(*player);
+
+    LaunchAlongWall(12.0f);
+    c->IsAttack = true;
+    Run(3);
+    EXPECT_FALSE(wallrun().isWallL);
+    c->IsAttack = false;
+    DestroyNow(*player);
+
+    Box("WallR", {1.2f, 3.0f, 15.0f}, {1.0f, 8.0f, 30.0f});
+    LaunchAlongWall(12.0f);
+    Run(3);
+    EXPECT_FALSE(wallrun().isWallL);
+    EXPECT_FALSE(wallrun().isWallR);
+}
+
+TEST_F(WallrunTest, BeingHitEndsTheRun) {
+    BuildLeftWall();
+    LaunchAlongWall(12.0f);
+    Run(5);
+    ASSERT_TRUE(wallrun().isWallL);
+    c->IsHit = true;
+    Run(1);
+    EXPECT_FALSE(wallrun().isWallL);
+    EXPECT_TRUE(c->afterwallrun);
+}
+
+}  // namespace
+}  // namespace vl::testing
