@@ -106,7 +106,8 @@ void UiInput::Cancel() {
 
 void UiInput::PrepareFrame() {
     LayoutScene(*scene_);
-    std::vector<OnScreenControl*> controls;
+    std::vector<OnScreenControl*>& controls = controls_;
+    controls.clear();
     scene_->FindComponents<OnScreenControl>(controls);
     bool moved = false;
     for (OnScreenControl* c : controls) {

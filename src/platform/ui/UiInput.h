@@ -16,6 +16,7 @@ namespace vl {
 
 class Engine;
 class InputField;
+class OnScreenControl;
 class RectTransform;
 
 enum class PointerPhase { Began, Moved, Stationary, Ended, Canceled };
@@ -81,6 +82,7 @@ private:
     Ref<Component> hovered_;
     Ref<Component> focus_;
     std::vector<PointerSample> samples_;
+    std::vector<OnScreenControl*> controls_;
     std::vector<Component*> order_;  // hit candidates in draw order, rebuilt each frame
 };
 

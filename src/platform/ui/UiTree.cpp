@@ -25,14 +25,20 @@ void CollectRootCanvases(Scene& scene, std::vector<Canvas*>& out) {
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
 }
 
+// Reused between frames so a steady interface allocates nothing; the walks never nest.
+static std::vector<Canvas*>& Scratch() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
 void LayoutScene(Scene& scene) {
-    std::vector<Canvas*> canvases;
+    std::vector<Canvas*>& canvases = Scratch();
     CollectRootCanvases(scene, canvases);
     for (Canvas* c : canvases) c->Layout();
 }
 
 void CollectDrawOrder(Scene& scene, std::vector<Component*>& out) {
-    std::vector<Canvas*> canvases;
+    std::vector<Canvas*>& canvases = Scratch();
     CollectRootCanvases(scene, canvases);
     for (Canvas* c : canvases) CollectBelow(c->transform(), out);
 }
