@@ -209,3 +209,39 @@ TEST_F(TouchControls, LayoutHookMovesAndScalesAndControlsFollowTheirMarkers) {
 
 }  // namespace
 }  // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+// The whole path from the input layer's touches and pointer, through routing, back to its keys.
+TEST_F(TouchControls, RoutesTheInputLayersTouchesAndPointer) {
+    auto frame = [this] {
+        Input::Update(1.0f / 60.0f);
+        ui().Update();
+    };
+    Input::FeedTouch(9, {650, 150}, TouchPhase::Began);
+    frame();
+    EXPECT_TRUE(fire->isHeld());
+    Input::Update(1.0f / 60.0f);  // the controls' key folds on the next update
+    EXPECT_TRUE(Input::Key(kFire));
+    Input::FeedTouch(9, {650, 150}, TouchPhase::Ended);
+    frame();
+    frame();
+    EXPECT_FALSE(fire->isHeld());
+
+    // A locked cursor is mouse look: its button presses reach no control.
+    Input::SetCursorLocked(true);
+    Input::FeedPointer({650, 350});
+    Input::FeedKey(KeyCode::kMouse0, true);
+    frame();
+    EXPECT_FALSE(jump->isHeld());
+    Input::FeedKey(KeyCode::kMouse0, false);
+    frame();
+    Input::SetCursorLocked(false);
+    Input::FeedKey(KeyCode::kMouse0, true);
+    frame();
+    EXPECT_EQ(jump->heldBy(), kMousePointerId);
+}
+
+}  // namespace
+}  // namespace vl::test
