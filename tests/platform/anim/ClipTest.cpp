@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "AnimTestUtil.h"
+#include "platform/core/Log.h"
+
+namespace vl::test {
+namespace {
+
+TEST(ClipSampling, InterpolationModes) {
+    struct Case {
+        Interpolation mode;
+        float time;
+        float expected;
+    };
+    const Case cases[] = {
+        {Interpolation::Linear, 0.25f, 0.25f},
+        {Interpolation::Smooth, 0.25f, 0.15625f},  // flat end tangents ease in
+        {Interpolation::Smooth, 0.5f, 0.5f},
+        {Interpolation::Step, 0.75f, 0.0f},
+        {Interpolation::Linear, -1.0f, 0.0f},  // clamped before the first key
+        {Interpolation::Smooth, 5.0f, 1.0f},   // and after the last
+    };
+    for (const Case& c : cases) {
+        TransformTrack t{"", TrackProperty::Position, c.mode, {{0.0f, {0, 0, 0}}, {1.0f, {1, 0, 0}}}};
+        EXPECT_NEAR(t.Sample(c.time).x, c.expected, 1e-5f) << static_cast<int>(c.mode) << " at " << c.time;
+    }
+}
+
+TEST(ClipSampling, SmoothPassesThroughInteriorKeysWithContinuousSlope) {
+    TransformTrack t{"", TrackProperty::Position, Interpolation::Smooth,
+                     {{0.0f, {0, 0, 0}}, {1.0f, {1, 0, 0}}, {2.0f, {3, 0, 0}}}};
+    EXPECT_NEAR(t.Sample(1.0f).x, 1.0f, 1e-5f);
+    const float h = 1e-3f;
+    const float left = (t.Sample(1.0f).x - t.Sample(1.0f - h).x) / h;
+    const float right = (t.Sample(1.0f + h).x - t.Sample(1.0f).x) / h;
+    EXPECT_NEAR(left, 1.5f, 1e-2f);  // (3 - 0) / 2
+    EXPECT_NEAR(right, 1.5f, 1e-2f);
+}
+
+TEST(ClipPlayback, TracksDriveChildPathsInLocalSpace) {
+    auto clip = std::make_shared<Clip>("pose", 1.0f, false);
+    clip->AddTrack("Arm", TrackProperty::Rotation, {{0.0f, {0, 0, 0}}, {1.0f, {0, 90, 0}}});
+    clip->AddTrack("", TrackProperty::Scale, {{0.0f, {1, 1, 1}}, {1.0f, {3, 3, 3}}});
+    clip->AddTrack("Missing/Child", TrackProperty::Position, {{0.0f, {1, 1, 1}}});
+    auto c = std::make_shared<AnimatorController>("Pose");
+    c->AddLayer("Base").AddState("Pose", clip);
+    LogCapture log;
+    Body body(c);
+    body.root->transform().SetPosition({10, 0, 0});
+    body.animator->Update(0.5f);
+    body.animator->Update(0.5f);
+    EXPECT_NEAR(Quaternion::Angle(body.arm->transform().localRotation(), Quaternion::Euler(0, 90, 0)), 0.0f, 0.1f);
+    EXPECT_NEAR(body.root->transform().localScale().x, 3.0f, 1e-5f);
+    EXPECT_EQ(log.Count("Animator on 'Body': no child at path 'Missing/Child'"), 1);
+    // Past the end a one-shot clip holds its last pose.
+    body.animator->Update(0.5f);
+    EXPECT_NEAR(body.root->transform().localScale().x, 3.0f, 1e-5f);
+    EXPECT_EQ(body.arm->transform().localPosition(), Vector3::zero());  // untouched property
+}
+
+}  // namespace
+}  // namespace vl::test
