@@ -35,7 +35,11 @@ void Random::SetSeed(std::uint64_t seed) {
 
 float Random::Value() { return static_cast<float>(NextBits() >> 8U) * kInverse24; }
 
-float Random::Range(float a, float b) { return a + (b - a) * Value(); }
+float Random::Range(float a, float b) {
+    // a + (b - a) * v can round past b (0.1 + 0.2 > 0.3); the draw must stay inside [a, b].
+    const float v = a + (b - a) * Value();
+    return Mathf::Clamp(v, Mathf::Min(a, b), Mathf::Max(a, b));
+}
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;

@@ -13,8 +13,9 @@ Scene* g_current = nullptr;
 constexpr size_t kReservedTickSlots = 1024;
 }  // namespace
 
-Scene::Scene() {
-    if (g_current == nullptr) g_current = this;
+Scene::Scene() : previous_(g_current) {
+    // The newest scene (the newest engine's) is current until it goes.
+    g_current = this;
     components_.reserve(kReservedTickSlots);
     pendingStart_.reserve(kReservedTickSlots);
     scheduled_.reserve(256);
@@ -25,7 +26,7 @@ Scene::Scene() {
 Scene::~Scene() {
     DestroyAll();
     systems_.clear();
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this) g_current = previous_;
 }
 
 Scene& Scene::Current() {

@@ -170,6 +170,7 @@ private:
     void ResumeRoutine(size_t index);
     void PruneRoutines();
 
+    Scene* previous_ = nullptr;
     std::string name_;
     int buildIndex_ = -1;
     std::vector<std::unique_ptr<Entity>> entities_;
