@@ -1,10 +1,7 @@
 #include "player/movement/Player.h"
 
 #include "platform/anim/Animator.h"
-#if __has_include("platform/audio/AudioSource.h")
 #include "platform/audio/AudioSource.h"
-#define VL_HAVE_AUDIO 1
-#endif
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -103,10 +100,8 @@ void Player::OnFrame() {
         !c->IsAttack && !c->IsHit && c->canrotate)
         HandleJumpButton();
 
-#ifdef VL_HAVE_AUDIO
     for (const Ref<AudioSource>& source : _AudioSource)
         if (AudioSource* s = source.Get()) s->SetPitch(Time::Scale());
-#endif
 
     const Vector3 velocity = rb->velocity();
     speedpercent = Fwdspeed != 0.0f ? velocity.magnitude() / Fwdspeed : 0.0f;

@@ -6,10 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Rigidbody.h"
-#if __has_include("platform/store/Prefs.h")
 #include "platform/store/Prefs.h"
-#define VL_HAVE_PREFS 1
-#endif
 #include "player/movement/DetectObstruction.h"
 
 namespace vl {
@@ -46,10 +43,8 @@ Transform* RigidbodyFirstPersonController::cameraTransform() const {
 }
 
 void RigidbodyFirstPersonController::OnCreate() {
-#ifdef VL_HAVE_PREFS
     mouseLook.XSensitivity = Prefs::GetFloat("SensX", 0.0f);
     mouseLook.YSensitivity = Prefs::GetFloat("SensY", 0.0f);
-#endif
 }
 
 void RigidbodyFirstPersonController::OnStart() {
