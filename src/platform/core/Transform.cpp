@@ -14,6 +14,8 @@ Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
 }
 }  // namespace
 
+std::uint64_t Transform::LatestChangeStamp() { return g_changeCounter; }
+
 void Transform::MarkChanged() {
     const std::uint64_t stamp = ++g_changeCounter;
     changeStamp_ = stamp;

@@ -77,6 +77,8 @@ public:
 
     // Bumped on every change to this transform or an ancestor; physics uses it to sync bodies.
     [[nodiscard]] std::uint64_t changeStamp() const { return changeStamp_; }
+    // The newest stamp given to any transform: unchanged means nothing moved anywhere.
+    [[nodiscard]] static std::uint64_t LatestChangeStamp();
 
 private:
     friend class Entity;
