@@ -1,0 +1,354 @@
+#include "platform/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/PhysicsInternal.h"
+
+namespace vl {
+namespace {
+
+PhysicsWorld* CurrentWorld() {
+    Scene* scene = Scene::CurrentOrNull();
+    return scene != nullptr ? &scene->System<PhysicsWorld>() : nullptr;
+}
+
+// Checks a query's ray; false (with one log line) when it cannot be cast.
+bool PrepareRay(const char* what, const Vector3& origin, const Vector3& direction, float maxDistance,
+                Vector3& unit, float& length) {
+    if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance)) {
+        Log::Warn(std::string("Physics: ") + what + " with a non-finite origin, direction or distance; no hit");
+        return false;
+    }
+    const float mag = direction.magnitude();
+    if (!(mag > 1e-12f)) {
+        Log::Warn(std::string("Physics: ") + what + " with a zero direction; no hit");
+        return false;
+    }
+    if (!(maxDistance > 0.0f)) return false;
+    unit = direction / mag;
+    length = std::min(maxDistance, Physics::kMaxQueryDistance);
+    return true;
+}
+
+Hit MakeHit(const ColliderRec& r, const Vector3& point, const Vector3& normal, float distance) {
+    Hit h;
+    h.point = point;
+    h.normal = normal;
+    h.distance = distance;
+    h.collider = r.collider;
+    h.rigidbody = r.body != nullptr && r.body->alive ? r.body->rb : nullptr;
+    h.transform = &r.collider->transform();
+    return h;
+}
+
+int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) {
+    return info != nullptr && info->m_shapePart < 0 ? info->m_triangleIndex : 0;
+}
+
+// Object-level filter: a body's object passes, its children are checked one by one.
+bool ObjectPasses(const btCollisionObject* o, const PhysicsWorld::Impl& w, LayerMask mask, QueryTriggers triggers,
+                  const btCollisionObject* skip = nullptr) {
+    if (o == skip) return false;
+    const auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+    if (tag == nullptr) return false;
+    if (tag->body != nullptr) return !tag->body->solids.empty();
+    return tag->collider != nullptr && w.Accepts(*tag->collider, mask, triggers);
+}
+
+struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
+    ClosestRay(const btVector3& from, const btVector3& to, const PhysicsWorld::Impl& w, LayerMask m, QueryTriggers t)
+        : ClosestRayResultCallback(from, to), world(w), mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject), world, mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        ColliderRec* rec = world.Resolve(r.m_collisionObject, ChildIndex(r.m_localShapeInfo));
+        if (rec == nullptr || !world.Accepts(*rec, mask, triggers)) return m_closestHitFraction;
+        // A ray leaving a shape it started in does not count.
+        if (r.m_hitFraction <= 0.0f) return m_closestHitFraction;
+        hit = rec;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    const PhysicsWorld::Impl& world;
+    LayerMask mask;
+    QueryTriggers triggers;
+    ColliderRec* hit = nullptr;
+};
+
+struct AllRay final : btCollisionWorld::RayResultCallback {
+    AllRay(const btVector3& from, const btVector3& to, const PhysicsWorld::Impl& w, LayerMask m, QueryTriggers t,
+           std::vector<Hit>& o)
+        : from(from), to(to), world(w), mask(m), triggers(t), out(o) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject), world, mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        ColliderRec* rec = world.Resolve(r.m_collisionObject, ChildIndex(r.m_localShapeInfo));
+        if (rec == nullptr || !world.Accepts(*rec, mask, triggers) || r.m_hitFraction <= 0.0f) return 1.0f;
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 p = from.lerp(to, r.m_hitFraction);
+        out.push_back(MakeHit(*rec, FromBt(p), FromBt(n.normalized()), r.m_hitFraction * (to - from).length()));
+        m_collisionObject = r.m_collisionObject;
+        return 1.0f;  // keep going: every hit
+    }
+    btVector3 from;
+    btVector3 to;
+    const PhysicsWorld::Impl& world;
+    LayerMask mask;
+    QueryTriggers triggers;
+    std::vector<Hit>& out;
+};
+
+struct Overlap final : btCollisionWorld::ContactResultCallback {
+    Overlap(const btCollisionObject* q, const PhysicsWorld::Impl& w, LayerMask m, QueryTriggers t,
+            std::vector<Collider*>& o)
+        : query(q), world(w), mask(m), triggers(t), out(o) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject), world, mask, triggers, query);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+        if (cp.getDistance() > 0.0f) return 0.0f;
+        const bool firstIsQuery = w0->getCollisionObject() == query;
+        const btCollisionObject* other = firstIsQuery ? w1->getCollisionObject() : w0->getCollisionObject();
+        ColliderRec* rec = world.Resolve(other, firstIsQuery ? i1 : i0);
+        if (rec != nullptr && world.Accepts(*rec, mask, triggers)) out.push_back(rec->collider);
+        return 0.0f;
+    }
+    const btCollisionObject* query;
+    const PhysicsWorld::Impl& world;
+    LayerMask mask;
+    QueryTriggers triggers;
+    std::vector<Collider*>& out;
+};
+
+struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback {
+    ClosestSweep(const btVector3& from, const btVector3& to, const PhysicsWorld::Impl& w, LayerMask m, QueryTriggers t)
+        : ClosestConvexResultCallback(from, to), world(w), mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject), world, mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        ColliderRec* rec = world.Resolve(r.m_hitCollisionObject, ChildIndex(r.m_localShapeInfo));
+        if (rec == nullptr || !world.Accepts(*rec, mask, triggers) || r.m_hitFraction <= 0.0f)
+            return m_closestHitFraction;
+        hit = rec;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    const PhysicsWorld::Impl& world;
+    LayerMask mask;
+    QueryTriggers triggers;
+    ColliderRec* hit = nullptr;
+};
+
+}  // namespace
+
+bool PhysicsWorld::Impl::Accepts(const ColliderRec& r, LayerMask mask, QueryTriggers triggers) const {
+    if (!r.alive || r.ignoredMesh) return false;
+    if (r.isTrigger && triggers == QueryTriggers::Ignore) return false;
+    return mask.Contains(r.layer);
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Hit* hit, float maxDistance,
+                           LayerMask mask, QueryTriggers triggers) {
+    Vector3 unit;
+    float length = 0.0f;
+    if (!PrepareRay("Raycast", origin, direction, maxDistance, unit, length)) return false;
+    Sync();
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + unit * length);
+    ClosestRay cb(from, to, *impl_, mask, triggers);
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.hasHit() || cb.hit == nullptr) return false;
+    if (hit != nullptr)
+        *hit = MakeHit(*cb.hit, FromBt(cb.m_hitPointWorld), FromBt(cb.m_hitNormalWorld.normalized()),
+                       cb.m_closestHitFraction * length);
+    return true;
+}
+
+int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<Hit>& out,
+                             float maxDistance, LayerMask mask, QueryTriggers triggers) {
+    out.clear();
+    Vector3 unit;
+    float length = 0.0f;
+    if (!PrepareRay("RaycastAll", origin, direction, maxDistance, unit, length)) return 0;
+    Sync();
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + unit * length);
+    AllRay cb(from, to, *impl_, mask, triggers, out);
+    impl_->world.rayTest(from, to, cb);
+    // Nearest first; one hit per collider (a mesh or compound can report several).
+    std::sort(out.begin(), out.end(), [](const Hit& a, const Hit& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.collider->id() < b.collider->id();
+    });
+    std::vector<std::uint32_t> seen;
+    seen.reserve(out.size());
+    std::erase_if(out, [&seen](const Hit& h) {
+        if (std::find(seen.begin(), seen.end(), h.collider->id()) != seen.end()) return true;
+        seen.push_back(h.collider->id());
+        return false;
+    });
+    return static_cast<int>(out.size());
+}
+
+int PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, std::vector<Collider*>& out, LayerMask mask,
+                                QueryTriggers triggers) {
+    out.clear();
+    if (!IsFinite(centre) || !std::isfinite(radius) || radius < 0.0f) {
+        Log::Warn("Physics: OverlapSphere with a non-finite centre or a bad radius; nothing found");
+        return 0;
+    }
+    Sync();
+    btSphereShape sphere(std::max(radius, 0.0001f));
+    btCollisionObject query;
+    query.setCollisionShape(&sphere);
+    query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+    Overlap cb(&query, *impl_, mask, triggers, out);
+    impl_->world.contactTest(&query, cb);
+    std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->id() < b->id(); });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return static_cast<int>(out.size());
+}
+
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, Hit* hit,
+                              float maxDistance, LayerMask mask, QueryTriggers triggers) {
+    Vector3 unit;
+    float length = 0.0f;
+    if (!PrepareRay("SphereCast", origin, direction, maxDistance, unit, length)) return false;
+    if (!std::isfinite(radius) || radius < 0.0f) {
+        Log::Warn("Physics: SphereCast with a bad radius; no hit");
+        return false;
+    }
+    Sync();
+    btSphereShape sphere(std::max(radius, 0.0001f));
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * length));
+    ClosestSweep cb(from.getOrigin(), to.getOrigin(), *impl_, mask, triggers);
+    impl_->world.convexSweepTest(&sphere, from, to, cb);
+    if (!cb.hasHit() || cb.hit == nullptr) return false;
+    if (hit != nullptr)
+        *hit = MakeHit(*cb.hit, FromBt(cb.m_hitPointWorld), FromBt(cb.m_hitNormalWorld.normalized()),
+                       cb.m_closestHitFraction * length);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,
+                      QueryTriggers triggers) {
+    PhysicsWorld* w = CurrentWorld();
+    return w != nullptr && w->Raycast(origin, direction, nullptr, maxDistance, mask, triggers);
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, Hit& hit, float maxDistance, LayerMask mask,
+                      QueryTriggers triggers) {
+    PhysicsWorld* w = CurrentWorld();
+    return w != nullptr && w->Raycast(origin, direction, &hit, maxDistance, mask, triggers);
+}
+
+int Physics::RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<Hit>& out, float maxDistance,
+                        LayerMask mask, QueryTriggers triggers) {
+    PhysicsWorld* w = CurrentWorld();
+    if (w == nullptr) {
+        out.clear();
+        return 0;
+    }
+    return w->RaycastAll(origin, direction, out, maxDistance, mask, triggers);
+}
+
+std::vector<Hit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                     LayerMask mask, QueryTriggers triggers) {
+    std::vector<Hit> out;
+    RaycastAll(origin, direction, out, maxDistance, mask, triggers);
+    return out;
+}
+
+bool Physics::Linecast(const Vector3& start, const Vector3& end, LayerMask mask, QueryTriggers triggers) {
+    Hit unused;
+    return Linecast(start, end, unused, mask, triggers);
+}
+
+bool Physics::Linecast(const Vector3& start, const Vector3& end, Hit& hit, LayerMask mask, QueryTriggers triggers) {
+    const Vector3 d = end - start;
+    if (IsFinite(d) && d.sqrMagnitude() == 0.0f) return false;
+    return Raycast(start, d, hit, d.magnitude(), mask, triggers);
+}
+
+int Physics::OverlapSphere(const Vector3& centre, float radius, std::vector<Collider*>& out, LayerMask mask,
+                           QueryTriggers triggers) {
+    PhysicsWorld* w = CurrentWorld();
+    if (w == nullptr) {
+        out.clear();
+        return 0;
+    }
+    return w->OverlapSphere(centre, radius, out, mask, triggers);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& centre, float radius, LayerMask mask,
+                                              QueryTriggers triggers) {
+    std::vector<Collider*> out;
+    OverlapSphere(centre, radius, out, mask, triggers);
+    return out;
+}
+
+bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, Hit& hit, float maxDistance,
+                         LayerMask mask, QueryTriggers triggers) {
+    PhysicsWorld* w = CurrentWorld();
+    return w != nullptr && w->SphereCast(origin, radius, direction, &hit, maxDistance, mask, triggers);
+}
+
+void Physics::SyncTransforms() {
+    if (PhysicsWorld* w = CurrentWorld()) {
+        w->MarkDirty();
+        w->impl().SyncAll(true);
+    }
+}
+
+Vector3 Physics::gravity() { return Settings().gravity; }
+
+void Physics::SetGravity(const Vector3& g) {
+    if (!IsFinite(g)) {
+        Log::Warn("Physics: gravity must be finite; kept the old value");
+        return;
+    }
+    Settings().gravity = g;
+    ++Settings().revision;
+}
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::Warn("Physics: IgnoreLayerCollision with a layer outside 0..31; ignored");
+        return;
+    }
+    auto& m = Settings().ignore;
+    const auto bitA = 1u << static_cast<unsigned>(a);
+    const auto bitB = 1u << static_cast<unsigned>(b);
+    if (ignore) {
+        m[a] |= bitB;
+        m[b] |= bitA;
+    } else {
+        m[a] &= ~bitB;
+        m[b] &= ~bitA;
+    }
+    ++Settings().revision;
+}
+
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (Settings().ignore[a] & (1u << static_cast<unsigned>(b))) != 0;
+}
+
+void Physics::ResetSettings() {
+    Settings().gravity = Vector3{0.0f, -9.81f, 0.0f};
+    for (auto& row : Settings().ignore) row = 0;
+    ++Settings().revision;
+    Layers::ResetNames();
+}
+
+}  // namespace vl

@@ -1,0 +1,194 @@
+// Private to the physics folder: the world's bookkeeping around Bullet objects.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Scene.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace vl {
+
+inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline bool IsFinite(float f) { return std::isfinite(f); }
+inline bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool IsFinite(const Quaternion& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+struct BodyRec;
+
+// What a Bullet object's user pointer points at.
+struct ObjectTag {
+    BodyRec* body = nullptr;                 // set for a body's own object (its solid colliders)
+    struct ColliderRec* collider = nullptr;  // set for a collider's own object (static solid or trigger)
+};
+
+struct ColliderRec {
+    Collider* collider = nullptr;
+    std::uint32_t id = 0;
+    bool alive = true;
+    BodyRec* body = nullptr;  // owner; null for static scenery
+    bool isTrigger = false;
+    int layer = 0;
+    ShapeDesc desc;
+    Vector3 center;
+    Vector3 scale = Vector3::one();
+    PhysicMaterial material;
+    std::uint64_t stamp = ~std::uint64_t{0};
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleMesh> mesh;
+    std::unique_ptr<btCollisionObject> object;  // static solids and every trigger
+    ObjectTag tag;
+    btTransform local = btTransform::getIdentity();  // pose in the owner body's frame
+    float volume = 0.0f;
+    bool attached = false;  // placed in the world (static, trigger or body child) at least once
+    bool ignoredMesh = false;
+    bool warnedShape = false;
+    bool warnedPose = false;
+};
+
+struct BodyRec {
+    Rigidbody* rb = nullptr;
+    std::uint32_t id = 0;
+    bool alive = true;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty;
+    std::vector<ColliderRec*> solids;    // in id order; compound child i is solids[i]
+    std::vector<ColliderRec*> triggers;  // separate objects that follow the body
+    ObjectTag tag;
+    Vector3 com;                 // body frame origin in the entity's unscaled frame
+    btVector3 unitInertia{1, 1, 1};  // per kg
+    std::uint64_t stamp = ~std::uint64_t{0};
+    float mass = -1.0f;
+    bool kinematic = false;
+    bool gravity = true;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    int layer = 0;
+    bool shapeDirty = true;
+    bool warnedPose = false;
+    btVector3 preStepVelocity{0, 0, 0};
+};
+
+struct PairState {
+    std::uint64_t key = 0;
+    ColliderRec* a = nullptr;  // lower id
+    ColliderRec* b = nullptr;
+    bool trigger = false;
+    bool touching = false;
+    bool entered = false;
+    bool dead = false;
+    std::uint32_t pointOffset = 0;  // 2 * pointCount entries: a's view, then b's view
+    std::uint32_t pointCount = 0;
+    Vector3 impulseOnA;
+};
+
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct PhysicsWorld::Impl {
+    explicit Impl(Scene& s);
+    ~Impl();
+
+    Scene& scene;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+
+    std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order
+    std::vector<std::unique_ptr<BodyRec>> bodies;
+    std::vector<std::unique_ptr<ColliderRec>> deadColliders;
+    std::vector<std::unique_ptr<BodyRec>> deadBodies;
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // freed at the next step
+    std::uint32_t nextId = 1;
+    std::uint64_t syncedStamp = ~std::uint64_t{0};
+    std::uint32_t settingsRevision = ~0u;
+    Vector3 gravity;
+    bool dirty = true;
+    bool ownersDirty = true;
+    bool delivering = false;
+    std::uint64_t steps = 0;
+
+    std::vector<PairState> pairs;  // sorted by key
+    std::vector<PairState> nextPairs;
+    std::vector<ContactPoint> points;
+    struct Touch {
+        std::uint64_t key;
+        ColliderRec* a;
+        ColliderRec* b;
+        ContactPoint p;  // normal towards a
+        float impulse;
+    };
+    std::vector<Touch> touches;
+
+    void SyncAll(bool full);
+    void SyncCollider(ColliderRec& r, bool full);
+    void SyncBody(BodyRec& b, bool full);
+    void RebuildBody(BodyRec& b);
+    void Attach(ColliderRec& r, BodyRec* owner);
+    void Detach(ColliderRec& r);
+    void AddObject(ColliderRec& r);
+    void RemoveObject(ColliderRec& r);
+    void Readd(btCollisionObject& o, bool isBody);
+    void RefilterAll();
+    bool BuildShape(ColliderRec& r);
+    BodyRec* ResolveOwner(const Collider& c) const;
+    btTransform EntityFrame(const Transform& t) const;
+    btTransform StaticPose(const ColliderRec& r) const;
+    btTransform PoseInBodyEntity(const ColliderRec& r, const BodyRec& b) const;
+    void PlaceTriggers(BodyRec& b);
+    void WriteBack();
+    void Collect();
+    void Deliver();
+    void DeliverPair(PairState& p, int kind);
+    void DeliverSide(ColliderRec* self, ColliderRec* other, PairState& p, bool sideA, int kind);
+    void EndPairsOf(ColliderRec& r);
+    void Step(float dt);
+    void ApplyMaterialCallbacks();
+    ColliderRec* Resolve(const btCollisionObject* o, int childIndex) const;
+    bool Accepts(const ColliderRec& r, LayerMask mask, QueryTriggers triggers) const;
+    Bounds BoundsOf(const ColliderRec& r) const;
+
+    static ColliderRec* Rec(const Collider& c) { return static_cast<ColliderRec*>(c.record_); }
+    static BodyRec* Rec(const Rigidbody& rb) { return static_cast<BodyRec*>(rb.record_); }
+    static bool HasCustomCenterOfMass(const Rigidbody& rb) { return rb.customCenterOfMass_; }
+    static Vector3 CustomCenterOfMass(const Rigidbody& rb) { return rb.centerOfMass_; }
+    static void Unlink(Collider& c) { c.record_ = nullptr; c.world_ = nullptr; }
+    static void Unlink(Rigidbody& rb) { rb.record_ = nullptr; rb.world_ = nullptr; }
+    static void Link(Collider& c, ColliderRec* r, PhysicsWorld* w) { c.record_ = r; c.world_ = w; }
+    static void Link(Rigidbody& rb, BodyRec* r, PhysicsWorld* w) { rb.record_ = r; rb.world_ = w; }
+    static std::uint32_t& IdOf(Collider& c) { return c.id_; }
+    static Vector3& StoredVelocity(Rigidbody& rb) { return rb.velocity_; }
+    static Vector3& StoredAngularVelocity(Rigidbody& rb) { return rb.angularVelocity_; }
+};
+
+// Shared settings (gravity, collision matrix); revision bumps on every change.
+struct PhysicsSettings {
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    std::uint32_t ignore[32] = {};
+    std::uint32_t revision = 1;
+};
+PhysicsSettings& Settings();
+
+inline ColliderRec* RecordOf(const Collider& c) { return PhysicsWorld::Impl::Rec(c); }
+inline BodyRec* RecordOf(const Rigidbody& rb) { return PhysicsWorld::Impl::Rec(rb); }
+
+}  // namespace vl
