@@ -15,6 +15,7 @@ struct AppState {
     int width = kDefaultWidth;
     int height = kDefaultHeight;
     bool fullscreen = false;
+    unsigned resolutionRequests = 0;
     bool headless = true;
     std::function<bool(const std::string&)> urlOpener;
 };
@@ -61,7 +62,10 @@ void Application::SetScreenSize(int width, int height) {
 void Application::SetResolution(int width, int height, bool fullscreen) {
     SetScreenSize(width, height);
     State().fullscreen = fullscreen;
+    ++State().resolutionRequests;
 }
+
+unsigned Application::ResolutionRequests() { return State().resolutionRequests; }
 
 bool Application::Fullscreen() { return State().fullscreen; }
 bool Application::IsHeadless() { return State().headless; }

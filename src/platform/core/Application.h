@@ -26,6 +26,8 @@ public:
     // Asks the window layer for a resolution; the request is kept for it to read.
     static void SetResolution(int width, int height, bool fullscreen);
     [[nodiscard]] static bool Fullscreen();
+    // Counts SetResolution calls, so the window layer sees a request even when it repeats a size.
+    [[nodiscard]] static unsigned ResolutionRequests();
     [[nodiscard]] static bool IsHeadless();
     static void SetHeadless(bool headless);
 };
