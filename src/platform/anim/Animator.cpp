@@ -493,7 +493,8 @@ void Animator::AccumulateState(int layer, int state, float seconds, float weight
         const Vector3 value = tracks[k].Sample(t);
         if (b.property == TrackProperty::Rotation) {
             const Quaternion q = Quaternion::Euler(value);
-            b.rotation = b.weight <= 0.0f ? q : Quaternion::Slerp(b.rotation, q, weight / (b.weight + weight));
+            // Normalized lerp: blends of nearby poses look the same as slerp at a fraction of the cost.
+            b.rotation = b.weight <= 0.0f ? q : Quaternion::Lerp(b.rotation, q, weight / (b.weight + weight));
         } else {
             b.vector = b.weight <= 0.0f ? value * weight : b.vector + value * weight;
         }
@@ -513,7 +514,7 @@ void Animator::SampleLayer(int layer) {
         Transform* t = b.target ? &b.target->transform() : nullptr;
         if (b.property == TrackProperty::Rotation) {
             if (!b.outTouched) b.outRotation = t != nullptr ? t->localRotation() : Quaternion::identity();
-            b.outRotation = l.weight >= 1.0f ? b.rotation : Quaternion::Slerp(b.outRotation, b.rotation, l.weight);
+            b.outRotation = l.weight >= 1.0f ? b.rotation : Quaternion::Lerp(b.outRotation, b.rotation, l.weight);
         } else {
             const Vector3 value = b.vector / b.weight;
             if (!b.outTouched) {
