@@ -1,0 +1,164 @@
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/physics/PhysicsFixture.h"
+
+namespace vl::test {
+namespace {
+
+class Queries : public PhysicsTest {
+protected:
+    Queries() {
+        Layers::SetName(8, "Enemy");
+        Layers::SetName(9, "Wall");
+        near_ = &StaticBox("near", {0, 0, 5}, {2, 2, 1});  // faces at z = 4.5 and 5.5
+        far_ = &StaticBox("far", {0, 0, 10}, {2, 2, 1});
+        far_->SetLayer(9);
+        Entity& zone = StaticBox("zone", {0, 0, 2}, {2, 2, 1});
+        zone.Get<BoxCollider>()->isTrigger = true;
+        zone_ = &zone;
+    }
+    Entity* near_ = nullptr;
+    Entity* far_ = nullptr;
+    Entity* zone_ = nullptr;
+};
+
+TEST_F(Queries, RaycastReportsTheFirstSolidSurface) {
+    Hit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->name(), "near");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(hit.transform, &near_->transform());
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 4.0f));  // too short
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}));
+}
+
+TEST_F(Queries, MasksAndTriggerPolicySelectWhatIsHit) {
+    struct Case {
+        LayerMask mask;
+        QueryTriggers triggers;
+        const char* expected;  // nullptr: no hit
+    };
+    const Case cases[] = {
+        {LayerMask::Everything(), QueryTriggers::Ignore, "near"},
+        {LayerMask::Everything(), QueryTriggers::Collide, "zone"},
+        {LayerMask::GetMask({"Wall"}), QueryTriggers::Ignore, "far"},
+        {~LayerMask::GetMask({"Wall"}), QueryTriggers::Ignore, "near"},
+        {LayerMask::GetMask({"Enemy"}), QueryTriggers::Collide, nullptr},
+        {LayerMask::Nothing(), QueryTriggers::Collide, nullptr},
+    };
+    for (const Case& c : cases) {
+        Hit hit;
+        const bool got = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, c.mask, c.triggers);
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(got) << c.mask.value;
+        } else {
+            ASSERT_TRUE(got) << c.expected;
+            EXPECT_EQ(hit.collider->name(), c.expected);
+        }
+    }
+}
+
+TEST_F(Queries, RaycastAllListsEveryColliderOnceNearestFirst) {
+    std::vector<Hit> hits;
+    ASSERT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, hits, 100.0f, LayerMask::Everything(), QueryTriggers::Collide), 3);
+    EXPECT_EQ(hits[0].collider->name(), "zone");
+    EXPECT_EQ(hits[1].collider->name(), "near");
+    EXPECT_EQ(hits[2].collider->name(), "far");
+    EXPECT_LT(hits[0].distance, hits[1].distance);
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 2u);  // triggers ignored by default
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100.0f, LayerMask::GetMask({"Wall"})).size(), 1u);
+}
+
+TEST_F(Queries, LinecastIsBlockedByATaggedWall) {
+    far_->SetTag("Wall");
+    Hit hit;
+    ASSERT_TRUE(Physics::Linecast({0, 0, 7}, {0, 0, 12}, hit));
+    EXPECT_TRUE(hit.transform->entity().CompareTag("Wall"));
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+    EXPECT_FALSE(Physics::Linecast({0, 0, 6}, {0, 0, 9}));
+    EXPECT_FALSE(Physics::Linecast({0, 0, 7}, {0, 0, 7}));
+}
+
+TEST_F(Queries, OverlapSphereFindsTouchingCollidersInIdOrder) {
+    std::vector<Collider*> found;
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 3.5f}, 1.1f, found), 1);  // reaches near (4.5), not the trigger (2.5)
+    EXPECT_EQ(found[0]->name(), "near");
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 3.5f}, 1.1f, found, LayerMask::Everything(), QueryTriggers::Collide), 2);
+    EXPECT_EQ(found[0]->name(), "near");  // created before the trigger
+    EXPECT_EQ(found[1]->name(), "zone");
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 5}, 0.1f, found), 1);  // inside counts
+    EXPECT_EQ(Physics::OverlapSphere({0, 5, 0}, 1.0f, found), 0);
+}
+
+TEST_F(Queries, SphereCastStopsWhereTheSphereTouches) {
+    Hit hit;
+    ASSERT_TRUE(Physics::SphereCast({1.4f, 0, 0}, 0.5f, {0, 0, 1}, hit));  // the ray alone would miss
+    EXPECT_FALSE(Physics::Raycast({1.4f, 0, 0}, {0, 0, 1}));
+    EXPECT_EQ(hit.collider->name(), "near");
+    EXPECT_NEAR(hit.distance, 4.2f, 0.05f);  // touches the box edge at x = 1
+}
+
+TEST_F(Queries, QueriesSeeTransformsMovedSinceTheLastStep) {
+    Steps(1);
+    near_->transform().SetPosition({0, 0, 3});
+    Hit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+    near_->SetActive(false);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->name(), "far");
+    // A body spawned this frame is hit before any step.
+    Rigidbody& ball = DynamicSphere("ball", {0, 0, 7}, 0.5f);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.rigidbody, &ball);
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+}
+
+TEST_F(Queries, CompoundChildIsReportedAsItself) {
+    Entity& root = scene().CreateEntity("enemy");
+    root.transform().SetPosition({5, 0, 0});
+    Rigidbody& rb = root.Add<Rigidbody>();
+    rb.isKinematic = true;
+    root.Add<CapsuleCollider>();
+    Entity& head = scene().CreateEntity("head", &root.transform());
+    head.transform().SetLocalPosition({0, 1.3f, 0});
+    head.Add<SphereCollider>().radius = 0.25f;
+    Hit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1.3f, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider->name(), "head");
+    EXPECT_EQ(hit.rigidbody, &rb);
+    EXPECT_NEAR(hit.distance, 4.75f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider->name(), "enemy");
+}
+
+using BadQueries = Queries;
+
+TEST_F(BadQueries, BadRaysReturnNoHitWithOneLogLine) {
+    LogCapture log;
+    Hit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit));
+    EXPECT_FALSE(Physics::Raycast({0, 0, NAN}, {0, 0, 1}, hit));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, INFINITY, 1}, hit));
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, -1.0f, {0, 0, 1}, hit));
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, NAN}, 1.0f).size(), 0u);
+    EXPECT_EQ(log.Lines().size(), 5u);
+    // Non-normalised direction: normalised, the distance stays metres.
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 7}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+}
+
+TEST_F(BadQueries, CastsStartingInsideAColliderIgnoreIt) {
+    Hit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->name(), "far");
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 5}, 0.2f, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->name(), "far");
+}
+
+}  // namespace
+}  // namespace vl::test
