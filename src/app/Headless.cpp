@@ -9,7 +9,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
+#include "platform/input/ScriptedInputSource.h"
 
 namespace vl {
 namespace {
@@ -38,13 +40,6 @@ bool UseDataFolder(const std::string& dir, std::string& error) {
         return false;
     }
     return true;
-}
-
-// Replays the script's events of each frame in that frame's input phase.
-void AttachInput(Engine& /*engine*/, const InputScript& script, const int& /*frame*/) {
-    if (script.empty()) return;
-    Log::Warn("Headless: this build has no input layer to feed; the input script's " +
-              std::to_string(script.events().size()) + " events are read but not applied");
 }
 
 }  // namespace
@@ -82,11 +77,14 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
     Tracer tracer;
     if (!tracer.Bind(engine.scene(), options.traces, error)) return refuse(error);
 
-    int frame = 0;
-    AttachInput(engine, script, frame);
+    // A fresh input state per run, so one run's held keys cannot leak into the next; the script's
+    // frame 0 is fed in the first frame's input phase.
+    Input::Reset();
+    Input::Install(engine);
+    const ScriptedInputSource input(std::move(script));
 
     std::string line;
-    for (; frame < options.frames; ++frame) {
+    for (int frame = 0; frame < options.frames; ++frame) {
         engine.Frame(options.dt);
         if (!tracer.empty()) {
             line.clear();
@@ -94,10 +92,7 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
             line += '\n';
             out << line;
         }
-        if (Application::QuitRequested()) {
-            ++frame;
-            break;
-        }
+        if (Application::QuitRequested()) break;
     }
     engine.Quit();
     out.flush();

@@ -2,6 +2,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 
 namespace vl::content {
@@ -12,6 +13,7 @@ VL_OPERATIONS(Shuttle, Turn)
 VL_FIELDS(Blinker, interval, lit, toggles)
 VL_FIELDS(Wanderer, speed, retargetTime, range, target)
 VL_OPERATIONS(Wanderer, Retarget)
+VL_FIELDS(Rover, speed, steer, jumping, jumps)
 VL_FIELDS(Fountain, every, lifetime, spawned)
 VL_OPERATIONS(Fountain, Emit)
 VL_FIELDS(Spark, rise, age)
@@ -54,6 +56,13 @@ void Wanderer::OnFrame() {
 
 void Wanderer::Retarget() { target = {Random::Range(-range, range), 0.0f, Random::Range(-range, range)}; }
 
+void Rover::OnFrame() {
+    steer = Input::AxisRaw("Horizontal");
+    jumping = Input::Button("Jump");
+    if (Input::ButtonDown("Jump")) ++jumps;
+    transform().Translate({steer * speed * Time::Delta(), 0.0f, 0.0f}, Space::World);
+}
+
 void Fountain::OnStart() { ScheduleRepeating("Emit", every, every); }
 
 void Fountain::Emit() {
@@ -83,6 +92,7 @@ void BuildDemo(Scene& scene) {
     scene.CreateEntity("Lamp", &beacon.transform()).transform().SetLocalPosition({0.0f, 0.5f, 0.0f});
 
     scene.CreateEntity("Wanderer").Add<Wanderer>();
+    scene.CreateEntity("Rover").Add<Rover>();
 
     Entity& fountain = scene.CreateEntity("Fountain");
     fountain.transform().SetPosition({4.0f, 0.0f, 0.0f});

@@ -61,6 +61,18 @@ public:
     void Retarget();
 };
 
+// Driven by input: steers along x with the horizontal axis and counts jumps.
+class Rover : public Component {
+    VL_COMPONENT(Rover)
+public:
+    float speed = 4.0f;  // metres per second at full steer
+    float steer = 0.0f;  // the raw horizontal axis this frame, -1..1
+    bool jumping = false;
+    int jumps = 0;
+
+    void OnFrame() override;
+};
+
 // Spawns short-lived "DemoSpark" copies on a repeating named operation.
 class Fountain : public Component {
     VL_COMPONENT(Fountain)

@@ -101,6 +101,30 @@ TEST(HeadlessRun, SameSeedAndInputGiveTheSameTraceAndAnotherSeedDoesNot) {
     EXPECT_NE(a.out, c.out);
 }
 
+TEST(HeadlessRun, ReplaysTheInputScriptOnTheFramesItNames) {
+    const TempDir dir;
+    const std::string input = dir.Write("in.json", R"({"events": [
+        {"frame": 10, "axis": "Horizontal", "value": 0},
+        {"frame": 5, "key": 32, "down": true},
+        {"frame": 3, "axis": "Horizontal", "value": 1},
+        {"frame": 7, "key": 32, "down": false},
+        {"frame": 8, "button": "Jump", "down": true},
+        {"frame": 9, "button": "Jump", "down": false}
+    ]})");
+    const RunResult r = RunVaultline({"--headless", "--scene", "Demo", "--frames", "12", "--input", input, "--trace",
+                                      "Rover/Rover.steer", "Rover/Rover.jumping", "Rover/Rover.jumps"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 12u);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        const auto& line = lines[static_cast<size_t>(i)];
+        EXPECT_EQ(line["Rover/Rover.steer"].get<float>(), i >= 3 && i < 10 ? 1.0f : 0.0f);
+        EXPECT_EQ(line["Rover/Rover.jumping"].get<bool>(), i == 5 || i == 6 || i == 8);
+        EXPECT_EQ(line["Rover/Rover.jumps"].get<int>(), i < 5 ? 0 : (i < 8 ? 1 : 2));
+    }
+}
+
 TEST(HeadlessRun, ZeroFramesChecksEverythingAndPrintsNothing) {
     const RunResult r = RunVaultline({"--headless", "--scene", "Demo", "--frames", "0", "--trace", "Spinner.active"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -111,6 +135,7 @@ struct RefusedCase {
     std::vector<std::string> extra;  // after --headless --frames 5 --trace Spinner/Spinner.angle
     std::string scene;
     std::string error;               // the whole line, without "vaultline: " and the newline
+    bool wholeLine = true;           // false: the line starts with `error` and names the Demo scene
 };
 
 TEST(HeadlessRun, RefusesToRunWithAOneLineReasonAndStatusTwo) {
@@ -120,8 +145,8 @@ TEST(HeadlessRun, RefusesToRunWithAOneLineReasonAndStatusTwo) {
                                                                       {"frame": 2, "key": 900, "down": true}]})");
     const std::string file = dir.Write("file", "");
     const RefusedCase cases[] = {
-        {{}, "Nowhere", "no scene named Nowhere; known scenes: Demo (99)"},
-        {{}, "3", "no scene with build index 3; known scenes: Demo (99)"},
+        {{}, "Nowhere", "no scene named Nowhere; known scenes: ", false},
+        {{}, "31337", "no scene with build index 31337; known scenes: ", false},
         {{"--trace", "Ghost/Spinner.angle"}, "Demo", "--trace Ghost/Spinner.angle: no entity 'Ghost' in scene 'Demo'"},
         {{"--trace", "Ghost.active"}, "Demo", "--trace Ghost.active: no entity 'Ghost' in scene 'Demo'"},
         {{"--trace", "Beacon/Spinner.angle"}, "Demo",
@@ -152,7 +177,13 @@ TEST(HeadlessRun, RefusesToRunWithAOneLineReasonAndStatusTwo) {
         const RunResult r = RunVaultline(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "vaultline: " + c.error + "\n");
+        if (c.wholeLine) {
+            EXPECT_EQ(r.err, "vaultline: " + c.error + "\n");
+        } else {
+            EXPECT_EQ(r.err.rfind("vaultline: " + c.error, 0), 0u) << r.err;
+            EXPECT_NE(r.err.find("Demo (99)"), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1);
+        }
     }
 }
 

@@ -4,7 +4,8 @@
 //     {"frame": 0,  "axis": "Horizontal", "value": 1.0},       raw axis value, held until changed
 //     {"frame": 10, "key": 32, "down": true},                   key code 0..511, held until "down": false
 //     {"frame": 5,  "button": "Fire1", "down": true},           named button, held until "down": false
-//     {"frame": 20, "pointer": [640, 360], "down": true},       window pixels; "down" (primary button) optional
+//     {"frame": 20, "pointer": [640, 360], "down": true},       window pixels, origin bottom left;
+//                                                               "down" (primary button) optional
 //     {"frame": 30, "touch": 1, "position": [100, 600], "phase": "began"}
 //   ]}                                                          phase: began|moved|stationary|ended|cancelled
 //
@@ -33,7 +34,7 @@ struct InputEvent {
     int key = 0;               // key code
     bool down = false;         // key, button, pointer primary button
     bool hasDown = false;      // pointer events may leave the button as it is
-    Vector2 position;          // pointer or touch, window pixels
+    Vector2 position;          // pointer or touch, window pixels, origin bottom left
     int touchId = 0;
     Phase phase = Phase::Began;
 };
