@@ -1,6 +1,5 @@
 #include "app/Headless.h"
 
-#include <filesystem>
 #include <string>
 
 #include "app/Trace.h"
@@ -30,18 +29,6 @@ const SceneDefinition* FindScene(const SceneRegistry& registry, const AppOptions
     return registry.Find(options.scene);
 }
 
-// The storage layer reads the folder from here once it offers a way to set it; until then a
-// folder that cannot be one is still refused up front.
-bool UseDataFolder(const std::string& dir, std::string& error) {
-    if (dir.empty()) return true;
-    std::error_code ec;
-    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) {
-        error = "--data-dir " + dir + ": exists and is not a folder";
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
@@ -57,8 +44,6 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         if (!loaded.ok()) return refuse("--input " + loaded.error);
         script = std::move(loaded.script);
     }
-    std::string error;
-    if (!UseDataFolder(options.dataDir, error)) return refuse(error);
 
     Engine engine;
     Application::SetHeadless(true);
@@ -75,6 +60,7 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
     if (!engine.LoadNow(scene->buildIndex)) return refuse("scene " + options.scene + " could not be loaded");
 
     Tracer tracer;
+    std::string error;
     if (!tracer.Bind(engine.scene(), options.traces, error)) return refuse(error);
 
     // A fresh input state per run, so one run's held keys cannot leak into the next; the script's
