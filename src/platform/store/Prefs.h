@@ -1,0 +1,47 @@
+// The stored preferences: a typed key-value store that outlives runs.
+//
+// Each key holds one value of one type (32-bit integer, 32-bit float, text). Setting a key with
+// another type replaces it; reading with the wrong type or an absent key gives the default
+// (0, 0.0f, "" unless the caller passes another). Every set is committed at once to an SQLite
+// database in WAL mode, so a killed process loses nothing that was set. A corrupt or unreadable
+// database is moved aside with one warning and a fresh one started; when even that fails the
+// store lives in memory for the run. The game never fails to start because of it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vl {
+
+enum class PrefType { None, Int, Float, String };
+
+class Prefs {
+public:
+    [[nodiscard]] static std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0);
+    [[nodiscard]] static float GetFloat(std::string_view key, float fallback = 0.0f);
+    [[nodiscard]] static std::string GetString(std::string_view key, std::string_view fallback = {});
+
+    static void SetInt(std::string_view key, std::int32_t value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+
+    [[nodiscard]] static bool HasKey(std::string_view key);
+    [[nodiscard]] static PrefType TypeOf(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    // Sets are already durable; this only folds the write-ahead log back into the database.
+    static void Save();
+
+    // Opens the database at `path` now (closing any open one). Without a call, the first use opens
+    // prefs.db in the data folder. False when the store ended up in memory.
+    static bool Open(const std::string& path);
+    // Closes the database; the next use opens the default one again.
+    static void Close();
+    // The database file in use; empty while the store lives in memory or is closed.
+    [[nodiscard]] static const std::string& DatabasePath();
+    [[nodiscard]] static bool IsPersistent();
+};
+
+}  // namespace vl
