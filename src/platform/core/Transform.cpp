@@ -161,6 +161,11 @@ void Transform::DetachFromParent() {
 
 bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return true;
+    if (newParent != nullptr && newParent->entity_->IsDestroyed()) {
+        Log::Warn("Transform: cannot parent '" + entity_->name() + "' under destroyed '" + newParent->entity_->name() +
+                  "'");
+        return false;
+    }
     if (newParent != nullptr && newParent->IsChildOf(*this)) {
         Log::Warn("Transform: cannot parent '" + entity_->name() + "' under its own descendant '" +
                   newParent->entity_->name() + "'");
