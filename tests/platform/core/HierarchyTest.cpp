@@ -90,6 +90,12 @@ TEST(Transform, ParentCycleIsRefusedWithLogLine) {
     EXPECT_EQ(a.transform().parent(), nullptr);
     EXPECT_EQ(c.transform().parent(), &b.transform());
     EXPECT_EQ(a.transform().childCount(), 1);
+
+    Entity& gone = engine.scene().CreateEntity("gone");
+    engine.scene().DestroyNow(gone);
+    EXPECT_FALSE(c.transform().SetParent(&gone.transform()));  // its memory lives until the frame ends
+    EXPECT_EQ(c.transform().parent(), &b.transform());
+    EXPECT_EQ(capture.Lines().size(), 3u);
 }
 
 TEST(Transform, ReparentingUnderInactiveParentDeactivates) {

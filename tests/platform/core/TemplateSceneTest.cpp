@@ -96,6 +96,25 @@ TEST(Templates, SpawnedCopyStartsOnNextFrame) {
                 ElementsAre("root:Create", "child:Create", "root:Enable", "child:Enable", "root:Start", "child:Start"));
 }
 
+TEST(Templates, InactiveChildIsCreatedOnFirstActivation) {
+    std::vector<std::string> log;
+    Engine engine;
+    Templates::Register("WithHidden", [&log](Entity& root) {
+        Entity& hidden = root.scene().CreateEntity("Hidden", &root.transform());
+        hidden.Add<Recorder>("hidden", &log);
+        hidden.SetActive(false);
+        root.scene().CreateEntity("LateHidden", &root.transform()).SetActive(false);
+        root.transform().Find("LateHidden")->entity().Add<Recorder>("late", &log);
+    });
+    Entity* e = Spawn("WithHidden");
+    ASSERT_NE(e, nullptr);
+    engine.RunFrames(2, kFrame);
+    EXPECT_TRUE(log.empty());
+    e->transform().Find("Hidden")->entity().SetActive(true);
+    e->transform().Find("LateHidden")->entity().SetActive(true);
+    EXPECT_THAT(log, ElementsAre("hidden:Create", "hidden:Enable", "late:Create", "late:Enable"));
+}
+
 class Scenes : public testing::Test {
 protected:
     void SetUp() override {
