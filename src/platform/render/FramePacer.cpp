@@ -1,0 +1,37 @@
+#include "platform/render/FramePacer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vl {
+namespace {
+
+// Refresh intervals jitter; a frame that is due within this fraction of a frame runs now rather
+// than on the next refresh, so a 60 Hz display never alternates between 0 and 2 frames.
+constexpr double kEarlyFraction = 0.2;
+
+}  // namespace
+
+void FramePacer::SetTarget(int framesPerSecond) { target_ = framesPerSecond > 0 ? framesPerSecond : 60; }
+
+int FramePacer::Advance(double elapsedSeconds) {
+    if (!(elapsedSeconds > 0.0) || !std::isfinite(elapsedSeconds)) elapsedSeconds = 0.0;
+    const double frame = 1.0 / static_cast<double>(target_);
+    accumulator_ += elapsedSeconds;
+    int frames = 0;
+    while (accumulator_ >= frame * (1.0 - kEarlyFraction) && frames < kMaxCatchUp) {
+        accumulator_ -= frame;
+        ++frames;
+    }
+    // Behind by more than the catch-up allows: let the game slow down instead of spiralling.
+    if (frames == kMaxCatchUp && accumulator_ > frame) accumulator_ = 0.0;
+    accumulator_ = std::max(accumulator_, -frame * kEarlyFraction);
+    return frames;
+}
+
+double FramePacer::TimeUntilNextFrame() const {
+    const double frame = 1.0 / static_cast<double>(target_);
+    return std::max(0.0, frame * (1.0 - kEarlyFraction) - accumulator_);
+}
+
+}  // namespace vl

@@ -1,0 +1,725 @@
+#include "platform/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlShaders.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace vl {
+namespace {
+
+constexpr int kInstanceFloats = 20;  // model matrix and colour
+constexpr float kGlowQuadScale = 1.0f;
+
+struct WorldVertex {
+    float x, y, z;
+    float r, g, b, a;
+};
+
+struct OverlayVertex {
+    float x, y;
+    float u, v;
+    float r, g, b, a;
+};
+
+GLuint Compile(GLenum type, const char* source, std::string& error) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == 0) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("shader: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string& error) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    if (vs == 0) return 0;
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (fs == 0) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == 0) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("program: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+void SetColor3(GLint loc, const Color& c, float scale = 1.0f) { glUniform3f(loc, c.r * scale, c.g * scale, c.b * scale); }
+void SetColor4(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+
+struct Texture {
+    GLuint id = 0;
+    void Make(int w, int h, GLint internal, GLenum format, GLenum type, GLint filter) {
+        if (id == 0) glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, type, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    void Free() {
+        if (id != 0) glDeleteTextures(1, &id);
+        id = 0;
+    }
+};
+
+struct Target {
+    GLuint fbo = 0;
+    Texture color;
+    int width = 0;
+    int height = 0;
+    void Make(int w, int h) {
+        if (fbo == 0) glGenFramebuffers(1, &fbo);
+        color.Make(w, h, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.id, 0);
+        width = w;
+        height = h;
+    }
+    void Free() {
+        color.Free();
+        if (fbo != 0) glDeleteFramebuffers(1, &fbo);
+        fbo = 0;
+    }
+};
+
+struct MeshBuffers {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ebo = 0;
+    GLsizei indexCount = 0;
+};
+
+struct Batch {
+    PrimitiveType mesh = PrimitiveType::Box;
+    bool unlit = false;
+    int first = 0;  // instance index
+    int count = 0;
+};
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    GLuint meshProgram = 0, skyProgram = 0, worldProgram = 0, overlayProgram = 0;
+    GLuint contourProgram = 0, brightProgram = 0, blurProgram = 0, compositeProgram = 0;
+    struct {
+        GLint viewProj, view, camPos, sunDir, sunColor, ambient, pointCount, pointPos, pointColor, pointRange,
+            fogColor, fogDensity, unlit;
+    } mesh{};
+    struct {
+        GLint invViewProj, top, horizon, fogColor, fogAmount;
+    } sky{};
+    GLint worldViewProj = -1;
+    GLint overlayMode = -1;
+    struct {
+        GLint color, depth, normal, texel, background, foreground, lower, upper, nearPlane, farPlane;
+    } contour{};
+    GLint brightColor = -1, brightThreshold = -1, blurColor = -1, blurStep = -1;
+    GLint compColor = -1, compBloom = -1, compBloomIntensity = -1;
+
+    std::array<MeshBuffers, kPrimitiveCount> meshes{};
+    GLuint instanceVbo = 0;
+    GLsizeiptr instanceCapacity = 0;
+    GLuint emptyVao = 0;
+    GLuint worldVao = 0, worldVbo = 0;
+    GLsizeiptr worldCapacity = 0;
+    GLuint overlayVao = 0, overlayVbo = 0;
+    GLsizeiptr overlayCapacity = 0;
+
+    // Scene target: colour, view normals and depth at the render resolution.
+    GLuint sceneFbo = 0;
+    Texture sceneColor, sceneNormal, sceneDepth;
+    int sceneWidth = 0, sceneHeight = 0;
+    Target pass;          // image pass ping-pong, render resolution
+    Target bloomA, bloomB;  // half resolution
+    Texture black;        // bloom input when bloom is off
+
+    std::vector<float> instanceData;
+    std::vector<Batch> batches;
+    std::vector<WorldVertex> worldVerts;
+    std::vector<OverlayVertex> overlayVerts;
+    unsigned frameCounter = 0;
+
+    bool Init(std::string& error);
+    void Free();
+    void EnsureTargets(int w, int h);
+    static void Upload(GLuint vbo, GLsizeiptr& capacity, const void* data, GLsizeiptr bytes);
+    int DrawMeshes(const std::vector<DrawItem>& items, const RenderView& view, int& instances);
+    void SetMeshUniforms(const RenderView& view, const Matrix4x4& viewProj);
+    void BuildParticlesAndLines(const RenderView& view, const Camera& camera);
+    void BuildOverlays(const RenderView& view, float aspect);
+};
+
+bool GlRenderer::Impl::Init(std::string& error) {
+    meshProgram = Link(glsl::kMeshVertex, glsl::kMeshFragment, error);
+    skyProgram = meshProgram ? Link(glsl::kFullscreenVertex, glsl::kSkyFragment, error) : 0;
+    worldProgram = skyProgram ? Link(glsl::kWorldVertex, glsl::kWorldFragment, error) : 0;
+    overlayProgram = worldProgram ? Link(glsl::kOverlayVertex, glsl::kOverlayFragment, error) : 0;
+    contourProgram = overlayProgram ? Link(glsl::kFullscreenVertex, glsl::kContourFragment, error) : 0;
+    brightProgram = contourProgram ? Link(glsl::kFullscreenVertex, glsl::kBrightFragment, error) : 0;
+    blurProgram = brightProgram ? Link(glsl::kFullscreenVertex, glsl::kBlurFragment, error) : 0;
+    compositeProgram = blurProgram ? Link(glsl::kFullscreenVertex, glsl::kCompositeFragment, error) : 0;
+    if (compositeProgram == 0) return false;
+
+    const GLuint m = meshProgram;
+    mesh = {U(m, "uViewProj"), U(m, "uView"), U(m, "uCamPos"), U(m, "uSunDir"), U(m, "uSunColor"),
+            U(m, "uAmbient"), U(m, "uPointCount"), U(m, "uPointPos"), U(m, "uPointColor"), U(m, "uPointRange"),
+            U(m, "uFogColor"), U(m, "uFogDensity"), U(m, "uUnlit")};
+    sky = {U(skyProgram, "uInvViewProj"), U(skyProgram, "uTop"), U(skyProgram, "uHorizon"),
+           U(skyProgram, "uFogColor"), U(skyProgram, "uFogAmount")};
+    worldViewProj = U(worldProgram, "uViewProj");
+    overlayMode = U(overlayProgram, "uMode");
+    const GLuint c = contourProgram;
+    contour = {U(c, "uColor"), U(c, "uDepth"), U(c, "uNormal"), U(c, "uTexel"), U(c, "uBackground"),
+               U(c, "uForeground"), U(c, "uLower"), U(c, "uUpper"), U(c, "uNear"), U(c, "uFar")};
+    brightColor = U(brightProgram, "uColor");
+    brightThreshold = U(brightProgram, "uThreshold");
+    blurColor = U(blurProgram, "uColor");
+    blurStep = U(blurProgram, "uStep");
+    compColor = U(compositeProgram, "uColor");
+    compBloom = U(compositeProgram, "uBloom");
+    compBloomIntensity = U(compositeProgram, "uBloomIntensity");
+
+    glGenBuffers(1, &instanceVbo);
+    for (int i = 0; i < kPrimitiveCount; ++i) {
+        const MeshData& data = PrimitiveMesh(static_cast<PrimitiveType>(i));
+        MeshBuffers& b = meshes[static_cast<size_t>(i)];
+        std::vector<float> interleaved;
+        interleaved.reserve(data.positions.size() * 6);
+        for (size_t v = 0; v < data.positions.size(); ++v) {
+            const Vector3& p = data.positions[v];
+            const Vector3& n = data.normals[v];
+            interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        }
+        glGenVertexArrays(1, &b.vao);
+        glGenBuffers(1, &b.vbo);
+        glGenBuffers(1, &b.ebo);
+        glBindVertexArray(b.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (GLuint a = 2; a <= 6; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        b.indexCount = static_cast<GLsizei>(data.indices.size());
+    }
+
+    glGenVertexArrays(1, &emptyVao);
+    glGenVertexArrays(1, &worldVao);
+    glGenBuffers(1, &worldVbo);
+    glBindVertexArray(worldVao);
+    glBindBuffer(GL_ARRAY_BUFFER, worldVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), reinterpret_cast<const void*>(3 * sizeof(float)));
+    glGenVertexArrays(1, &overlayVao);
+    glGenBuffers(1, &overlayVbo);
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                          reinterpret_cast<const void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                          reinterpret_cast<const void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+
+    black.Make(1, 1, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_NEAREST);
+    const std::uint8_t zero[4] = {0, 0, 0, 255};
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, zero);
+
+    instanceData.reserve(4096 * kInstanceFloats);
+    worldVerts.reserve(8192);
+    overlayVerts.reserve(2048);
+    batches.reserve(64);
+    return true;
+}
+
+void GlRenderer::Impl::Free() {
+    for (GLuint p : {meshProgram, skyProgram, worldProgram, overlayProgram, contourProgram, brightProgram,
+                     blurProgram, compositeProgram})
+        if (p != 0) glDeleteProgram(p);
+    for (MeshBuffers& b : meshes) {
+        glDeleteVertexArrays(1, &b.vao);
+        glDeleteBuffers(1, &b.vbo);
+        glDeleteBuffers(1, &b.ebo);
+    }
+    glDeleteBuffers(1, &instanceVbo);
+    glDeleteVertexArrays(1, &emptyVao);
+    glDeleteVertexArrays(1, &worldVao);
+    glDeleteBuffers(1, &worldVbo);
+    glDeleteVertexArrays(1, &overlayVao);
+    glDeleteBuffers(1, &overlayVbo);
+    sceneColor.Free();
+    sceneNormal.Free();
+    sceneDepth.Free();
+    if (sceneFbo != 0) glDeleteFramebuffers(1, &sceneFbo);
+    pass.Free();
+    bloomA.Free();
+    bloomB.Free();
+    black.Free();
+}
+
+void GlRenderer::Impl::EnsureTargets(int w, int h) {
+    if (w == sceneWidth && h == sceneHeight) return;
+    if (sceneFbo == 0) glGenFramebuffers(1, &sceneFbo);
+    sceneColor.Make(w, h, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
+    sceneNormal.Make(w, h, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_NEAREST);
+    sceneDepth.Make(w, h, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor.id, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, sceneNormal.id, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, sceneDepth.id, 0);
+    pass.Make(w, h);
+    bloomA.Make(std::max(1, w / 2), std::max(1, h / 2));
+    bloomB.Make(std::max(1, w / 2), std::max(1, h / 2));
+    sceneWidth = w;
+    sceneHeight = h;
+}
+
+// Buffers grow to the largest frame seen, then are only refilled.
+void GlRenderer::Impl::Upload(GLuint vbo, GLsizeiptr& capacity, const void* data, GLsizeiptr bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);  // orphan: no stall on the last frame
+    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
+}
+
+void GlRenderer::Impl::SetMeshUniforms(const RenderView& view, const Matrix4x4& viewProj) {
+    glUseProgram(meshProgram);
+    glUniformMatrix4fv(mesh.viewProj, 1, GL_FALSE, viewProj.m);
+    glUniformMatrix4fv(mesh.view, 1, GL_FALSE, view.view.m);
+    glUniform3f(mesh.camPos, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
+    const Vector3 sunDir = view.hasSun ? view.sun.direction.normalized() : Vector3::down();
+    glUniform3f(mesh.sunDir, sunDir.x, sunDir.y, sunDir.z);
+    SetColor3(mesh.sunColor, view.sun.color, view.hasSun ? view.sun.intensity : 0.0f);
+    SetColor3(mesh.ambient, view.ambient);
+    const int points = static_cast<int>(view.pointLights.size());
+    glUniform1i(mesh.pointCount, points);
+    float pos[3 * RenderView::kMaxPointLights] = {};
+    float col[3 * RenderView::kMaxPointLights] = {};
+    float range[RenderView::kMaxPointLights] = {};
+    for (int i = 0; i < points; ++i) {
+        const LightItem& l = view.pointLights[static_cast<size_t>(i)];
+        pos[i * 3] = l.position.x;
+        pos[i * 3 + 1] = l.position.y;
+        pos[i * 3 + 2] = l.position.z;
+        col[i * 3] = l.color.r * l.intensity;
+        col[i * 3 + 1] = l.color.g * l.intensity;
+        col[i * 3 + 2] = l.color.b * l.intensity;
+        range[i] = std::max(l.range, 1e-3f);
+    }
+    glUniform3fv(mesh.pointPos, RenderView::kMaxPointLights, pos);
+    glUniform3fv(mesh.pointColor, RenderView::kMaxPointLights, col);
+    glUniform1fv(mesh.pointRange, RenderView::kMaxPointLights, range);
+    SetColor3(mesh.fogColor, view.fogColor);
+    glUniform1f(mesh.fogDensity, view.fog ? view.fogDensity : 0.0f);
+}
+
+// One instanced draw per run of items sharing a mesh and shader.
+int GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const RenderView& /*view*/, int& instances) {
+    if (items.empty()) return 0;
+    instanceData.clear();
+    batches.clear();
+    for (const DrawItem& item : items) {
+        const bool unlit = item.material->shader() == Shaders::Unlit;
+        if (batches.empty() || batches.back().mesh != item.mesh || batches.back().unlit != unlit)
+            batches.push_back({item.mesh, unlit, static_cast<int>(instanceData.size() / kInstanceFloats), 0});
+        ++batches.back().count;
+        instanceData.insert(instanceData.end(), std::begin(item.model.m), std::end(item.model.m));
+        instanceData.insert(instanceData.end(), {item.color.r, item.color.g, item.color.b, item.color.a});
+    }
+    Upload(instanceVbo, instanceCapacity, instanceData.data(),
+           static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)));
+    int calls = 0;
+    for (const Batch& b : batches) {
+        const MeshBuffers& m = meshes[static_cast<size_t>(b.mesh)];
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const size_t base = static_cast<size_t>(b.first) * kInstanceFloats * sizeof(float);
+        constexpr GLsizei stride = kInstanceFloats * sizeof(float);
+        for (GLuint a = 0; a < 5; ++a)
+            glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(base + a * 4 * sizeof(float)));
+        glUniform1i(mesh.unlit, b.unlit ? 1 : 0);
+        // Flat primitives are seen from both sides.
+        const bool flat = b.mesh == PrimitiveType::Plane || b.mesh == PrimitiveType::Quad;
+        if (flat) glDisable(GL_CULL_FACE);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+        if (flat) glEnable(GL_CULL_FACE);
+        instances += b.count;
+        ++calls;
+    }
+    return calls;
+}
+
+void GlRenderer::Impl::BuildParticlesAndLines(const RenderView& view, const Camera& camera) {
+    worldVerts.clear();
+    const Vector3 right = camera.transform().right();
+    const Vector3 up = camera.transform().up();
+    const Vector3 eye = view.cameraPosition;
+    auto quad = [&](const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& ca,
+                    const Color& cb) {
+        const WorldVertex va{a.x, a.y, a.z, ca.r, ca.g, ca.b, ca.a};
+        const WorldVertex vb{b.x, b.y, b.z, ca.r, ca.g, ca.b, ca.a};
+        const WorldVertex vc{c.x, c.y, c.z, cb.r, cb.g, cb.b, cb.a};
+        const WorldVertex vd{d.x, d.y, d.z, cb.r, cb.g, cb.b, cb.a};
+        worldVerts.insert(worldVerts.end(), {va, vb, vc, va, vc, vd});
+    };
+    for (const ParticleSystem* ps : view.particles) {
+        const auto& pool = ps->particles();
+        for (int i = 0; i < ps->particleCount(); ++i) {
+            const Particle& p = pool[static_cast<size_t>(i)];
+            const Vector3 r = right * (p.size * 0.5f);
+            const Vector3 u = up * (p.size * 0.5f);
+            quad(p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u, p.color, p.color);
+        }
+    }
+    // A strip segment from a to b, widened across the view direction.
+    auto segment = [&](const Vector3& a, const Vector3& b, float wa, float wb, const Color& ca, const Color& cb) {
+        const Vector3 along = b - a;
+        Vector3 side = Vector3::Cross(along, a - eye).normalized();
+        if (side.sqrMagnitude() < 0.5f) side = right;
+        quad(a - side * (wa * 0.5f), a + side * (wa * 0.5f), b + side * (wb * 0.5f), b - side * (wb * 0.5f), ca, cb);
+    };
+    for (const LineRenderer* line : view.lines) {
+        const int n = line->positionCount();
+        for (int i = 0; i + 1 < n; ++i) {
+            const float t0 = static_cast<float>(i) / static_cast<float>(n - 1);
+            const float t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+            segment(line->WorldPoint(i), line->WorldPoint(i + 1), Mathf::Lerp(line->startWidth, line->endWidth, t0),
+                    Mathf::Lerp(line->startWidth, line->endWidth, t1),
+                    Color::Lerp(line->startColor, line->endColor, t0), Color::Lerp(line->startColor, line->endColor, t1));
+        }
+    }
+    for (const TrailRenderer* trail : view.trails) {
+        const int n = trail->pointCount();
+        const float life = std::max(trail->time, 1e-3f);
+        auto widthAt = [&](int i) {
+            return Mathf::Lerp(trail->startWidth, trail->endWidth, trail->PointAge(i) / life);
+        };
+        auto colorAt = [&](int i) {
+            Color c = trail->color;
+            c.a *= 1.0f - Mathf::Clamp01(trail->PointAge(i) / life);
+            return c;
+        };
+        for (int i = 0; i + 1 < n; ++i) segment(trail->Point(i), trail->Point(i + 1), widthAt(i), widthAt(i + 1), colorAt(i), colorAt(i + 1));
+        // The head follows the entity between recorded points.
+        if (n >= 1) {
+            Color head = trail->color;
+            segment(trail->Point(n - 1), trail->transform().position(), widthAt(n - 1), trail->startWidth,
+                    colorAt(n - 1), head);
+        }
+    }
+}
+
+void GlRenderer::Impl::BuildOverlays(const RenderView& view, float aspect) {
+    overlayVerts.clear();
+    // Speed lines: thin wedges from near the focus out past the screen edge, reshuffled each frame.
+    if (view.speedLines > 0.0f && view.speedLinesCount > 0) {
+        const int count = std::max(1, static_cast<int>(std::lround(view.speedLinesCount * view.speedLines)));
+        std::uint32_t seed = 0x2545F491u ^ (frameCounter * 0x9E3779B9u);
+        auto next = [&seed]() {
+            seed ^= seed << 13;
+            seed ^= seed >> 17;
+            seed ^= seed << 5;
+            return static_cast<float>(seed >> 8) * (1.0f / 16777216.0f);
+        };
+        const float fx = view.speedLinesFocus.x * 2.0f - 1.0f;
+        const float fy = view.speedLinesFocus.y * 2.0f - 1.0f;
+        const Color c = view.speedLinesColor;
+        for (int i = 0; i < count; ++i) {
+            const float angle = next() * 2.0f * Mathf::PI;
+            const float inner = 0.45f + next() * 0.4f;
+            const float outer = 3.0f;
+            const float halfWidth = 0.004f + next() * 0.01f;
+            const float dx = std::cos(angle);
+            const float dy = std::sin(angle);
+            // Directions in a square space, so lines are evenly spread on a wide screen.
+            auto at = [&](float r, float side) {
+                const float px = dx * r - dy * side;
+                const float py = dy * r + dx * side;
+                return std::pair<float, float>{fx + px / aspect, fy + py};
+            };
+            const auto [ix, iy] = at(inner, 0.0f);
+            const auto [ax, ay] = at(outer, halfWidth * outer);
+            const auto [bx, by] = at(outer, -halfWidth * outer);
+            const float alpha = c.a * view.speedLines;
+            overlayVerts.push_back({ix, iy, 0.0f, 0.0f, c.r, c.g, c.b, 0.0f});
+            overlayVerts.push_back({ax, ay, 0.0f, 0.0f, c.r, c.g, c.b, alpha});
+            overlayVerts.push_back({bx, by, 0.0f, 0.0f, c.r, c.g, c.b, alpha});
+        }
+    }
+}
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+
+GlRenderer::~GlRenderer() {
+    if (impl_->meshProgram != 0) impl_->Free();
+}
+
+bool GlRenderer::Init(std::string& error) { return impl_->Init(error); }
+
+void GlRenderer::Render(Scene& scene, const Camera* camera, int targetWidth, int targetHeight,
+                        RenderResolution::Size renderSize) {
+    Impl& g = *impl_;
+    ++g.frameCounter;
+    stats_ = RenderStats{};
+    stats_.targetWidth = targetWidth;
+    stats_.targetHeight = targetHeight;
+    const int rw = std::max(1, renderSize.width);
+    const int rh = std::max(1, renderSize.height);
+    stats_.renderWidth = rw;
+    stats_.renderHeight = rh;
+    if (camera == nullptr) {
+        view_.Clear();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, targetWidth, targetHeight);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    CollectRenderView(scene, *camera, view_);
+    g.EnsureTargets(rw, rh);
+
+    // The camera's aspect follows the window's unless the game fixed it.
+    const Matrix4x4 viewProj = view_.projection * view_.view;
+    glBindFramebuffer(GL_FRAMEBUFFER, g.sceneFbo);
+    glViewport(0, 0, rw, rh);
+    const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, both);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    const Color clear = view_.clearColor;
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    int calls = 0;
+    glBindVertexArray(g.emptyVao);
+    if (view_.clearToSky) {
+        glDisable(GL_DEPTH_TEST);
+        glUseProgram(g.skyProgram);
+        const Matrix4x4 inv = viewProj.inverse();
+        glUniformMatrix4fv(g.sky.invViewProj, 1, GL_FALSE, inv.m);
+        SetColor3(g.sky.top, view_.skyTop);
+        SetColor3(g.sky.horizon, view_.skyHorizon);
+        SetColor3(g.sky.fogColor, view_.fogColor);
+        glUniform1f(g.sky.fogAmount, view_.fog ? Mathf::Clamp01(view_.fogDensity * 20.0f) : 0.0f);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++calls;
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    g.SetMeshUniforms(view_, viewProj);
+    int instances = 0;
+    calls += g.DrawMeshes(view_.opaque, view_, instances);
+
+    // Blended things: colour only, depth tested, not written.
+    glDrawBuffers(1, both);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    if (!view_.transparent.empty()) {
+        g.SetMeshUniforms(view_, viewProj);
+        calls += g.DrawMeshes(view_.transparent, view_, instances);
+    }
+    glDisable(GL_CULL_FACE);
+    g.BuildParticlesAndLines(view_, *camera);
+    if (!g.worldVerts.empty()) {
+        glUseProgram(g.worldProgram);
+        glUniformMatrix4fv(g.worldViewProj, 1, GL_FALSE, viewProj.m);
+        glBindVertexArray(g.worldVao);
+        Impl::Upload(g.worldVbo, g.worldCapacity, g.worldVerts.data(),
+                     static_cast<GLsizeiptr>(g.worldVerts.size() * sizeof(WorldVertex)));
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.worldVerts.size()));
+        ++calls;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+
+    // Image passes on the finished image, each reading the last result.
+    glBindVertexArray(g.emptyVao);
+    GLuint current = g.sceneColor.id;
+    for (const ImagePassItem& pass : view_.imagePasses) {
+        if (pass.material->shader() != Shaders::Contour) continue;
+        const Material& m = *pass.material;
+        const GLuint out = current == g.pass.color.id ? g.sceneColor.id : g.pass.color.id;
+        glBindFramebuffer(GL_FRAMEBUFFER, out == g.pass.color.id ? g.pass.fbo : g.sceneFbo);
+        glDrawBuffers(1, both);
+        glUseProgram(g.contourProgram);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, current);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, g.sceneDepth.id);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, g.sceneNormal.id);
+        glUniform1i(g.contour.color, 0);
+        glUniform1i(g.contour.depth, 1);
+        glUniform1i(g.contour.normal, 2);
+        glUniform2f(g.contour.texel, 1.0f / static_cast<float>(rw), 1.0f / static_cast<float>(rh));
+        SetColor4(g.contour.background, m.GetColor("_Color0", Color::clear()));
+        SetColor4(g.contour.foreground, m.GetColor("_Color1", Color::black()));
+        const float lower = m.GetFloat("_Threshold1", 0.1f);
+        glUniform1f(g.contour.lower, lower);
+        glUniform1f(g.contour.upper, std::max(m.GetFloat("_Threshold2", 0.2f), lower + 1e-4f));
+        glUniform1f(g.contour.nearPlane, std::max(view_.nearPlane, 1e-3f));
+        glUniform1f(g.contour.farPlane, std::max(view_.farPlane, view_.nearPlane + 1.0f));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glActiveTexture(GL_TEXTURE0);
+        ++calls;
+        current = out;
+    }
+
+    GLuint bloomTexture = g.black.id;
+    if (view_.bloom && view_.bloomIntensity > 0.0f) {
+        glViewport(0, 0, g.bloomA.width, g.bloomA.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.bloomA.fbo);
+        glUseProgram(g.brightProgram);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, current);
+        glUniform1i(g.brightColor, 0);
+        glUniform1f(g.brightThreshold, view_.bloomThreshold);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glUseProgram(g.blurProgram);
+        glUniform1i(g.blurColor, 0);
+        const float sx = 1.0f / static_cast<float>(g.bloomA.width);
+        const float sy = 1.0f / static_cast<float>(g.bloomA.height);
+        for (int i = 0; i < 2; ++i) {
+            glBindFramebuffer(GL_FRAMEBUFFER, g.bloomB.fbo);
+            glBindTexture(GL_TEXTURE_2D, g.bloomA.color.id);
+            glUniform2f(g.blurStep, sx * static_cast<float>(i + 1), 0.0f);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glBindFramebuffer(GL_FRAMEBUFFER, g.bloomA.fbo);
+            glBindTexture(GL_TEXTURE_2D, g.bloomB.color.id);
+            glUniform2f(g.blurStep, 0.0f, sy * static_cast<float>(i + 1));
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        calls += 5;
+        bloomTexture = g.bloomA.color.id;
+    }
+
+    // Up to the window, then the screen overlays at full resolution.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, targetWidth, targetHeight);
+    glUseProgram(g.compositeProgram);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, bloomTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, current);
+    glUniform1i(g.compColor, 0);
+    glUniform1i(g.compBloom, 1);
+    glUniform1f(g.compBloomIntensity, bloomTexture == g.black.id ? 0.0f : view_.bloomIntensity);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++calls;
+
+    const float aspect = static_cast<float>(targetWidth) / static_cast<float>(std::max(1, targetHeight));
+    g.BuildOverlays(view_, aspect);
+    const auto speedLineVerts = static_cast<GLsizei>(g.overlayVerts.size());
+    for (const FlareItem& f : view_.flares) {
+        const float cx = f.viewport.x * 2.0f - 1.0f;
+        const float cy = f.viewport.y * 2.0f - 1.0f;
+        const float r = f.size * kGlowQuadScale * std::min(f.brightness, 2.0f) * 2.0f;
+        const float a = f.color.a * Mathf::Clamp01(f.brightness);
+        auto sprite = [&](float hw, float hh, float alpha) {
+            const OverlayVertex v0{cx - hw, cy - hh, -1, -1, f.color.r, f.color.g, f.color.b, alpha};
+            const OverlayVertex v1{cx + hw, cy - hh, 1, -1, f.color.r, f.color.g, f.color.b, alpha};
+            const OverlayVertex v2{cx + hw, cy + hh, 1, 1, f.color.r, f.color.g, f.color.b, alpha};
+            const OverlayVertex v3{cx - hw, cy + hh, -1, 1, f.color.r, f.color.g, f.color.b, alpha};
+            g.overlayVerts.insert(g.overlayVerts.end(), {v0, v1, v2, v0, v2, v3});
+        };
+        sprite(r / aspect, r, a);                  // the glow
+        sprite(r * 3.0f / aspect, r * 0.06f, a);   // a horizontal streak
+    }
+    if (!g.overlayVerts.empty()) {
+        glEnable(GL_BLEND);
+        glUseProgram(g.overlayProgram);
+        glBindVertexArray(g.overlayVao);
+        Impl::Upload(g.overlayVbo, g.overlayCapacity, g.overlayVerts.data(),
+                     static_cast<GLsizeiptr>(g.overlayVerts.size() * sizeof(OverlayVertex)));
+        if (speedLineVerts > 0) {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glUniform1i(g.overlayMode, 0);
+            glDrawArrays(GL_TRIANGLES, 0, speedLineVerts);
+            ++calls;
+        }
+        if (static_cast<GLsizei>(g.overlayVerts.size()) > speedLineVerts) {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            glUniform1i(g.overlayMode, 1);
+            glDrawArrays(GL_TRIANGLES, speedLineVerts, static_cast<GLsizei>(g.overlayVerts.size()) - speedLineVerts);
+            ++calls;
+        }
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+    stats_.drawCalls = calls;
+    stats_.instances = instances;
+}
+
+void GlRenderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const {
+    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL's rows start at the bottom.
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(y * row),
+                         rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                         rgba.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
+}
+
+}  // namespace vl
