@@ -43,6 +43,30 @@ TEST(Transform, WorldPoseComposesThroughParents) {
     EXPECT_TRUE(SameRotation(child.transform().localRotation(), Quaternion::Euler(0, -90, 0)));
 }
 
+TEST(Transform, TranslateRotateAndLookAt) {
+    Engine engine;
+    Transform& t = engine.scene().CreateEntity("t").transform();
+    t.SetRotation(Quaternion::Euler(0, 90, 0));
+    t.Translate({0, 0, 2});  // own forward is world right
+    EXPECT_TRUE(Near(t.position(), {2, 0, 0}));
+    t.Translate({0, 0, 1}, Space::World);
+    EXPECT_TRUE(Near(t.position(), {2, 0, 1}));
+    t.Rotate({0, 90, 0});
+    EXPECT_TRUE(Near(t.forward(), Vector3::back()));
+    t.Rotate(Vector3::right(), 90.0f, Space::World);  // about world x: back turns up
+    EXPECT_TRUE(Near(t.forward(), Vector3::up()));
+    t.SetRotation(Quaternion::identity());
+    t.SetPosition({1, 0, 0});
+    t.RotateAround(Vector3::zero(), Vector3::up(), 90.0f);
+    EXPECT_TRUE(Near(t.position(), {0, 0, -1}));
+    EXPECT_TRUE(Near(t.forward(), Vector3::right()));
+    t.LookAt({0, 5, -1});
+    EXPECT_TRUE(Near(t.forward(), Vector3::up()));
+    t.SetLocalEulerAngles({-30, 400, 0});
+    EXPECT_NEAR(t.localEulerAngles().x, 330.0f, 1e-2f);
+    EXPECT_NEAR(t.localEulerAngles().y, 40.0f, 1e-2f);
+}
+
 TEST(Transform, ChangeStampFollowsAncestors) {
     Engine engine;
     Entity& parent = engine.scene().CreateEntity("p");
