@@ -9,6 +9,9 @@ namespace {
 // Refresh intervals jitter; a frame that is due within this fraction of a frame runs now rather
 // than on the next refresh, so a 60 Hz display never alternates between 0 and 2 frames.
 constexpr double kEarlyFraction = 0.2;
+// A refresh this close to a whole number of frames is taken as exactly that, so a 59.94 Hz display
+// shows one game frame per refresh instead of dropping one every 17 seconds.
+constexpr double kSnapFraction = 0.005;
 
 }  // namespace
 
@@ -17,6 +20,8 @@ void FramePacer::SetTarget(int framesPerSecond) { target_ = framesPerSecond > 0 
 int FramePacer::Advance(double elapsedSeconds) {
     if (!(elapsedSeconds > 0.0) || !std::isfinite(elapsedSeconds)) elapsedSeconds = 0.0;
     const double frame = 1.0 / static_cast<double>(target_);
+    const double whole = std::round(elapsedSeconds / frame);
+    if (whole >= 1.0 && std::fabs(elapsedSeconds - whole * frame) < frame * kSnapFraction) elapsedSeconds = whole * frame;
     accumulator_ += elapsedSeconds;
     int frames = 0;
     while (accumulator_ >= frame * (1.0 - kEarlyFraction) && frames < kMaxCatchUp) {
