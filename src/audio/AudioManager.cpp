@@ -1,0 +1,21 @@
+#include "audio/AudioManager.h"
+
+namespace vl {
+
+VL_OPERATIONS(AudioManager, Play)
+VL_OPERATIONS(SoundManager, Play)
+
+Ref<AudioManager> AudioManager::instance;
+
+void AudioManager::OnCreate() {
+    instance = this;
+    soundlist::CreateSources(*this, sounds, mixerGroup);
+}
+
+void AudioManager::Play(const std::string& sound) { soundlist::Play(sounds, sound); }
+
+void SoundManager::OnCreate() { soundlist::CreateSources(*this, sounds, mixerGroup); }
+
+void SoundManager::Play(const std::string& sound) { soundlist::Play(sounds, sound); }
+
+}  // namespace vl

@@ -1,0 +1,29 @@
+#include "flow/GotolvlLoad.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+
+namespace vl {
+
+VL_OPERATIONS(GotolvlLoad, LoadLevel, StartOfficialLevel)
+VL_FIELDS(GotoLevel, Buildindex)
+VL_OPERATIONS(GotoLevel, LoadScene)
+
+void GotolvlLoad::OnStart() { anim = Get<Animator>(); }
+
+void GotolvlLoad::LoadLevel(int sceneindex) {
+    if (anim) anim->SetBool("Load", true);
+    Log::Info("Load");
+    StartRoutine(LoadAfterDelay(sceneindex));
+}
+
+void GotolvlLoad::StartOfficialLevel(int /*index*/) { LoadLevel(1); }
+
+Routine GotolvlLoad::LoadAfterDelay(int sceneindex) {
+    co_await Wait(kLoadDelay);
+    SceneManager::Load(sceneindex);
+}
+
+void GotoLevel::LoadScene(int /*startgame*/) { SceneManager::Load(Buildindex); }
+
+}  // namespace vl

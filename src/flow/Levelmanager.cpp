@@ -1,0 +1,103 @@
+#include "flow/Levelmanager.h"
+
+#include "flow/SaveGame.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/NextFrame.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/OnScreenButton.h"
+#include "platform/ui/OnScreenJoystick.h"
+
+namespace vl {
+
+VL_FIELDS(Levelmanager, UItransparency, LevelStart, TimeTaken, BestTime, enemiesleft, LevelStartOnce, LevelLost,
+          Testing, isCustomLevel)
+VL_OPERATIONS(Levelmanager, MainMenu, Restart, PauseButton, InvokeNextFrame)
+VL_OPERATIONS(RestartUI, Restart)
+
+namespace {
+
+constexpr int kMainMenuIndex = 0;
+constexpr int kFrameRate = 60;
+
+void SetAlpha(Color& c, float alpha) { c.a = alpha; }
+
+}  // namespace
+
+void Levelmanager::OnCreate() {
+    UItransparency = SaveGame::Instance().Transparency;
+    std::vector<OnScreenControl*> controls;
+    scene().FindComponents<OnScreenControl>(controls);
+    for (OnScreenControl* c : controls) {
+        if (dynamic_cast<OnScreenButton*>(c) != nullptr) buttonSprites.emplace_back(c);
+        else if (dynamic_cast<OnScreenJoystick*>(c) != nullptr) joystickSprites.emplace_back(c);
+    }
+    ApplyTransparency();
+    Application::SetTargetFrameRate(kFrameRate);
+}
+
+void Levelmanager::ApplyTransparency() {
+    for (const auto& b : buttonSprites) {
+        if (!b) continue;
+        SetAlpha(b->color, UItransparency);
+        SetAlpha(b->pressedColor, UItransparency);
+    }
+    for (const auto& j : joystickSprites) {
+        if (!j) continue;
+        SetAlpha(j->color, UItransparency);
+        SetAlpha(j->pressedColor, UItransparency);
+    }
+    for (const auto& image : AllImage)
+        if (image) SetAlpha(image->color, UItransparency);
+}
+
+void Levelmanager::OnFrame() {
+    if (LevelStart && !LevelFinished) TimeTaken += Time::Delta();
+}
+
+void Levelmanager::MainMenu() { Load(kMainMenuIndex); }
+
+void Levelmanager::Restart() { Load(SceneManager::ActiveIndex()); }
+
+void Levelmanager::Load(int buildIndex) {
+    if (!lvlload) {
+        // Without its loader a scene would trap the player; leave without the transition instead.
+        Log::Warn("Levelmanager: no scene loader set; loading scene " + std::to_string(buildIndex) + " at once");
+        SceneManager::Load(buildIndex);
+        return;
+    }
+    lvlload->LoadLevel(buildIndex);
+}
+
+void Levelmanager::PauseButton() {
+    IsPaused = !IsPaused;
+    if (PauseUI) PauseUI->entity().SetActive(IsPaused);
+}
+
+void Levelmanager::InvokeNextFrame(const std::string& function) { vl::InvokeNextFrame(*this, function); }
+
+Component* FindPlayerVitals(Entity& colliderObject) {
+    if (Component* c = colliderObject.GetByTypeName("NewPlayer")) return c;
+    for (const Transform* child : colliderObject.transform().children())
+        if (Component* c = FindPlayerVitals(child->entity())) return c;
+    return nullptr;
+}
+
+void OutOfBounds::OnTriggerEnter(Collider& other) {
+    if (!other.entity().CompareTag("Player")) return;
+    Component* vitals = FindPlayerVitals(other.entity());
+    if (vitals == nullptr) return;
+    const FieldInfo* field = vitals->GetType().FindField("Health");
+    if (float* health = field != nullptr ? field->As<float>(*vitals) : nullptr) *health -= kDamage;
+}
+
+void RestartUI::Restart() { SceneManager::Load(SceneManager::ActiveName()); }
+
+void LevelFinish::OnTriggerEnter(Collider& other) {
+    if (other.entity().CompareTag("Player")) playerEntered_ = true;
+}
+
+}  // namespace vl
