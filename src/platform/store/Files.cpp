@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -197,17 +196,16 @@ std::optional<std::string> Files::ReadLastLine(const std::string& path) {
 }
 
 bool Files::WriteAtomic(const std::string& path, std::string_view data) {
-    static std::atomic<unsigned> counter{0};
     const std::string folder = ParentOf(path);
-    // Hidden and uniquely named: never matched by a listing pattern, never reused, so a stale one
-    // left by a crash cannot stand in for the real file.
-    const std::string temp = Files::Join(folder, "." + BaseOf(path) + ".tmp-" + std::to_string(::getpid()) + "-" +
-                                                     std::to_string(counter.fetch_add(1)));
-    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    // Hidden and uniquely named: never matched by a listing pattern and never reused, so a stale
+    // one left by a crash cannot stand in for the real file or block the next write.
+    std::string temp = Files::Join(folder, "." + BaseOf(path) + ".tmp-XXXXXX");
+    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd.ok()) {
         Log::Warn("FILES: cannot write " + path + ": " + ErrnoText());
         return false;
     }
+    ::fchmod(fd.get(), 0644);
     const bool written = WriteFully(fd.get(), data) && ::fsync(fd.get()) == 0;
     const std::string error = written ? std::string() : ErrnoText();
     if (::close(fd.Release()) != 0 || !written) {
