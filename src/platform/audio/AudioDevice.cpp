@@ -1,6 +1,7 @@
 #include "platform/audio/AudioDevice.h"
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/audio/AudioBackend.h"
@@ -32,6 +33,8 @@ namespace audio_detail {
 AudioBackend& Backend() {
     DeviceState& s = State();
     if (!s.backend) {
+        static const bool closesAtExit = std::atexit([] { AudioDevice::Close(); }) == 0;
+        (void)closesAtExit;
         if (!s.preferNull) s.backend = MakeOpenAlBackend();
         if (!s.backend) {
             if (!s.preferNull && !s.warnedNoDevice) Log::Warn("AUDIO: no sound device; sound is off");
