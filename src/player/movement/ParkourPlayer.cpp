@@ -36,6 +36,7 @@ void ParkourPlayer::OnStart() {
         topIsrotatetowardspoint_.Bind(c->entity());
         if (!SecondaryCam) SecondaryCam = c->entity().GetInChildren<SimpleMouseRotator>(true);
     }
+    InitMoves();
 }
 
 void ParkourPlayer::canrotate() {
@@ -65,6 +66,7 @@ void ParkourPlayer::OnFrame() {
     topIsrotatetowardspoint_.Write(false);
 
     ApplyFreeLookModes();
+    StartMoves();
 
     if (c->IsRolling) {
         c->CamGoBack(2.0f);
@@ -75,6 +77,7 @@ void ParkourPlayer::OnFrame() {
         c->canrotate = true;
         roll = false;
     }
+    RunMoves();
 }
 
 void ParkourPlayer::HandBack() {
@@ -161,6 +164,7 @@ void ParkourPlayer::ApplyFreeLookModes() {
 
     if (c.IsLaddering) {
         if (Entity* legsModel = legsrenderer.Get()) legsModel->SetActive(false);
+        LadderHold();
         once = true;
         c.canrotate = false;
         if (view != nullptr) {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
 #include "player/movement/PartnerField.h"
 
 namespace vl {
@@ -14,6 +16,10 @@ class SimpleMouseRotator;
 class Sliding;
 class Wallrun;
 class Rigidbody;
+class Animator;
+class BezierSpline;
+class DetectObstruction;
+class CameraShaker;
 
 class ParkourPlayer : public Component {
     VL_COMPONENT(ParkourPlayer)
@@ -31,6 +37,58 @@ public:
     bool Afterparkour = false;
     bool roll = false;
 
+    // Traversal moves (vault, climb, ladder, jump pad, bars, zipline riding): ParkourPlayerMoves.cpp.
+    float travelTimevault = 1.0f;    // s along VaultSpline; default 1
+    float travelTimevault2 = 1.0f;   // s along VaultSpline2; default 1
+    float travelTimevault3 = 1.0f;   // s along VaultSpline3; default 1
+    float travelTimeclimb = 1.0f;    // s along ClimbSpline; default 1
+    float travelTimeJumpPad = 1.0f;  // s along JumppadSpline; default 1
+    float traveltimeBar = 0.3f;      // s along a side bar; default 0.3
+    float ZiplineSpeed = 30.0f;      // m/s along a zipline; default 30
+    float JumpPadUpMultiplier = 12.0f;     // m/s up of Boost and BoostZipline; scene
+    float JumpPadSpeedMultiplier = 8.0f;   // m/s forward of Boost (BoostZipline: / 1.5); scene
+    float LadderClimbSpeed = 2.5f;   // m/s up or down a ladder with the stick pushed; default 2.5
+    bool canvault = true;
+    bool canclimb = true;
+    Ref<Animator> leganim;  // legs controller; scene
+    Ref<BezierSpline> VaultSpline, VaultSpline2, VaultSpline3, ClimbSpline, JumppadSpline;  // player children
+    Vector3 VaultSplineDefaultLoc, Vault2SplineDefaultLoc, Vault3SplineDefaultLoc, ClimbSplineDefaultLoc,
+        JumpPadSplineDefaultLoc;
+    Ref<DetectObstruction> Mid, Checkmid, Mid2, Checkmid2, Mid3, Checkmid3, Top, TopAfter, TopLadder,
+        LadderDetect, JumpPad, DetectBar, MonkeyBarDetect, ForwardDetect;
+    bool CanVault = false, CanVault2 = false, CanVault3 = false, CanClimb = false, CanJumpPad = false,
+         CanLadder = false;
+    bool CancelParkour = false;
+    Ref<BezierSpline> currentspline;
+    Vector3 splinedefaultlocation;
+    float currenttraveltime = 1.0f;  // s for progress 0 -> 1
+    float progress = 0.0f;
+    float speed = 0.0f;  // m/s at the start of a vault or bar
+    bool SplineIsPlayerParent = false;
+    bool RotateWithSpline = false;
+    bool TravelbySpeed = false;
+    bool Cameradoesnotgoback = false;
+    Ref<Entity> LadderLocRot;
+    float LadderStartYLocation = 0.0f;
+    float CanLadderTimer = 0.0f;
+    float t = 0.0f;
+    Ref<Entity> parenttransform;
+    bool IsFast = false, IsAfterBar = false, isleftbar = false, isrightbar = false, CanLeftBar = false,
+         CanRightBar = false;
+    float ypos_sidebar = 0.0f;
+    bool MonkeyBarDetectCheckit = false, MonkeyBarDetected = false, CanMonkeyBar = false;
+    Ref<Entity> MonkeyBarLocRot;
+    float MonkeybarJumpTimer = 0.0f;
+    float ZiplineDistance = 0.0f;
+    bool IsZiplineOpposite = false;
+
+    void Boost();
+    void BoostZipline();
+    void AfterBar();
+    void BoostMonkeyBar();
+    void MonkeyBarTimer();
+    void CannotBar();
+
     void OnStart() override;
     void OnFrame() override;
 
@@ -41,6 +99,17 @@ public:
 private:
     void ApplyFreeLookModes();
     void HandBack();
+    void InitMoves();    // first tick: partners and the splines' rest positions
+    void StartMoves();   // side-bar, ladder and monkey-bar detection, start requests, starts
+    void RunMoves();     // spline travel, ladder exits, monkey-bar hold, zipline, end of move
+    void LadderHold();   // body-rig hold and ladder position while on a ladder
+    void BeginSplineMove(BezierSpline* spline, float travelTime, const Vector3& defaultLocation);
+    void TravelSpline();
+    void EndMove();
+    CameraShaker* Shaker();
+    Ref<Animator> arms_;
+    Ref<CameraShaker> shaker_;
+    PartnerField<Quaternion> topTargetrotation_{"TopRotate", "targetrotation"};
 
     Ref<RigidbodyFirstPersonController> c_;
     Ref<Rigidbody> rb_;
