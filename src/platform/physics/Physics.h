@@ -6,6 +6,9 @@
 // normalised; an infinite distance is capped at kMaxQueryDistance. A ray or cast that starts inside a
 // collider does not report that collider (its surface faces away); OverlapSphere does report it.
 //
+// A ray touching a surface (along a face or an edge, through a corner) hits it; one passing within
+// about 1 cm of a face and parallel to it may also count, the ray test's tolerance.
+//
 // Trigger policy: queries ignore trigger volumes unless QueryTriggers::Collide is passed.
 // Hit and OverlapSphere pointers stay valid until the collider is destroyed: use them at once.
 #pragma once

@@ -256,6 +256,8 @@ void PhysicsWorld::Impl::AddObject(ColliderRec& r) {
     o->setFriction(r.material.dynamicFriction);
     o->setRestitution(r.material.bounciness);
     world.addCollisionObject(o.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // Adding leaves the bounds unpadded; a ray along a face would then be culled before the narrowphase.
+    world.updateSingleAabb(o.get());
     r.object = std::move(o);
 }
 
@@ -275,6 +277,7 @@ void PhysicsWorld::Impl::Readd(btCollisionObject& o, bool isBody) {
         world.removeCollisionObject(&o);
         world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     }
+    world.updateSingleAabb(&o);
 }
 
 void PhysicsWorld::Impl::RefilterAll() {
@@ -454,6 +457,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
         world.updateSingleAabb(&body);
     } else {
         world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        world.updateSingleAabb(&body);
     }
     body.activate(true);
 }
@@ -501,6 +505,7 @@ void PhysicsWorld::Impl::SyncBody(BodyRec& b, bool full) {
             if (kinematicChanged) {
                 body.setInterpolationWorldTransform(body.getWorldTransform());
                 world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+                world.updateSingleAabb(&body);
             }
             b.mass = rb.mass;
             b.gravity = !rb.useGravity;  // forces the gravity refresh below

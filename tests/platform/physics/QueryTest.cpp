@@ -136,6 +136,60 @@ TEST_F(Queries, CompoundChildIsReportedAsItself) {
     EXPECT_EQ(hit.collider->name(), "enemy");
 }
 
+// Rays that only touch a box's surface (along a face, an edge, through a corner) hit it, and ones a
+// millimetre outside do not, whether the box is scenery, a trigger or a body, and whether the world
+// has stepped yet: the broadphase must not cull a box whose bounds the ray merely touches.
+TEST_F(PhysicsTest, RaysTouchingABoxSurfaceHitIt) {
+    StaticBox("scenery", {0, 0, 0}, {2, 2, 2});
+    Entity& zone = StaticBox("zone", {10, 0, 0}, {2, 2, 2});
+    zone.Get<BoxCollider>()->isTrigger = true;
+    Rigidbody& crate = DynamicBox("crate", {20, 0, 0}, {2, 2, 2});
+    crate.useGravity = false;
+    struct Case {
+        Vector3 origin;  // relative to the box centre
+        Vector3 direction;
+        float distance;  // < 0: no hit
+    };
+    const Case cases[] = {
+        {{0, 5, 0}, {0, -1, 0}, 4.0f},              // through the middle
+        {{1, 5, 0}, {0, -1, 0}, 4.0f},              // along the +x face
+        {{-1, 5, 0.5f}, {0, -1, 0}, 4.0f},          // along the -x face
+        {{0.3f, 5, -1}, {0, -1, 0}, 4.0f},          // along the -z face
+        {{1, 5, 1}, {0, -1, 0}, 4.0f},              // along a vertical edge
+        {{-1, 5, -1}, {0, -1, 0}, 4.0f},
+        {{3, 3, 3}, {-1, -1, -1}, 3.4641f},         // onto a corner
+        {{1.03f, 5, 0}, {0, -1, 0}, -1.0f},         // clear of a face
+        {{1.03f, 5, 1.03f}, {0, -1, 0}, -1.0f},     // clear of an edge
+    };
+    const struct {
+        Vector3 centre;
+        QueryTriggers triggers;
+        const char* name;
+    } boxes[] = {{{0, 0, 0}, QueryTriggers::Ignore, "scenery"},
+                 {{10, 0, 0}, QueryTriggers::Collide, "zone"},
+                 {{20, 0, 0}, QueryTriggers::Ignore, "crate"}};
+    for (int stepped = 0; stepped < 2; ++stepped) {
+        for (const auto& box : boxes) {
+            for (const Case& c : cases) {
+                Hit hit;
+                const bool got = Physics::Raycast(box.centre + c.origin, c.direction, hit, 10.0f,
+                                                  LayerMask::Everything(), box.triggers);
+                SCOPED_TRACE(::testing::Message() << box.name << " stepped " << stepped << " origin (" << c.origin.x
+                                                  << ", " << c.origin.y << ", " << c.origin.z << ")");
+                if (c.distance < 0.0f) {
+                    EXPECT_FALSE(got);
+                    continue;
+                }
+                EXPECT_TRUE(got);
+                if (!got) continue;
+                EXPECT_EQ(hit.collider->name(), box.name);
+                EXPECT_NEAR(hit.distance, c.distance, 2e-3f);
+            }
+        }
+        Steps(1);
+    }
+}
+
 using BadQueries = Queries;
 
 TEST_F(BadQueries, BadRaysReturnNoHitWithOneLogLine) {
