@@ -13,7 +13,6 @@ namespace {
 // The course runs along +z. Floor top is y = 0; gaps drop to a pit floor at y = -1.5 with a ramp back up,
 // so the sensor under the player still sees ground below while it crosses them.
 constexpr float kLaneWidth = 8.0f;
-constexpr float kWallHeight = 5.0f;
 constexpr float kGapLength = 12.0f;  // a wall run carries the player across it
 constexpr float kPitDepth = 1.5f;
 constexpr float kBarUnderside = 1.0f;  // the slide passes under it, standing does not
@@ -44,26 +43,33 @@ void BuildCourse(Scene& scene) {
 
     // Run-up: 40 m of floor, long enough for the multiplier to build to slide and wall-run speed.
     Block(scene, "StartFloor", {0.0f, -0.5f, 20.0f}, {kLaneWidth, 1.0f, 40.0f}, floor);
-    // Gap 1 (z 40..52) with a wall on the left, then floor.
+    // Gap 1 (z 40..52); a ramp climbs out of the pit.
     Block(scene, "Pit1", {0.0f, -kPitDepth - 0.5f, 46.0f}, {kLaneWidth, 1.0f, kGapLength}, pit);
-    Block(scene, "WallLeft1", {-kLaneWidth * 0.5f - 0.5f, kWallHeight * 0.5f - 1.0f, 46.0f},
-          {1.0f, kWallHeight, kGapLength + 16.0f}, wall, "Wall");
-    Block(scene, "Pit1Ramp", {0.0f, -0.75f, 51.0f}, {2.0f, 0.2f, 4.0f}, pit, "Untagged", {-22.0f, 0.0f, 0.0f});
-    Block(scene, "MidFloor1", {0.0f, -0.5f, 62.0f}, {kLaneWidth, 1.0f, 20.0f}, floor);
-    // Gap 2 (z 72..84) with a wall on the right.
-    Block(scene, "Pit2", {0.0f, -kPitDepth - 0.5f, 78.0f}, {kLaneWidth, 1.0f, kGapLength}, pit);
-    Block(scene, "WallRight2", {kLaneWidth * 0.5f + 0.5f, kWallHeight * 0.5f - 1.0f, 78.0f},
-          {1.0f, kWallHeight, kGapLength + 16.0f}, wall, "Wall");
-    Block(scene, "Pit2Ramp", {0.0f, -0.75f, 83.0f}, {2.0f, 0.2f, 4.0f}, pit, "Untagged", {-22.0f, 0.0f, 0.0f});
-    Block(scene, "MidFloor2", {0.0f, -0.5f, 99.0f}, {kLaneWidth, 1.0f, 30.0f}, floor);
-    // Low bar to slide under: 3 m deep, its underside 1 m above the floor.
-    Block(scene, "LowBar", {0.0f, kBarUnderside + 0.15f, 100.0f}, {kLaneWidth, 0.3f, 3.0f}, bar, "Wall");
-    // Slide ramps down to a lower level.
-    Block(scene, "SlideRamp", {0.0f, -2.0f, 122.0f}, {kLaneWidth, 0.5f, 17.0f}, floor, "Untagged",
+    Block(scene, "Pit1Ramp", {0.0f, -0.75f, 50.0f}, {kLaneWidth, 0.2f, 4.0f}, pit, "Untagged", {-22.0f, 0.0f, 0.0f});
+    // 30 m between the gaps: room to land, cross the lane and build speed again.
+    Block(scene, "MidFloor1", {0.0f, -0.5f, 67.0f}, {kLaneWidth, 1.0f, 30.0f}, floor);
+    // Gap 2 (z 82..94).
+    Block(scene, "Pit2", {0.0f, -kPitDepth - 0.5f, 88.0f}, {kLaneWidth, 1.0f, kGapLength}, pit);
+    Block(scene, "Pit2Ramp", {0.0f, -0.75f, 92.0f}, {kLaneWidth, 0.2f, 4.0f}, pit, "Untagged", {-22.0f, 0.0f, 0.0f});
+    Block(scene, "MidFloor2", {0.0f, -0.5f, 116.0f}, {kLaneWidth, 1.0f, 44.0f}, floor);
+    // Low bar to slide under: 3 m deep, its underside 1 m above the floor, 26 m after the second gap.
+    Block(scene, "LowBar", {0.0f, kBarUnderside + 0.15f, 121.5f}, {kLaneWidth, 0.3f, 3.0f}, bar, "Wall");
+    // A 10 degree ramp slides 3 m down to a lower level (its top meets both floors).
+    Block(scene, "SlideRamp", {0.0f, -1.748f, 146.5f}, {kLaneWidth, 0.5f, 17.3f}, floor, "Untagged",
           {10.0f, 0.0f, 0.0f});
-    Block(scene, "LowerFloor", {0.0f, -4.0f, 145.0f}, {kLaneWidth, 1.0f, 30.0f}, floor);
-    // Side walls along the whole course keep the player in and offer wall runs on the flat too.
-    Block(scene, "EndWall", {0.0f, -1.0f, 160.5f}, {kLaneWidth, 6.0f, 1.0f}, wall, "Wall");
+    Block(scene, "LowerFloor", {0.0f, -3.5f, 170.0f}, {kLaneWidth, 1.0f, 30.0f}, floor);
+    Block(scene, "EndWall", {0.0f, -1.5f, 185.5f}, {kLaneWidth, 6.0f, 1.0f}, wall, "Wall");
+    // Long walls on both sides of the whole course, from below the lowest floor to 4 m over the run-up:
+    // they keep the player in and carry wall runs over the gaps and along the flat.
+    constexpr float kWallBottom = -4.0f;
+    constexpr float kWallTop = 4.0f;
+    constexpr float kCourseEnd = 186.0f;
+    for (const float side : {-1.0f, 1.0f}) {
+        Block(scene, side < 0.0f ? "WallLeft" : "WallRight",
+              {side * (kLaneWidth * 0.5f + 0.5f), (kWallBottom + kWallTop) * 0.5f, kCourseEnd * 0.5f},
+              {1.0f, kWallTop - kWallBottom, kCourseEnd}, wall, "Wall");
+    }
+    Block(scene, "StartWall", {0.0f, 0.0f, -0.5f}, {kLaneWidth, kWallTop * 2.0f, 1.0f}, wall, "Wall");
 
     Spawn(kPlayerTemplateName, {0.0f, 1.05f, 2.0f});
 }

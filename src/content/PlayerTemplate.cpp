@@ -114,13 +114,15 @@ void RegisterLegsController() {
     AnimatorController::Register(ctl);
 }
 
-// Camera rig: drops the eye while crouched.
+// Camera rig: drops the eye from 1.6 m to 0.7 m over the feet while crouched, below a 1 m bar.
 void RegisterCameraController() {
     auto ctl = std::make_shared<AnimatorController>(kCameraControllerName);
     ctl->AddParameter("IsCrouch", P::Bool);
     AnimatorLayer& base = ctl->AddLayer("Base");
-    base.AddState("Stand");
-    base.AddState("Crouch");
+    const auto pos = TrackProperty::Position;
+    base.AddState("Stand", MakeClip("EyeStand", 0.2f, true, "", pos, {{0.0f, {0.0f, 0.0f, 0.0f}}, {0.2f, {0.0f, 0.0f, 0.0f}}}));
+    base.AddState("Crouch",
+                  MakeClip("EyeCrouch", 0.2f, true, "", pos, {{0.0f, {0.0f, -0.9f, 0.0f}}, {0.2f, {0.0f, -0.9f, 0.0f}}}));
     base.SetDefaultState("Stand");
     base.states[0].AddTransition("Crouch").When(C::If, "IsCrouch").Duration(0.1f, true);
     base.states[1].AddTransition("Stand").When(C::IfNot, "IsCrouch").Duration(0.1f, true);
@@ -201,8 +203,9 @@ void BuildPlayer(Entity& root) {
     // so 75 gives 6 m/s at the starting multiplier 50 and 12 m/s at 100: running builds speed, and the
     // slide threshold (8 m/s) is reached once the multiplier passes about 67.
     c.speednormal = 75.0f;
-    // 1% of the remaining gap per frame: 50 -> 90 in about 2.7 s of running at 60 frames per second.
-    c.accelerationSpeed = 0.1f;
+    // 3% of the remaining gap per frame: from the 10 an airborne stretch leaves to 90 in about 1.2 s, so
+    // every landing is followed by a felt build-up, but the 30 m between the course's gaps is enough.
+    c.accelerationSpeed = 0.3f;
     c.speedmultiplier = 50.0f;
     // Air steering of about 3 m/s^2 at full stick, against air drag 0.5: enough to carry a jump, not to fly.
     c.AirmovementSpeed = 1500.0f;
@@ -290,21 +293,32 @@ void BuildPlayer(Entity& root) {
     // Crouching in the air tucks the legs; a small lift (about 1 m/s^2) makes the tuck feel lighter.
     sliding.AirCrouchUpForce = 600.0f;
 
-    // Sensors. Sizes are metres around the capsule (radius 0.4, half height 1); walls carry the tag "Wall".
+    // Sensors, in metres from the root (the capsule's centre, 1 m above the feet; radius 0.4). Walls
+    // carry the tag "Wall". The foot sensors reach just below the soles.
     c.DetectGround = Sensor(root, "DetectGround", Vector3(0.0f, -1.05f, 0.0f), Vector3(0.5f, 0.2f, 0.5f));
     c.DetectGroundSlide = Sensor(root, "DetectGroundSlide", Vector3(0.0f, -1.2f, 0.0f), Vector3(0.5f, 0.5f, 0.5f));
+    // The dash wants the ground within about 4 m below: high enough for a jump or a wall run, not a fall.
     Sensor(root, Player::kParachuteSensorName, Vector3(0.0f, -3.0f, 0.0f), Vector3(0.4f, 3.8f, 0.4f));
-    wallrun.LeftObs = Sensor(root, "LeftObs", Vector3(-0.55f, 0.0f, 0.0f), Vector3(0.3f, 1.2f, 0.6f), "Wall", false);
-    wallrun.RightObs = Sensor(root, "RightObs", Vector3(0.55f, 0.0f, 0.0f), Vector3(0.3f, 1.2f, 0.6f), "Wall", false);
-    wallrun.LeftObsPre = Sensor(root, "LeftObsPre", Vector3(-1.0f, 0.0f, 0.0f), Vector3(1.2f, 1.2f, 0.8f), "Wall", false);
-    wallrun.RightObsPre = Sensor(root, "RightObsPre", Vector3(1.0f, 0.0f, 0.0f), Vector3(1.2f, 1.2f, 0.8f), "Wall", false);
-    wallrun.LeftObsStop = Sensor(root, "LeftObsStop", Vector3(-0.6f, 0.0f, 0.0f), Vector3(0.5f, 1.6f, 1.2f), "Wall", false);
-    wallrun.RightObsStop = Sensor(root, "RightObsStop", Vector3(0.6f, 0.0f, 0.0f), Vector3(0.5f, 1.6f, 1.2f), "Wall", false);
-    wallrun.WallrunFinish = Sensor(root, "WallrunFinish", Vector3(0.0f, -1.6f, 0.0f), Vector3(0.3f, 1.0f, 0.3f));
+    // Wall sensors, nested so a run can hold: the start volume reaches 0.6 m past the capsule's side, the
+    // stop volume 0.8 m (the run presses the body against the wall, so both keep reporting along it), the
+    // pull volume from 0.2 m out to 1.8 m, drawing a player who jumps near a wall onto it.
+    wallrun.LeftObs = Sensor(root, "LeftObs", Vector3(-0.7f, 0.0f, 0.0f), Vector3(0.6f, 1.2f, 0.6f), "Wall", false);
+    wallrun.RightObs = Sensor(root, "RightObs", Vector3(0.7f, 0.0f, 0.0f), Vector3(0.6f, 1.2f, 0.6f), "Wall", false);
+    wallrun.LeftObsPre = Sensor(root, "LeftObsPre", Vector3(-1.4f, 0.0f, 0.0f), Vector3(1.6f, 1.2f, 0.8f), "Wall", false);
+    wallrun.RightObsPre = Sensor(root, "RightObsPre", Vector3(1.4f, 0.0f, 0.0f), Vector3(1.6f, 1.2f, 0.8f), "Wall", false);
+    wallrun.LeftObsStop = Sensor(root, "LeftObsStop", Vector3(-0.8f, 0.0f, 0.0f), Vector3(0.8f, 1.6f, 1.2f), "Wall", false);
+    wallrun.RightObsStop = Sensor(root, "RightObsStop", Vector3(0.8f, 0.0f, 0.0f), Vector3(0.8f, 1.6f, 1.2f), "Wall", false);
+    // Ground within 0.6 m below the soles ends a run once the run has left the ground behind: a run taken
+    // from the floor climbs clear of it, and one that sinks towards the floor lands.
+    wallrun.WallrunFinish = Sensor(root, "WallrunFinish", Vector3(0.0f, -1.3f, 0.0f), Vector3(0.3f, 0.6f, 0.3f));
     wallrun.Player = armsAnim;
-    sliding.TopDetect = Sensor(root, "TopDetect", Vector3(0.0f, 0.85f, 0.0f), Vector3(0.5f, 0.4f, 0.5f));
-    sliding.stopslide = Sensor(root, "stopslide", Vector3(0.0f, -0.1f, 0.75f), Vector3(0.4f, 0.3f, 0.3f));
-    sliding.slopedetect = Sensor(root, "slopedetect", Vector3(0.0f, -0.35f, 0.9f), Vector3(0.3f, 0.2f, 0.3f));
+    // Above a crouched head up to the standing head (0.9 to 2.05 m over the feet): a 1 m bar keeps the
+    // player crouched, open sky lets it stand.
+    sliding.TopDetect = Sensor(root, "TopDetect", Vector3(0.0f, 0.475f, 0.0f), Vector3(0.5f, 1.15f, 0.5f));
+    // Knee-high ahead (0.25 to 0.55 m over the feet): a wall or a box ends the slide, a bar above does not.
+    sliding.stopslide = Sensor(root, "stopslide", Vector3(0.0f, -0.6f, 0.7f), Vector3(0.4f, 0.3f, 0.3f));
+    // Ankle-high ahead: the floor rising in front keeps the legs model up.
+    sliding.slopedetect = Sensor(root, "slopedetect", Vector3(0.0f, -0.9f, 0.9f), Vector3(0.3f, 0.1f, 0.3f));
 }
 
 }  // namespace

@@ -73,7 +73,12 @@ void Sliding::SetCrouch(bool value) {
 }
 
 void Sliding::SetCapsuleHeight(float height) {
-    if (CapsuleCollider* capsule = capsule_.Get()) capsule->height = height;
+    // The centre drops with the height so the feet stay on the floor instead of the body falling
+    // onto it: a crouch under a bar is low at once, and the foot sensors keep their ground.
+    if (CapsuleCollider* capsule = capsule_.Get()) {
+        capsule->height = height;
+        capsule->center.y = (height - kStandingHeight) * 0.5f;
+    }
 }
 
 CameraShaker* Sliding::Shaker() {

@@ -67,11 +67,11 @@ TEST_F(MovementTest, MultiplierRules) {
     Run(1);
     EXPECT_FLOAT_EQ(c->speedmultiplier, 30.0f);
 
-    // A hit costs 10 once, never below 50.
+    // A hit costs 10 once, never below 50 (standing still then takes its 10 per second).
     c->speedmultiplier = 40.0f;
     c->IsHit = true;
     Run(1);
-    EXPECT_FLOAT_EQ(c->speedmultiplier, 50.0f);
+    EXPECT_FLOAT_EQ(c->speedmultiplier, 50.0f - 10.0f * kFrame);
     c->speedmultiplier = 80.0f;
     Run(5);
     EXPECT_NEAR(c->speedmultiplier, 80.0f, 1.0f);
@@ -84,9 +84,11 @@ TEST_F(MovementTest, MultiplierRules) {
 
     // In the air the multiplier falls by 5 a frame to 10; after a traversal it climbs even in the air.
     player->transform().SetPosition({0.0f, 20.0f, 0.0f});
+    Run(3);
+    ASSERT_FALSE(c->Grounded());
     c->speedmultiplier = 60.0f;
     Run(2);
-    EXPECT_NEAR(c->speedmultiplier, 50.0f, 0.5f);
+    EXPECT_FLOAT_EQ(c->speedmultiplier, 50.0f);
     Run(20);
     EXPECT_FLOAT_EQ(c->speedmultiplier, 10.0f);
     player->GetInChildren<ParkourPlayer>()->Afterparkour = true;

@@ -22,13 +22,18 @@ TEST_F(MovementTest, GroundJumpGivesTheImpulseAndAPulseOfAfterJump) {
 }
 
 TEST_F(MovementTest, JumpIsRefusedInTheBlockingStates) {
+    // Flags whose owner rewrites them every frame are raised through that owner.
     const char* flags[] = {"IsWallrunning", "IsRolling", "IsParkour", "IsCrouch", "IsAttack", "IsHit"};
     Floor();
     for (const char* flag : flags) {
         SCOPED_TRACE(flag);
         SpawnPlayer();
         Run(10);
-        *c->GetType().FindField(flag)->As<bool>(*c) = true;
+        const std::string name = flag;
+        if (name == "IsParkour") player->GetInChildren<ParkourPlayer>()->isparkour = true;
+        else if (name == "IsCrouch") sliding().SetEnabled(false);
+        else if (name == "IsWallrunning") wallrun().SetEnabled(false);
+        if (name != "IsParkour") *c->GetType().FindField(flag)->As<bool>(*c) = true;
         Tap(kJump);
         Run(1);
         EXPECT_LT(body().velocity().y, 1.0f);
@@ -62,7 +67,9 @@ TEST_F(MovementTest, AirDashGoesSidewaysOnceAndCentredStickStillSpendsIt) {
         const Vector3 before = body().velocity();
         Tap(kJump);
         EXPECT_NEAR(body().velocity().x, before.x, 1.0f);
-        Run(40);
+        Run(38);
+        EXPECT_TRUE(c->IsDodge);
+        Run(4);
         EXPECT_FALSE(c->IsDodge);
         Axis("Horizontal", 0.0f);
         DestroyNow(*player);

@@ -9,6 +9,8 @@ class SensorTest : public MovementTest {
 protected:
     DetectObstruction& MakeSensor(const char* tag, bool child) {
         Entity& e = engine.scene().CreateEntity("Sensor");
+        // A body carries the sensor, as on the player: static scenery never meets static scenery.
+        e.Add<Rigidbody>().isKinematic = true;
         DetectObstruction& s = e.Add<DetectObstruction>();
         s.ObjectTagName = tag;
         BoxCollider& own = e.Add<BoxCollider>();
