@@ -1,0 +1,154 @@
+#include "flow/Options.h"
+
+#include "flow/LevelFolders.h"
+#include "flow/SaveGame.h"
+#include "flow/Settings.h"
+#include "flow/StoredKeys.h"
+#include "platform/core/Application.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/store/Prefs.h"
+
+namespace vl {
+
+VL_FIELDS(Options, Version, Demo, Checked, Unchecked, ChannelLink, EditorTutorialLink, ShareTutorialLink, ChatLink,
+          ProfileLink)
+VL_OPERATIONS(Options, CheckLow, CheckMed, CheckHigh, CheckBloom, Uncheckbloom, Valuechange, StartGame, YoutubeLink,
+              YoutubeLinkTutorialEditor, YoutubeLinkTutorialShare, DiscordLink, TwitterLink)
+
+namespace {
+
+constexpr int kDemoMoney = 100000;
+constexpr int kDemoGold = 3000;
+
+void OpenLink(const std::string& url) {
+    if (url.empty() || !Application::OpenURL(url)) Log::Warn("Options: cannot open the link \"" + url + "\"");
+}
+
+}  // namespace
+
+Options::Size Options::StepSize(const std::string& step, int nativeWidth, int nativeHeight) {
+    if (step == "Low") return {nativeWidth / 4, nativeHeight / 4};
+    if (step == "Med") return {nativeWidth / 3, nativeHeight / 3};
+    if (step == "High") return {nativeWidth, nativeHeight};
+    return {};
+}
+
+void Options::Maintenance() {
+    if (Demo) {
+        Prefs::SetInt(keys::Demo, 1);
+        Prefs::SetInt(keys::Money, kDemoMoney);
+        Prefs::SetInt(keys::Gold, kDemoGold);
+    } else if (Prefs::GetInt(keys::Demo) == 1) {
+        Prefs::SetInt(keys::Money, 0);
+        Prefs::SetInt(keys::Gold, 0);
+    }
+    if (Prefs::GetInt(keys::ResetCorridor) != 1) {
+        Prefs::DeleteKey(keys::BestTimeCorridor);
+        Prefs::SetInt(keys::ResetCorridor, 1);
+    }
+    if (Prefs::GetInt(keys::CurrentVersion) != Version) {
+        Log::Info("A");
+        Prefs::DeleteAll();
+        Prefs::SetInt(keys::CurrentVersion, Version);
+    }
+    // After the reset, so the folder settings survive a version change.
+    LevelFolders::EnsureDefaults();
+}
+
+void Options::OnStart() {
+    Maintenance();
+    if (Settings* settings = Scene::Current().Find<Settings>()) settings->UpdateHUD();
+    cam = Scene::Current().Find<Camera>();
+    Application::SetTargetFrameRate(kFrameRate);
+    Time::SetScale(1.0f);
+    SaveGame& record = SaveGame::Load();
+    if (cam && record.NativeHeight > 0 && record.NativeWidth > 0)
+        cam->SetAspect(static_cast<float>(record.NativeWidth) / static_cast<float>(record.NativeHeight));
+    if (TransparencyUISlider) TransparencyUISlider->SetValueWithoutNotify(record.Transparency);
+    ShowBloom(record.ImageEffects);
+    ShowStep(record.ResolutionSetting);
+}
+
+void Options::OnFrame() { Input::SetCursorLocked(false); }
+
+void Options::Mark(const Ref<RawImage>& box, bool on) const {
+    if (box) box->texture = on ? Checked : Unchecked;
+}
+
+bool Options::ShowStep(const std::string& step) {
+    if (step != "Low" && step != "Med" && step != "High") return false;
+    Mark(Low, step == "Low");
+    Mark(Med, step == "Med");
+    Mark(High, step == "High");
+    const SaveGame& record = SaveGame::Instance();
+    const Size size = StepSize(step, record.NativeWidth, record.NativeHeight);
+    // A record without a usable native size would ask for a zero-sized screen.
+    if (size.width > 0 && size.height > 0) Application::SetResolution(size.width, size.height, true);
+    else Log::Warn("Options: no native screen size; the resolution is left as it is");
+    return true;
+}
+
+void Options::ShowBloom(const std::string& choice) {
+    if (choice == "Yes") {
+        Mark(bloomyes, true);
+        Mark(bloomno, false);
+    } else if (choice == "No") {
+        Mark(bloomno, true);
+        Mark(bloomyes, false);
+    }
+}
+
+void Options::CheckLow() {
+    SaveGame::Instance().ResolutionSetting = "Low";
+    ShowStep("Low");
+    SaveGame::Save();
+}
+
+void Options::CheckMed() {
+    SaveGame::Instance().ResolutionSetting = "Med";
+    ShowStep("Med");
+    SaveGame::Save();
+}
+
+void Options::CheckHigh() {
+    SaveGame::Instance().ResolutionSetting = "High";
+    ShowStep("High");
+    SaveGame::Save();
+}
+
+void Options::CheckBloom() {
+    SaveGame::Instance().ImageEffects = "Yes";
+    ShowBloom("Yes");
+    SaveGame::Save();
+}
+
+void Options::Uncheckbloom() {
+    SaveGame::Instance().ImageEffects = "No";
+    ShowBloom("No");
+    SaveGame::Save();
+}
+
+void Options::Valuechange() {
+    if (!TransparencyUISlider) return;
+    SaveGame::Instance().Transparency = TransparencyUISlider->value;
+    SaveGame::Save();
+}
+
+void Options::StartGame() {
+    if (StartedGame) return;
+    StartedGame = true;
+    SceneManager::Load(kPlaySceneIndex);
+}
+
+void Options::YoutubeLink() { OpenLink(ChannelLink); }
+void Options::YoutubeLinkTutorialEditor() { OpenLink(EditorTutorialLink); }
+void Options::YoutubeLinkTutorialShare() { OpenLink(ShareTutorialLink); }
+void Options::DiscordLink() { OpenLink(ChatLink); }
+void Options::TwitterLink() { OpenLink(ProfileLink); }
+
+}  // namespace vl

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "flow/HudLayout.h"
+
+namespace vl {
+namespace {
+
+TEST(LayoutText, WritesTheDocumentedExample) {
+    std::string text;
+    hud::AppendPlacement(text, {{-300.0f, 120.0f}, 1.0f});
+    hud::AppendPlacement(text, {{250.5f, -80.0f}, 1.2f});
+    EXPECT_EQ(text, "-300;120;1;250.5;-80;1.2;");
+}
+
+TEST(LayoutText, RoundTripsToSevenSignificantDigits) {
+    std::string text;
+    const hud::Placement in[] = {{{123.4567f, -0.001234f}, 1.5f}, {{1e6f, 3.1415926f}, 0.3f}};
+    for (const auto& p : in) hud::AppendPlacement(text, p);
+    const auto out = hud::Parse(text, 2);
+    ASSERT_EQ(out.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_NEAR(out[k].position.x, in[k].position.x, std::abs(in[k].position.x) * 1e-6f);
+        EXPECT_NEAR(out[k].position.y, in[k].position.y, std::abs(in[k].position.y) * 1e-6f);
+        EXPECT_FLOAT_EQ(out[k].scale, in[k].scale);
+    }
+}
+
+TEST(LayoutText, ParsingStopsAtTheFirstIncompleteControl) {
+    struct Case {
+        const char* text;
+        std::size_t controls;
+        std::size_t parsed;
+    };
+    const Case cases[] = {
+        {"", 3, 0},
+        {"1;2;1;", 3, 1},
+        {"1;2;1;3;4;1;", 3, 2},
+        {"1;2;1;3;4", 3, 1},      // second control lacks its scale
+        {"1;2;1;3;4;", 3, 2},     // the empty last piece is there: it reads as 0
+        {"1;2;1;3;4;1;5;6;1;7;8;1;", 2, 2},  // extra fields are ignored
+        {"1;2;1", 1, 1},          // no final separator
+    };
+    for (const Case& c : cases) EXPECT_EQ(hud::Parse(c.text, c.controls).size(), c.parsed) << c.text;
+}
+
+TEST(LayoutText, UnparsableFieldsReadAsZero) {
+    struct Case {
+        const char* field;
+        float value;
+    };
+    const Case cases[] = {{"abc", 0.0f}, {"12abc", 0.0f}, {"", 0.0f},   {" 7.5 ", 7.5f}, {"+2", 2.0f},
+                          {"-0.25", -0.25f}, {"1e50", 0.0f}, {"1,5", 0.0f}, {"--1", 0.0f}};
+    for (const Case& c : cases) EXPECT_EQ(hud::ParseNumber(c.field), c.value) << c.field;
+}
+
+}  // namespace
+}  // namespace vl
