@@ -1,25 +1,51 @@
 #include "app/App.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/AppOptions.h"
 #include "app/Headless.h"
 #include "app/Windowed.h"
+#include "platform/store/DataFolder.h"
+#include "platform/store/Prefs.h"
 
 namespace vl {
 namespace {
 
-// The storage layer takes the folder from here once it offers a way to set it; until then a path
-// that cannot be a folder is still refused before anything runs.
 bool UseDataFolder(const std::string& dir, std::string& error) {
-    if (dir.empty()) return true;
     std::error_code ec;
     if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) {
         error = "--data-dir " + dir + ": exists and is not a folder";
         return false;
     }
+    DataFolder::SetRoot(dir);
+    Prefs::Close();  // the next use opens the store inside the chosen folder
     return true;
 }
+
+// Headless runs without --data-dir get a folder of their own, removed afterwards, so neither stored
+// state from earlier runs nor the player's real data can change a trace.
+class ScratchDataFolder {
+public:
+    bool Create(std::string& error) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vaultline-run-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            error = "cannot create a scratch data folder in " + std::filesystem::temp_directory_path().string();
+            return false;
+        }
+        path_ = pattern;
+        return UseDataFolder(path_, error);
+    }
+    ~ScratchDataFolder() {
+        if (path_.empty()) return;
+        Prefs::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+
+private:
+    std::string path_;
+};
 
 }  // namespace
 
@@ -34,7 +60,11 @@ int RunApp(std::span<const std::string> args, std::ostream& out, std::ostream& e
         return 0;
     }
     std::string error;
-    if (!UseDataFolder(parsed.options.dataDir, error)) {
+    ScratchDataFolder scratch;
+    const bool folderReady = parsed.options.dataDir.empty()
+                                 ? (!parsed.options.headless || scratch.Create(error))
+                                 : UseDataFolder(parsed.options.dataDir, error);
+    if (!folderReady) {
         err << "vaultline: " << error << '\n';
         return 2;
     }
