@@ -1,14 +1,13 @@
 #include "app/Trace.h"
 
-#include <charconv>
 #include <cmath>
-#include <initializer_list>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/Entity.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Scene.h"
 
 namespace vl {
@@ -21,17 +20,11 @@ constexpr std::pair<std::string_view, int> kTransformMembers[] = {
     {"eulerAngles", 4}, {"localEulerAngles", 5}, {"localScale", 6},
 };
 
-bool NamedOrDerivedFrom(const TypeInfo& type, std::string_view name) {
-    for (const TypeInfo* t = &type; t != nullptr; t = t->Base())
-        if (t->Name() == name) return true;
-    return false;
-}
-
 // The component of exactly that type name first, else the first one derived from a type of that name.
 Component* FindComponent(const Entity& entity, std::string_view typeName) {
     if (Component* exact = entity.GetByTypeName(typeName)) return exact;
     for (const auto& c : entity.components())
-        if (!c->IsDestroyed() && NamedOrDerivedFrom(c->GetType(), typeName)) return c.get();
+        if (!c->IsDestroyed() && c->GetType().IsA(typeName)) return c.get();
     return nullptr;
 }
 
@@ -57,30 +50,6 @@ std::string FieldList(const TypeInfo& type) {
     names += names.empty() ? "enabled" : ", enabled";
     return names;
 }
-
-void AppendFloat(std::string& out, float value) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    out.append(buffer, result.ptr);
-}
-
-void AppendFloats(std::string& out, std::initializer_list<float> values) {
-    out += '[';
-    bool first = true;
-    for (float v : values) {
-        if (!first) out += ',';
-        first = false;
-        AppendFloat(out, v);
-    }
-    out += ']';
-}
-
-void AppendVector(std::string& out, const Vector3& v) { AppendFloats(out, {v.x, v.y, v.z}); }
-void AppendQuaternion(std::string& out, const Quaternion& q) { AppendFloats(out, {q.x, q.y, q.z, q.w}); }
 
 }  // namespace
 
@@ -220,13 +189,13 @@ void Tracer::AppendValue(Term& term, std::string& out) {
         case Target::Field: out += FieldToJson(*term.field, *term.component); break;
         case Target::Enabled: out += term.component->enabled() ? "true" : "false"; break;
         case Target::Active: out += term.entity->activeInHierarchy() ? "true" : "false"; break;
-        case Target::Position: AppendVector(out, t.position()); break;
-        case Target::LocalPosition: AppendVector(out, t.localPosition()); break;
-        case Target::Rotation: AppendQuaternion(out, t.rotation()); break;
-        case Target::LocalRotation: AppendQuaternion(out, t.localRotation()); break;
-        case Target::EulerAngles: AppendVector(out, t.eulerAngles()); break;
-        case Target::LocalEulerAngles: AppendVector(out, t.localEulerAngles()); break;
-        case Target::LocalScale: AppendVector(out, t.localScale()); break;
+        case Target::Position: json_text::AppendVector(out, t.position()); break;
+        case Target::LocalPosition: json_text::AppendVector(out, t.localPosition()); break;
+        case Target::Rotation: json_text::AppendQuaternion(out, t.rotation()); break;
+        case Target::LocalRotation: json_text::AppendQuaternion(out, t.localRotation()); break;
+        case Target::EulerAngles: json_text::AppendVector(out, t.eulerAngles()); break;
+        case Target::LocalEulerAngles: json_text::AppendVector(out, t.localEulerAngles()); break;
+        case Target::LocalScale: json_text::AppendVector(out, t.localScale()); break;
     }
 }
 

@@ -1,8 +1,8 @@
 #include "platform/core/TypeInfo.h"
 
-#include <charconv>
+#include "platform/core/JsonText.h"
+
 #include <cmath>
-#include <cstdio>
 
 namespace vl {
 
@@ -28,6 +28,12 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
     return false;
 }
 
+bool TypeInfo::IsA(std::string_view typeName) const {
+    for (const TypeInfo* type = this; type != nullptr; type = type->base_)
+        if (type->name_ == typeName) return true;
+    return false;
+}
+
 bool TypeInfo::AddFields(std::initializer_list<FieldInfo> fields) {
     fields_.insert(fields_.end(), fields.begin(), fields.end());
     return true;
@@ -38,60 +44,8 @@ bool TypeInfo::AddOperations(std::initializer_list<OperationInfo> operations) {
     return true;
 }
 
-namespace {
-
-void AppendNumber(std::string& out, double value) {
-    if (!std::isfinite(value)) {
-        out += "null";  // JSON has no NaN or infinity
-        return;
-    }
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    out.append(buffer, result.ptr);
-}
-
-void AppendFloat(std::string& out, float value) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    out.append(buffer, result.ptr);
-}
-
-void AppendFloats(std::string& out, std::initializer_list<float> values) {
-    out += '[';
-    bool first = true;
-    for (float v : values) {
-        if (!first) out += ',';
-        first = false;
-        AppendFloat(out, v);
-    }
-    out += ']';
-}
-
-void AppendString(std::string& out, const std::string& text) {
-    out += '"';
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof(escape), "\\u%04x", c);
-            out += escape;
-        } else {
-            out += ch;
-        }
-    }
-    out += '"';
-}
-
-}  // namespace
-
 std::string FieldToJson(const FieldInfo& field, Component& component) {
+    using namespace json_text;
     std::string out;
     void* p = field.address(component);
     switch (field.kind) {

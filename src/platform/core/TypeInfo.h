@@ -75,6 +75,8 @@ public:
     [[nodiscard]] const FieldInfo* FindField(std::string_view name) const;
     [[nodiscard]] const OperationInfo* FindOperation(std::string_view name) const;
     [[nodiscard]] bool IsA(const TypeInfo& other) const;
+    // True when this type or one of its bases has that name.
+    [[nodiscard]] bool IsA(std::string_view typeName) const;
 
     bool AddFields(std::initializer_list<FieldInfo> fields);
     bool AddOperations(std::initializer_list<OperationInfo> operations);
