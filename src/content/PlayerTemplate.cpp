@@ -5,6 +5,9 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSynth.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -16,6 +19,7 @@
 #include "player/movement/DetectObsChild.h"
 #include "player/movement/DetectObstruction.h"
 #include "player/movement/FollowTarget.h"
+#include "player/movement/MovementSounds.h"
 #include "player/movement/ParkourPlayer.h"
 #include "player/movement/Player.h"
 #include "player/movement/RigidbodyFirstPersonController.h"
@@ -147,6 +151,56 @@ void RegisterWallrunController() {
     AnimatorController::Register(ctl);
 }
 
+struct MovementClips {
+    AudioClipPtr jump, dash, wallrun, slide;
+};
+
+// The movement sounds, synthesized once and shared by every player.
+const MovementClips& Clips() {
+    static const MovementClips clips = [] {
+        MovementClips m;
+        // Jump: a short rising push with a puff of air off the feet.
+        SynthBuffer jump = AudioSynth::Sweep(Waveform::Sine, 160.0f, 420.0f, 0.16f, 0.8f);
+        AudioSynth::ApplyEnvelope(jump, {0.005f, 0.05f, 0.5f, 0.09f});
+        SynthBuffer puff = AudioSynth::Noise(0.1f, 0.6f, 11);
+        AudioSynth::LowPass(puff, 1500.0f);
+        AudioSynth::ApplyDecay(puff, 0.03f);
+        AudioSynth::MixInto(jump, puff, 0.7f);
+        AudioSynth::Normalize(jump, 0.8f);
+        m.jump = AudioSynth::ToClip("Jump", jump);
+
+        // "Dash": a swell of rushing air with a falling whistle inside it.
+        SynthBuffer dash = AudioSynth::Noise(0.35f, 1.0f, 23);
+        AudioSynth::LowPass(dash, 2500.0f);
+        SynthBuffer whistle = AudioSynth::Sweep(Waveform::Saw, 900.0f, 250.0f, 0.3f, 0.25f);
+        AudioSynth::LowPass(whistle, 1800.0f);
+        AudioSynth::MixInto(dash, whistle, 0.6f, 0.02f);
+        AudioSynth::ApplyEnvelope(dash, {0.06f, 0.1f, 0.6f, 0.2f});
+        AudioSynth::Normalize(dash, 0.85f);
+        m.dash = AudioSynth::ToClip("Dash", dash);
+
+        // Wall run, looped: two quick soft footfalls on the wall over a steady scrape, 0.36 s a cycle.
+        constexpr float kStride = 0.18f;
+        SynthBuffer wallrun = AudioSynth::Noise(2.0f * kStride, 0.25f, 37);
+        AudioSynth::LowPass(wallrun, 900.0f);
+        SynthBuffer step = AudioSynth::Tone(Waveform::Sine, 85.0f, 0.08f, 1.0f);
+        AudioSynth::ApplyDecay(step, 0.02f);
+        AudioSynth::MixInto(wallrun, step, 0.9f, 0.0f);
+        AudioSynth::MixInto(wallrun, step, 0.9f, kStride);
+        AudioSynth::Normalize(wallrun, 0.7f);
+        m.wallrun = AudioSynth::ToClip("Wallrun", wallrun);
+
+        // Slide, looped: a low rumble of cloth on the floor.
+        SynthBuffer slide = AudioSynth::Noise(1.0f, 1.0f, 41);
+        AudioSynth::LowPass(slide, 500.0f);
+        AudioSynth::LowPass(slide, 500.0f);
+        AudioSynth::Normalize(slide, 0.6f);
+        m.slide = AudioSynth::ToClip("Slide", slide);
+        return m;
+    }();
+    return clips;
+}
+
 }  // namespace
 
 namespace {
@@ -234,6 +288,7 @@ void BuildPlayer(Entity& root) {
     camera.SetTag("MainCamera");
     camera.Add<Camera>().fieldOfView = 75.0f;
     camera.Add<Animator>().SetController(kCameraControllerName);
+    camera.Add<AudioListener>();
     Entity& speedLines = Child(camera, "SpeedLines", Vector3(0.0f, 0.0f, 1.0f));
     speedLines.Add<SpeedLines>();
     c.cam = camera;
@@ -268,6 +323,23 @@ void BuildPlayer(Entity& root) {
     player.SpeedDivide = 8.0f;           // a 8 m/s run is walk value 1
     player.SpeedDivideSideways = 4.0f;   // strafing tops out near 4 m/s
     player.CanDodge = true;
+
+    // Movement sounds: flat (heard the same wherever the camera turns), their pitch following the time
+    // scale through the body animation.
+    Entity& sounds = Child(root, "Sounds", Vector3::zero());
+    MovementSounds& movementSounds = sounds.Add<MovementSounds>();
+    const auto source = [&](const char* name, const AudioClipPtr& clip, float volume) -> AudioSource& {
+        AudioSource& s = Child(sounds, name, Vector3::zero()).Add<AudioSource>();
+        s.SetClip(clip);
+        s.SetVolume(volume);
+        player._AudioSource.emplace_back(s);
+        return s;
+    };
+    const MovementClips& clips = Clips();
+    movementSounds.jumpSound = source("JumpSound", clips.jump, 0.7f);
+    movementSounds.dashSound = source("DashSound", clips.dash, 0.9f);
+    movementSounds.wallrunSound = source("WallrunSound", clips.wallrun, 0.6f);
+    movementSounds.slideSound = source("SlideSound", clips.slide, 0.6f);
 
     // Legs: the pivot whose height follows the crouch keeps the feet on the floor while the capsule shrinks.
     Entity& legsPivot = Child(root, "LegsPivot", Vector3(0.0f, 0.6f, 0.0f));

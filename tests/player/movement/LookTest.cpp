@@ -29,6 +29,27 @@ TEST_F(MovementTest, LookTurnsByTheSensitivity) {
     }
 }
 
+TEST_F(MovementTest, SensitivityComesFromTheStoreAndAbsentMeansNoTurnAndNoTurningCost) {
+    Floor();
+    Prefs::SetFloat("SensX", 3.5f);
+    Prefs::SetFloat("SensY", 1.5f);
+    SpawnPlayer();
+    EXPECT_FLOAT_EQ(c->mouseLook.XSensitivity, 3.5f);
+    EXPECT_FLOAT_EQ(c->mouseLook.YSensitivity, 1.5f);
+    DestroyNow(*player);
+
+    Prefs::DeleteAll();
+    SpawnPlayer();
+    Run(5);
+    EXPECT_FLOAT_EQ(c->mouseLook.XSensitivity, 0.0f);
+    c->speedmultiplier = 80.0f;
+    body().SetVelocity({0.0f, 0.0f, 3.0f});  // moving, so standing still costs nothing either
+    Axis("Mouse X", 1.0f);
+    Run(1);
+    EXPECT_FLOAT_EQ(c->speedmultiplier, 80.0f);
+    EXPECT_NEAR(Yaw(player->transform()), 0.0f, 0.001f);
+}
+
 TEST_F(MovementTest, PitchStaysWithinTheLimits) {
     Floor();
     SpawnPlayer();

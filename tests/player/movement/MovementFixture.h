@@ -6,11 +6,13 @@
 
 #include "content/PlayerTemplate.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/store/Prefs.h"
 #include "player/movement/DetectObstruction.h"
 #include "player/movement/ParkourPlayer.h"
 #include "player/movement/Player.h"
@@ -27,12 +29,20 @@ inline constexpr int kCrouch = 99;
 class MovementTest : public ::testing::Test {
 protected:
     MovementTest() {
+        // The controller reads the stored sensitivity: each test starts from its own empty store.
+        Prefs::Open(::testing::TempDir() + "vl-movement-prefs.db");
+        Prefs::DeleteAll();
+        Time::SetScale(1.0f);
         Physics::ResetSettings();
         Input::Reset();
         Input::Install(engine);
         content::RegisterPlayerTemplate(engine);
     }
-    ~MovementTest() override { Input::Reset(); }
+    ~MovementTest() override {
+        Input::Reset();
+        Time::SetScale(1.0f);
+        Prefs::Close();
+    }
 
     Entity& Box(const char* name, const Vector3& centre, const Vector3& size, const char* tag = "Wall") {
         Entity& e = engine.scene().CreateEntity(name);
