@@ -1,0 +1,186 @@
+#include "flow/CustomLevelManager.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "flow/EncryptorDecryptor.h"
+#include "flow/ErrorScript.h"
+#include "flow/Fader.h"
+#include "flow/GotolvlLoad.h"
+#include "flow/StoredKeys.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Template.h"
+#include "platform/store/Files.h"
+#include "platform/store/Prefs.h"
+
+namespace vl {
+
+VL_FIELDS(CustomLevelManager, CustomLevel, LevelEditor, CustomLevelPrefab, PlayScene)
+VL_OPERATIONS(CustomLevelManager, UpdateFiles, Selectlevel, EditLevel, CreateLevel)
+VL_FIELDS(CustomLevel, levelindex)
+VL_OPERATIONS(CustomLevel, SelectLevel, EditLevel)
+
+namespace {
+
+std::string& Chosen() {
+    static std::string chosen;
+    return chosen;
+}
+
+std::optional<std::string>& Pending() {
+    static std::optional<std::string> pending;
+    return pending;
+}
+
+enum class LastLine { Read, Missing, Unreadable, TooLong };
+
+// The last line, scanning back from the end so a huge file costs at most `limit` bytes.
+LastLine ReadLastLineBounded(const std::string& path, std::uintmax_t limit, std::string& out) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return LastLine::Missing;
+    if (S_ISDIR(st.st_mode)) return LastLine::Unreadable;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return LastLine::Unreadable;
+    in.seekg(0, std::ios::end);
+    std::streamoff end = in.tellg();
+    if (end < 0) return LastLine::Unreadable;
+    out.clear();
+    if (end == 0) return LastLine::Read;
+    char last = 0;
+    in.seekg(end - 1);
+    if (!in.get(last)) return LastLine::Unreadable;
+    if (last == '\n') --end;
+    constexpr std::streamoff kBlock = 64 * 1024;
+    std::string block;
+    std::streamoff pos = end;
+    std::string tail;
+    while (pos > 0) {
+        const std::streamoff take = std::min(pos, kBlock);
+        pos -= take;
+        block.resize(static_cast<std::size_t>(take));
+        in.seekg(pos);
+        if (!in.read(block.data(), take)) return LastLine::Unreadable;
+        const std::size_t nl = block.rfind('\n');
+        if (nl != std::string::npos) {
+            tail.insert(0, block, nl + 1, std::string::npos);
+            break;
+        }
+        tail.insert(0, block);
+        if (tail.size() > limit) return LastLine::TooLong;
+    }
+    if (tail.size() > limit) return LastLine::TooLong;
+    if (!tail.empty() && tail.back() == '\r') tail.pop_back();
+    out = std::move(tail);
+    return LastLine::Read;
+}
+
+}  // namespace
+
+const std::string& CustomLevelManager::ChosenLevel() { return Chosen(); }
+void CustomLevelManager::SetChosenLevel(std::string path) { Chosen() = std::move(path); }
+void CustomLevelManager::SetPendingMessage(std::string message) { Pending() = std::move(message); }
+std::optional<std::string> CustomLevelManager::TakePendingMessage() {
+    std::optional<std::string> out = std::move(Pending());
+    Pending().reset();
+    return out;
+}
+
+void CustomLevelManager::OnEnable() {
+    if (CustomLevel) customlevel_path = Prefs::GetString(keys::CustomLevelFilePath);
+    if (LevelEditor) customlevel_path = Prefs::GetString(keys::LevelEditorFilePath);
+    height = scrollbar ? scrollbar->sizeDelta.y : 0.0f;
+    UpdateFiles();
+    if (auto message = TakePendingMessage()) {
+        if (ErrorScript* box = Scene::Current().Find<ErrorScript>()) box->ConfirmationMessage(*message);
+        else Log::Warn(*message);
+    }
+}
+
+void CustomLevelManager::UpdateFiles() {
+    if (customlevelholder) {
+        std::vector<vl::CustomLevel*> entries;
+        customlevelholder->GetAllInChildren<vl::CustomLevel>(entries, true);
+        for (vl::CustomLevel* entry : entries) Destroy(entry->entity());
+    }
+    y_offset = 0.0f;
+    filepaths.clear();
+    // An empty setting would list the working folder; a missing folder lists nothing.
+    if (!customlevel_path.empty() && Files::IsFolder(customlevel_path))
+        filepaths = Files::List(customlevel_path, "*.clv", true);
+    for (std::size_t i = 0; i < filepaths.size(); ++i) {
+        // Cleared first: a file that cannot be read must not inherit the previous file's level.
+        levelstring.clear();
+        readTextFile(filepaths[i]);
+        levelstring = EncryptorDecryptor::EncryptDecrypt(levelstring);
+        const std::size_t hash = levelstring.find('#');
+        if (hash == std::string::npos) continue;
+        const std::size_t next = levelstring.find('#', hash + 1);
+        filename = levelstring.substr(hash + 1, next == std::string::npos ? std::string::npos : next - hash - 1);
+        if (!customlevelholder || CustomLevelPrefab.empty()) continue;
+        Entity* entry = Spawn(CustomLevelPrefab, {}, {}, &customlevelholder->transform());
+        if (entry == nullptr) continue;
+        if (auto* rt = entry->Get<RectTransform>()) rt->anchoredPosition = {kEntryX, y_offset + kFirstEntryY};
+        y_offset -= kEntrySpacing;
+        if (auto* level = entry->GetInChildren<vl::CustomLevel>(true)) {
+            level->levelindex = static_cast<int>(i);
+            if (level->levelname) level->levelname->text = filename;
+        }
+        if (scrollbar) scrollbar->sizeDelta = {0.0f, height};
+        height += kEntrySpacing;
+    }
+}
+
+void CustomLevelManager::readTextFile(const std::string& file_path) {
+    std::string line;
+    switch (ReadLastLineBounded(file_path, kMaxLevelLineBytes, line)) {
+        case LastLine::Missing: Log::Info("Not exist"); return;
+        case LastLine::Unreadable: Log::Warn("Levels: cannot read " + file_path); return;
+        case LastLine::TooLong: Log::Warn("Levels: " + file_path + " has a last line too long to be a level"); return;
+        case LastLine::Read: levelstring = std::move(line); return;
+    }
+}
+
+void CustomLevelManager::Selectlevel(int levelindex) {
+    if (levelindex < 0 || static_cast<std::size_t>(levelindex) >= filepaths.size()) {
+        Log::Warn("Levels: no level file " + std::to_string(levelindex));
+        return;
+    }
+    SetChosenLevel(filepaths[static_cast<std::size_t>(levelindex)]);
+    if (auto* change = entity().Get<UIchange>()) change->ChangeUI();
+    if (PlayScene.empty()) return;
+    const int index = [&] {
+        for (const SceneDefinition& def : Engine::Current().sceneRegistry().All())
+            if (def.name == PlayScene) return def.buildIndex;
+        return -1;
+    }();
+    if (GotolvlLoad* loader = Scene::Current().Find<GotolvlLoad>(); loader != nullptr && index >= 0)
+        loader->LoadLevel(index);
+    else
+        SceneManager::Load(PlayScene);
+}
+
+void CustomLevelManager::EditLevel(int levelindex) { Selectlevel(levelindex); }
+void CustomLevelManager::CreateLevel(int levelindex) { Selectlevel(levelindex); }
+
+void CustomLevel::OnStart() { customlevelmanager = entity().GetInParent<CustomLevelManager>(); }
+
+CustomLevelManager* CustomLevel::Manager() {
+    if (!customlevelmanager) customlevelmanager = entity().GetInParent<CustomLevelManager>();
+    return customlevelmanager.Get();
+}
+
+void CustomLevel::SelectLevel() {
+    if (CustomLevelManager* m = Manager()) m->Selectlevel(levelindex);
+}
+
+void CustomLevel::EditLevel() {
+    if (CustomLevelManager* m = Manager()) m->Selectlevel(levelindex);
+}
+
+}  // namespace vl

@@ -1,0 +1,75 @@
+// The custom level browser: lists the scrambled "*.clv" level files below a folder, one entry per
+// level, and hands the chosen file to the play scene.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace vl {
+
+class CustomLevelManager : public Component {
+    VL_COMPONENT(CustomLevelManager)
+public:
+    static constexpr float kFirstEntryY = -188.0f;  // interface units below the holder's anchor
+    static constexpr float kEntrySpacing = 300.0f;  // interface units between entries
+    static constexpr float kEntryX = 2.0f;
+    // A level is one line; longer last lines are not levels and are never read whole.
+    static constexpr std::uintmax_t kMaxLevelLineBytes = 8u << 20;
+
+    bool CustomLevel = false;   // browse the folder of "CustomLevelFilePath"
+    bool LevelEditor = false;   // browse the folder of "LevelEditorFilePath" (wins when both are set)
+    std::string CustomLevelPrefab;  // entry template: a `CustomLevel` and a rectangle
+    Ref<Entity> customlevelholder;  // parent of the entries
+    Ref<RectTransform> scrollbar;   // content area that grows with the list
+    std::vector<std::string> filepaths;  // every file found, in listing order
+    std::string PlayScene;  // scene that plays the chosen file; none: choosing only changes screen
+
+    void OnEnable() override;
+
+    void UpdateFiles();
+    void readTextFile(const std::string& file_path);
+    void Selectlevel(int levelindex);
+    void EditLevel(int levelindex);
+    void CreateLevel(int levelindex);
+
+    // The file the player chose last, for the play scene; empty when none.
+    [[nodiscard]] static const std::string& ChosenLevel();
+    static void SetChosenLevel(std::string path);
+    // A message for the player the next time a browser opens (a level that could not be played).
+    static void SetPendingMessage(std::string message);
+    [[nodiscard]] static std::optional<std::string> TakePendingMessage();
+
+    [[nodiscard]] const std::string& folder() const { return customlevel_path; }
+
+private:
+    std::string customlevel_path;
+    float y_offset = 0.0f;
+    float height = 0.0f;
+    std::string levelstring;
+    std::string filename;
+};
+
+// One list entry; its buttons choose the level.
+class CustomLevel : public Component {
+    VL_COMPONENT(CustomLevel)
+public:
+    int levelindex = 0;
+    Ref<Text> levelname;
+
+    void OnStart() override;
+    void SelectLevel();
+    void EditLevel();
+
+private:
+    CustomLevelManager* Manager();
+
+    Ref<CustomLevelManager> customlevelmanager;
+};
+
+}  // namespace vl
