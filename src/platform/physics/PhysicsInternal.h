@@ -101,13 +101,19 @@ struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Knows its world, so the near callback can settle trigger pairs without contact generation.
+struct PhysicsDispatcher final : btCollisionDispatcher {
+    PhysicsDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& w) : btCollisionDispatcher(config), owner(w) {}
+    PhysicsWorld::Impl& owner;
+};
+
 struct PhysicsWorld::Impl {
     explicit Impl(Scene& s);
     ~Impl();
 
     Scene& scene;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    PhysicsDispatcher dispatcher{&config, *this};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -132,12 +138,13 @@ struct PhysicsWorld::Impl {
     std::vector<ContactPoint> points;
     struct Touch {
         std::uint64_t key;
+        std::uint32_t order;  // arrival, to keep a pair's points in Bullet's order
         ColliderRec* a;
         ColliderRec* b;
         ContactPoint p;  // normal towards a
         float impulse;
     };
-    std::vector<Touch> touches;
+    std::vector<Touch> touches;  // trigger overlaps arrive during the step, contacts in Collect
 
     void SyncAll(bool full);
     void SyncCollider(ColliderRec& r, bool full);
@@ -156,6 +163,8 @@ struct PhysicsWorld::Impl {
     btTransform PoseInBodyEntity(const ColliderRec& r, const BodyRec& b) const;
     void PlaceTriggers(BodyRec& b);
     void WriteBack();
+    bool TestTriggerPair(const btCollisionObject* o0, const btCollisionObject* o1);
+    void AddTouch(ColliderRec* ra, ColliderRec* rb, const ContactPoint& p, float impulse);
     void Collect();
     void Deliver();
     void DeliverPair(PairState& p, int kind);

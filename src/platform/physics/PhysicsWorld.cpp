@@ -1,5 +1,8 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 #include <string>
 
@@ -82,6 +85,55 @@ PairInfo InfoOf(const btCollisionObject* o) {
     return info;
 }
 
+bool IsTriggerObject(const btCollisionObject* o) {
+    const auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+    return tag != nullptr && tag->collider != nullptr && tag->collider->isTrigger;
+}
+
+// Calls fn(shape, worldPose, childIndex) for each convex piece; false (nothing called) when a piece
+// is not convex.
+template <typename Fn>
+bool ForEachConvex(const btCollisionObject* o, Fn&& fn) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->isConvex()) {
+        fn(static_cast<const btConvexShape*>(shape), o->getWorldTransform(), 0);
+        return true;
+    }
+    if (!shape->isCompound()) return false;
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    const int n = compound->getNumChildShapes();
+    for (int i = 0; i < n; ++i)
+        if (!compound->getChildShape(i)->isConvex()) return false;
+    for (int i = 0; i < n; ++i)
+        fn(static_cast<const btConvexShape*>(compound->getChildShape(i)),
+           o->getWorldTransform() * compound->getChildTransform(i), i);
+    return true;
+}
+
+bool PiecesOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+    btVector3 minA;
+    btVector3 maxA;
+    btVector3 minB;
+    btVector3 maxB;
+    a->getAabb(ta, minA, maxA);
+    b->getAabb(tb, minB, maxB);
+    if (!TestAabbAgainstAabb2(minA, maxA, minB, maxB)) return false;
+    // A distance query between the shapes' cores: no penetration depth, which is most of the cost
+    // of a contact and nothing a trigger needs.
+    btVector3 guess = tb.getOrigin() - ta.getOrigin();
+    if (guess.fuzzyZero()) guess.setValue(1, 0, 0);
+    btGjkEpaSolver2::sResults result;
+    if (!btGjkEpaSolver2::Distance(a, ta, b, tb, guess, result)) return true;  // cores intersect
+    return result.distance <= a->getMargin() + b->getMargin();
+}
+
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto& owner = static_cast<PhysicsDispatcher&>(dispatcher).owner;
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!owner.TestTriggerPair(o0, o1)) btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 bool Finite(const btTransform& t) {
     const btVector3& o = t.getOrigin();
     const btQuaternion q = t.getRotation();
@@ -110,6 +162,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 PhysicsWorld::Impl::Impl(Scene& s) : scene(s) {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setForceUpdateAllAabbs(false);
+    dispatcher.setNearCallback(&NearCallback);
     gContactAddedCallback = &MaterialCallback;
     gravity = Settings().gravity;
     world.setGravity(ToBt(gravity));
@@ -389,7 +442,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRec& r, bool full) {
             r.local = local;
             if (!r.isTrigger) r.body->shapeDirty = true;
         }
-    } else if (r.object && (moved || centreChanged || full)) {
+    } else if (r.object && (moved || centreChanged)) {
         r.object->setWorldTransform(StaticPose(r));
         world.updateSingleAabb(r.object.get());
     }
@@ -603,6 +656,7 @@ void PhysicsWorld::Impl::WriteBack() {
 
 void PhysicsWorld::Impl::Step(float dt) {
     SyncAll(true);
+    touches.clear();
     for (auto& b : bodies) b->preStepVelocity = b->body->getLinearVelocity();
     world.stepSimulation(dt, 0);
     for (auto& bp : bodies) {
@@ -631,8 +685,43 @@ void PhysicsWorld::Impl::Step(float dt) {
 // ---------------------------------------------------------------------------------------------
 // Trigger and collision pairs
 
+// Trigger pairs are settled here, during the step, by an overlap test; everything else (and a
+// trigger against a mesh) gets Bullet's contacts.
+bool PhysicsWorld::Impl::TestTriggerPair(const btCollisionObject* o0, const btCollisionObject* o1) {
+    if (!IsTriggerObject(o0) && !IsTriggerObject(o1)) return false;
+    const btCollisionShape* s0 = o0->getCollisionShape();
+    const btCollisionShape* s1 = o1->getCollisionShape();
+    if (!(s0->isConvex() || s0->isCompound()) || !(s1->isConvex() || s1->isCompound())) return false;
+    bool convex = true;
+    ForEachConvex(o0, [&](const btConvexShape* a, const btTransform& ta, int ia) {
+        convex = ForEachConvex(o1, [&](const btConvexShape* b, const btTransform& tb, int ib) {
+            if (!PiecesOverlap(a, ta, b, tb)) return;
+            ColliderRec* ra = ResolveRec(o0, ia);
+            ColliderRec* rb = ResolveRec(o1, ib);
+            if (ra != nullptr && rb != nullptr) AddTouch(ra, rb, ContactPoint{}, 0.0f);
+        }) && convex;
+    });
+    return convex;
+}
+
+void PhysicsWorld::Impl::AddTouch(ColliderRec* ra, ColliderRec* rb, const ContactPoint& p, float impulse) {
+    if (ra == rb || !ra->alive || !rb->alive) return;
+    Touch t;
+    t.p = p;
+    // Bullet's normal points from body1 towards body0; store it towards the lower id.
+    if (ra->id > rb->id) {
+        std::swap(ra, rb);
+        t.p.normal = -t.p.normal;
+    }
+    t.key = (static_cast<std::uint64_t>(ra->id) << 32) | rb->id;
+    t.order = static_cast<std::uint32_t>(touches.size());
+    t.a = ra;
+    t.b = rb;
+    t.impulse = impulse;
+    touches.push_back(t);
+}
+
 void PhysicsWorld::Impl::Collect() {
-    touches.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -642,28 +731,20 @@ void PhysicsWorld::Impl::Collect() {
             const btManifoldPoint& p = m->getContactPoint(k);
             ColliderRec* ra = ResolveRec(m->getBody0(), p.m_index0);
             ColliderRec* rb = ResolveRec(m->getBody1(), p.m_index1);
-            if (ra == nullptr || rb == nullptr || ra == rb || !ra->alive || !rb->alive) continue;
+            if (ra == nullptr || rb == nullptr) continue;
             const bool trigger = ra->isTrigger || rb->isTrigger;
             const float dist = p.getDistance();
             if (trigger ? dist > 0.0f : dist > kTouchDistance) continue;
-            // Bullet's normal points from body1 towards body0; store it towards the lower id.
-            Vector3 normal = FromBt(p.m_normalWorldOnB);
-            if (ra->id > rb->id) {
-                std::swap(ra, rb);
-                normal = -normal;
-            }
-            Touch t;
-            t.key = (static_cast<std::uint64_t>(ra->id) << 32) | rb->id;
-            t.a = ra;
-            t.b = rb;
-            t.p.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-            t.p.normal = normal;
-            t.p.separation = dist;
-            t.impulse = trigger ? 0.0f : p.getAppliedImpulse();
-            touches.push_back(t);
+            ContactPoint cp;
+            cp.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+            cp.normal = FromBt(p.m_normalWorldOnB);
+            cp.separation = dist;
+            AddTouch(ra, rb, cp, trigger ? 0.0f : p.getAppliedImpulse());
         }
     }
-    std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    // A total order: std::stable_sort would allocate a buffer every step.
+    std::sort(touches.begin(), touches.end(),
+              [](const Touch& x, const Touch& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
 
     points.clear();
     nextPairs.clear();

@@ -160,6 +160,65 @@ TEST_F(TriggerVolumes, CallbacksFollowColliderIdOrder) {
     EXPECT_EQ(log.events[2], "TriggerEnter:third");
 }
 
+// Overlap is decided against the shapes as they collide: near a face and a capsule's end a few
+// millimetres decide; box edges are rounded by the collision margin (under 2 cm).
+TEST_F(TriggerVolumes, OverlapFollowsTheShapesToTheMillimetre) {
+    Physics::SetGravity({0, 0, 0});
+    Entity& zone = TriggerBox(scene(), "zone", {0, 0, 0}, {2, 2, 2});
+    Recorder& log = zone.Add<Recorder>();
+    struct Case {
+        const char* name;
+        Vector3 position;
+        bool capsule;  // else a sphere of radius 0.5
+        bool touching;
+    };
+    const Case cases[] = {
+        {"face in", {1.495f, 0, 0}, false, true},
+        {"face out", {1.505f, 0, 0}, false, false},
+        {"edge in", {1.34f, 1.34f, 0}, false, true},     // 0.48 from the edge
+        {"edge out", {1.37f, 1.37f, 0}, false, false},   // 0.52 from the edge
+        {"cap in", {0, 0, -2.495f}, true, true},         // capsule end 1.495 from its centre
+        {"cap out", {0, 0, -2.505f}, true, false},
+    };
+    for (const Case& c : cases) {
+        Entity& e = scene().CreateEntity(c.name);
+        e.transform().SetPosition(c.position);
+        if (c.capsule) {
+            auto& capsule = e.Add<CapsuleCollider>();
+            capsule.radius = 0.5f;
+            capsule.height = 3.0f;
+            capsule.direction = 2;
+        } else {
+            e.Add<SphereCollider>().radius = 0.5f;
+        }
+        e.Add<Rigidbody>().isKinematic = true;
+    }
+    Steps(2);
+    for (const Case& c : cases) {
+        EXPECT_EQ(log.Count(std::string("TriggerEnter:") + c.name), c.touching ? 1 : 0) << c.name;
+        EXPECT_EQ(log.Count(std::string("TriggerStay:") + c.name), c.touching ? 1 : 0) << c.name;
+    }
+}
+
+// A body made of several colliders reports the child that entered, on both sides.
+TEST_F(TriggerVolumes, ChildOfACompoundBodyIsTheOtherCollider) {
+    Physics::SetGravity({0, 0, 0});
+    Entity& zone = TriggerBox(scene(), "zone", {0, 0, 0}, {2, 2, 2});
+    Recorder& zoneLog = zone.Add<Recorder>();
+    Rigidbody& body = DynamicSphere("torso", {-2.2f, 0, 3}, 0.3f);
+    Entity& arm = scene().CreateEntity("arm", &body.transform());
+    arm.transform().SetLocalPosition({1.0f, 0, -3});
+    arm.Add<BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+    Recorder& bodyLog = body.entity().Add<Recorder>();
+    Steps(1);
+    EXPECT_TRUE(zoneLog.events.empty());  // the arm's box is 0.1 m short of the zone
+    body.SetVelocity({1.0f, 0, 0});
+    Steps(10);  // 0.1 m in
+    EXPECT_EQ(zoneLog.Count("TriggerEnter:arm"), 1);
+    EXPECT_EQ(zoneLog.Count("TriggerEnter:torso"), 0);
+    EXPECT_EQ(bodyLog.Count("TriggerEnter:zone"), 1);
+}
+
 using CollisionContacts = PhysicsTest;
 
 TEST_F(CollisionContacts, LandingGivesEnterWithImpactThenStayThenExitWhenLifted) {
