@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SettingsFixture.h"
+#include "flow/CamPrefs.h"
+#include "flow/Options.h"
+#include "flow/Settings.h"
+#include "flow/StoredKeys.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Bloom.h"
+#include "platform/render/Camera.h"
+
+namespace vl::testing {
+namespace {
+
+class GraphicsOptions : public SettingsTest {
+protected:
+    // The options screen: Options, a control-settings preview with one control, a camera.
+    Options& Start(int version, bool demo, bool run = true) {
+        engine.scene().DestroyAll();
+        Entity& root = engine.scene().CreateEntity("Options");
+        root.SetActive(false);
+        Options& o = root.Add<Options>();
+        o.Version = version;
+        o.Demo = demo;
+        o.Checked = "on";
+        o.Unchecked = "off";
+        for (Ref<RawImage>* box : {&o.Low, &o.Med, &o.High, &o.bloomyes, &o.bloomno})
+            *box = &engine.scene().CreateEntity("box", &root.transform()).Add<RawImage>();
+        o.TransparencyUISlider = &engine.scene().CreateEntity("slider", &root.transform()).Add<Slider>();
+        Settings& s = engine.scene().CreateEntity("Settings", &root.transform()).Add<Settings>();
+        s.Menu = true;
+        s.UI = {&engine.scene().CreateEntity("Jump", &root.transform()).Add<RectTransform>()};
+        engine.scene().CreateEntity("Camera").Add<Camera>();
+        root.SetActive(true);
+        if (run) Run(1);
+        return o;
+    }
+    [[nodiscard]] std::string DataJson() const {
+        std::ifstream in(folder / "data.json");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+};
+
+TEST_F(GraphicsOptions, FirstStartOfARegularBuildLeavesVersionLayoutsAndSensitivity) {
+    LogCapture log;
+    Start(4, false);
+    EXPECT_TRUE(log.Contains("A"));
+    EXPECT_EQ(Prefs::GetInt(keys::CurrentVersion), 4);
+    EXPECT_FALSE(Prefs::GetString(keys::DefaultHUD).empty());
+    EXPECT_EQ(Prefs::GetString(keys::HUDLayout), Prefs::GetString(keys::DefaultHUD));
+    EXPECT_EQ(Prefs::GetFloat(keys::SensX), 3.0f);
+    EXPECT_EQ(Prefs::GetFloat(keys::SensY), 3.0f);
+    EXPECT_EQ(Prefs::GetInt(keys::Money), 0);
+    EXPECT_FALSE(Prefs::HasKey(keys::ResetCorridor));  // stored by step 2, wiped by step 3
+    EXPECT_EQ(Application::TargetFrameRate(), 60);
+    EXPECT_EQ(Time::Scale(), 1.0f);
+    EXPECT_FALSE(std::filesystem::exists(folder / "data.json"));  // nothing changed, nothing written
+    // The level folders exist and are stored.
+    EXPECT_TRUE(std::filesystem::is_directory(Prefs::GetString(keys::CustomLevelFilePath)));
+    EXPECT_TRUE(std::filesystem::is_directory(Prefs::GetString(keys::LevelEditorFilePath)));
+
+    log.Clear();
+    Start(4, false);
+    EXPECT_FALSE(log.Contains("A"));
+    EXPECT_EQ(Prefs::GetInt(keys::ResetCorridor), 1);
+}
+
+TEST_F(GraphicsOptions, DemonstrationCurrenciesAreWipedOnTheFirstStartAndRemovedByARegularBuild) {
+    Start(2, true);
+    EXPECT_EQ(Prefs::GetInt(keys::Money), 0);
+    Start(2, true);
+    EXPECT_EQ(Prefs::GetInt(keys::Money), 100000);
+    EXPECT_EQ(Prefs::GetInt(keys::Gold), 3000);
+    Start(2, false);
+    EXPECT_EQ(Prefs::GetInt(keys::Money), 0);
+    EXPECT_EQ(Prefs::GetInt(keys::Gold), 0);
+    EXPECT_EQ(Prefs::GetInt(keys::Demo), 1);
+}
+
+TEST_F(GraphicsOptions, AVersionChangeDeletesEveryKeyButKeepsTheSettingsFile) {
+    Options& o = Start(1, false);
+    o.CheckLow();
+    const std::string before = DataJson();
+    Prefs::SetInt(keys::Money, 55);
+    Prefs::SetString(keys::HUDLayout, "1;2;1;");
+    Prefs::SetString(keys::CustomLevelFilePath, "/somewhere/else");
+    Prefs::SetString("Stray", "x");
+    Start(2, false);
+    EXPECT_FALSE(Prefs::HasKey("Stray"));
+    EXPECT_EQ(Prefs::GetInt(keys::Money), 0);
+    EXPECT_EQ(Prefs::GetInt(keys::CurrentVersion), 2);
+    EXPECT_NE(Prefs::GetString(keys::HUDLayout), "1;2;1;");
+    EXPECT_NE(Prefs::GetString(keys::CustomLevelFilePath), "/somewhere/else");
+    EXPECT_EQ(DataJson(), before);
+}
+
+TEST_F(GraphicsOptions, ResolutionStepsUseIntegerDivisionOfTheNativeSize) {
+    struct Case {
+        int width, height;
+        const char* step;
+        int outW, outH;
+    };
+    const Case cases[] = {{2340, 1080, "Low", 585, 270},  {2340, 1080, "Med", 780, 360},
+                          {2340, 1080, "High", 2340, 1080}, {2341, 1080, "Low", 585, 270},
+                          {2341, 1080, "Med", 780, 360},   {1080, 2340, "Low", 270, 585},
+                          {2341, 1080, "Ultra", 0, 0}};
+    for (const Case& c : cases) {
+        const auto size = Options::StepSize(c.step, c.width, c.height);
+        EXPECT_EQ(size.width, c.outW) << c.width << " " << c.step;
+        EXPECT_EQ(size.height, c.outH) << c.width << " " << c.step;
+    }
+}
+
+TEST_F(GraphicsOptions, ChoosingAStepAppliesItAtOnceAndSavesIt) {
+    Application::SetScreenSize(2340, 1080);
+    Options& o = Start(1, false);
+    EXPECT_EQ(Application::ScreenWidth(), 780);  // the fresh record's "Med" applied on start
+    EXPECT_EQ(o.Med->texture, "on");
+    o.CheckLow();
+    EXPECT_EQ(Application::ScreenWidth(), 585);
+    EXPECT_EQ(Application::ScreenHeight(), 270);
+    EXPECT_TRUE(Application::Fullscreen());
+    EXPECT_EQ(o.Low->texture, "on");
+    EXPECT_EQ(o.Med->texture, "off");
+    EXPECT_EQ(o.High->texture, "off");
+    EXPECT_EQ(DataJson(),
+              R"({"ResolutionSetting":"Low","QualitySetting":"High","ImageEffects":"No","Transparency":1.0,)"
+              R"("NativeWidth":2340,"NativeHeight":1080})");
+    o.CheckHigh();
+    EXPECT_EQ(Application::ScreenWidth(), 2340);
+    EXPECT_NE(DataJson().find("\"High\",\"QualitySetting\""), std::string::npos);
+}
+
+TEST_F(GraphicsOptions, BloomAndTransparencyAreSavedAtOnceAndShownOnTheNextStart) {
+    Options& o = Start(1, false);
+    o.CheckBloom();
+    EXPECT_NE(DataJson().find("\"ImageEffects\":\"Yes\""), std::string::npos);
+    EXPECT_EQ(o.bloomyes->texture, "on");
+    EXPECT_EQ(o.bloomno->texture, "off");
+    o.TransparencyUISlider->value = 0.25f;
+    o.Valuechange();
+    EXPECT_NE(DataJson().find("\"Transparency\":0.25"), std::string::npos);
+    o.Uncheckbloom();
+    EXPECT_NE(DataJson().find("\"ImageEffects\":\"No\""), std::string::npos);
+    o.CheckBloom();
+
+    SaveGame::Forget();
+    Options& again = Start(1, false);
+    EXPECT_EQ(again.TransparencyUISlider->value, 0.25f);
+    EXPECT_EQ(again.bloomyes->texture, "on");
+    EXPECT_EQ(again.bloomno->texture, "off");
+}
+
+TEST_F(GraphicsOptions, StartButtonLoadsThePlaySceneOnce) {
+    int loads = 0;
+    SceneManager::Register("Play", Options::kPlaySceneIndex, [&](Scene&) { ++loads; });
+    Options& o = Start(1, false);
+    o.StartGame();
+    o.StartGame();
+    Run(1);
+    EXPECT_EQ(loads, 1);
+}
+
+TEST_F(GraphicsOptions, LinkButtonsOpenTheirAddresses) {
+    std::vector<std::string> opened;
+    Application::SetURLOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    Options& o = Start(1, false);
+    o.ChannelLink = "https://example.org/a";
+    o.ChatLink = "https://example.org/b";
+    o.YoutubeLink();
+    o.DiscordLink();
+    LogCapture log;
+    o.TwitterLink();  // no address set: reported, nothing opened
+    Application::SetURLOpener(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/a", "https://example.org/b"}));
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST_F(GraphicsOptions, CameraPreferencesFollowTheirKeysAndOtherwiseTheBloomChoice) {
+    struct Case {
+        const char* bloomKey;
+        const char* imageEffects;
+        bool enabled;
+    };
+    const Case cases[] = {{"Yes", "No", true}, {"No", "Yes", false}, {"", "Yes", true}, {"", "No", false},
+                          {"maybe", "Yes", true}};  // an unknown answer leaves the scene's setting
+    for (const Case& c : cases) {
+        engine.scene().DestroyAll();
+        Prefs::SetString(keys::Bloom, c.bloomKey);
+        SaveGame::Instance().ImageEffects = c.imageEffects;
+        Entity& e = engine.scene().CreateEntity("Cam");
+        Camera& cam = e.Add<Camera>();
+        e.Add<Bloom>();
+        e.Add<CamPrefs>();
+        Prefs::SetFloat(keys::NativeWidth, 2000.0f);
+        Prefs::SetFloat(keys::NativeHeight, 1000.0f);
+        Prefs::SetString(keys::ResolutionSetting, "Med");
+        Run(1);
+        EXPECT_EQ(e.Get<Bloom>()->enabled(), c.enabled) << c.bloomKey << c.imageEffects;
+        EXPECT_FLOAT_EQ(cam.aspect(), 2.0f);
+        EXPECT_EQ(Application::ScreenWidth(), 960);
+    }
+}
+
+}  // namespace
+}  // namespace vl::testing
