@@ -2,6 +2,8 @@
 
 #include "content/CourseScene.h"
 #include "content/DemoScene.h"
+#include "content/MainMenuScene.h"
+#include "content/PlaceholderWorldScene.h"
 #include "content/PlayerTemplate.h"
 
 namespace vl::content {
@@ -10,6 +12,8 @@ void RegisterAll(Engine& engine) {
     RegisterDemoScene(engine);
     RegisterPlayerTemplate(engine);
     RegisterCourseScene(engine);
+    RegisterMainMenuScene(engine);
+    RegisterPlaceholderWorldScene(engine);
 }
 
 }  // namespace vl::content

@@ -1,6 +1,7 @@
 #include "content/CourseScene.h"
 
 #include "content/PlayerTemplate.h"
+#include "content/RunFlowContent.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Light.h"
@@ -71,7 +72,7 @@ void BuildCourse(Scene& scene) {
     }
     Block(scene, "StartWall", {0.0f, 0.0f, -0.5f}, {kLaneWidth, kWallTop * 2.0f, 1.0f}, wall, "Wall");
 
-    Spawn(kPlayerTemplateName, {0.0f, 1.05f, 2.0f});
+    AddCourseFlow(scene, Spawn(kPlayerTemplateName, {0.0f, 1.05f, 2.0f}));
 }
 
 }  // namespace

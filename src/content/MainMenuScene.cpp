@@ -1,0 +1,132 @@
+#include "content/MainMenuScene.h"
+
+#include "content/CourseScene.h"
+#include "content/RunFlowContent.h"
+#include "content/Sounds.h"
+#include "flow/ErrorScript.h"
+#include "flow/Fader.h"
+#include "flow/MenuNavigator.h"
+#include "flow/UIMove.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace vl::content {
+
+namespace {
+
+const Color kBackdrop{0.07f, 0.09f, 0.14f, 1.0f};
+const Color kPanel{0.1f, 0.13f, 0.2f, 0.97f};
+
+OperationBinding Arg(OperationBinding b, int value) {
+    b.intArgument = value;
+    return b;
+}
+
+// A switch from `from` to `to` behind the fader, pressed by the button that owns it.
+UIchange& Switch(Scene& scene, Entity& owner, Entity& from, Entity& to) {
+    Entity& e = scene.CreateEntity("Switch", &owner.transform());
+    UIchange& change = e.Add<UIchange>();
+    change.oldUI = from;
+    change.newUI = to;
+    return change;
+}
+
+void BuildMainMenu(Scene& scene) {
+    // A menu always starts at normal speed with a free pointer.
+    Time::SetScale(1.0f);
+    Input::SetCursorLocked(false);
+    Application::SetTargetFrameRate(60);
+
+    Entity& cameraObject = scene.CreateEntity("MenuCamera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.Add<Camera>().backgroundColor = kBackdrop;
+
+    GotolvlLoad& loader = AddLoader(scene);
+    AddFader(scene);
+    AddAudioManager(scene);
+    AddSongManager(scene);
+
+    Entity& canvas = AddCanvas(scene, "Menu", 0);
+    AddPanel(scene, canvas, "Backdrop", kBackdrop).Get<Image>()->raycastTarget = false;
+    AddMenuNavigator(scene, canvas);
+
+    // Title screen.
+    Entity& main = scene.CreateEntity("MainScreen", &canvas.transform());
+    main.Add<RectTransform>().Stretch();
+    // The title bobs around its holder's place, so its own local position starts at zero.
+    Entity& holder = scene.CreateEntity("TitleHolder", &main.transform());
+    RectTransform& hr = holder.Add<RectTransform>();
+    hr.anchoredPosition = {0.0f, 330.0f};
+    hr.sizeDelta = {1400.0f, 160.0f};
+    Entity& title = AddLabel(scene, holder, "VAULTLINE", {0.0f, 0.0f}, 120.0f, {1400.0f, 160.0f});
+    title.Get<Text>()->color = {1.0f, 0.78f, 0.2f, 1.0f};
+    UIMove& bob = title.Add<UIMove>();
+    bob.YMove = 8.0f;
+    bob.Speed = 2.0f;
+    AddLabel(scene, main, "run  -  jump  -  wall-run  -  slide", {0.0f, 220.0f}, 36.0f, {1400.0f, 60.0f});
+
+    // Level list.
+    Entity& levels = scene.CreateEntity("LevelsScreen", &canvas.transform());
+    levels.Add<RectTransform>().Stretch();
+    AddLabel(scene, levels, "Levels", {0.0f, 330.0f}, 90.0f);
+
+    // Quit confirmation.
+    Entity& box = AddPanel(scene, canvas, "MessageBox", {0.0f, 0.0f, 0.0f, 0.0f});
+    box.Get<Image>()->raycastTarget = false;
+    Entity& window = AddPanel(scene, box, "Window", kPanel);
+    RectTransform& wr = *window.Get<RectTransform>();
+    wr.SetAnchor({0.5f, 0.5f});
+    wr.sizeDelta = {900.0f, 420.0f};
+    ErrorScript& error = box.Add<ErrorScript>();
+    error.ErrorText = AddLabel(scene, window, "", {0.0f, 90.0f}, 44.0f, {820.0f, 160.0f}).Get<Text>();
+    window.Add<Animator>().SetController(kMessageControllerName);
+    error.anim = window.Get<Animator>();
+    Entity& ok = scene.CreateEntity("ConfirmationUI", &window.transform());
+    ok.Add<RectTransform>().Stretch();
+    AddButton(scene, ok, "OK", {0.0f, -110.0f}, {OperationBinding::To(error, "Confirm")}, {300.0f, 96.0f});
+    Entity& yesNo = scene.CreateEntity("YesNoUI", &window.transform());
+    yesNo.Add<RectTransform>().Stretch();
+    Entity& quitter = scene.CreateEntity("Quit", &box.transform());
+    QuitGame& quit = quitter.Add<QuitGame>();
+    AddButton(scene, yesNo, "Yes", {-180.0f, -110.0f},
+              {OperationBinding::To(error, "ChooseYes"), OperationBinding::To(quit, "Quit")}, {300.0f, 96.0f});
+    AddButton(scene, yesNo, "No", {180.0f, -110.0f}, {OperationBinding::To(error, "ChooseNo")}, {300.0f, 96.0f});
+
+    // Title screen buttons.
+    AddButton(scene, main, "Start", {0.0f, 60.0f}, {Arg(OperationBinding::To(loader, "LoadLevel"), 1)});
+    Entity& levelsButton = AddButton(scene, main, "Levels", {0.0f, -60.0f}, {});
+    levelsButton.Get<Button>()->onClick.push_back(
+        OperationBinding::To(Switch(scene, levelsButton, main, levels), "ChangeUI"));
+    AddButton(scene, main, "Quit", {0.0f, -180.0f},
+              {[&] {
+                  OperationBinding b = OperationBinding::To(error, "YesNoMessage");
+                  b.stringArgument = "Quit Vaultline?";
+                  return b;
+              }()});
+
+    // Level buttons: the official levels all play in scene 1; the course has its own scene.
+    for (int i = 0; i < 3; ++i) {
+        AddButton(scene, levels, "Level " + std::to_string(i + 1), {-260.0f + 260.0f * static_cast<float>(i), 120.0f},
+                  {Arg(OperationBinding::To(loader, "StartOfficialLevel"), i + 1)}, {220.0f, 96.0f});
+    }
+    AddButton(scene, levels, "Course", {0.0f, 0.0f}, {Arg(OperationBinding::To(loader, "LoadLevel"), kCourseSceneIndex)});
+    Entity& back = AddButton(scene, levels, "Back", {0.0f, -160.0f}, {});
+    back.Get<Button>()->onClick.push_back(OperationBinding::To(Switch(scene, back, main, levels), "ChangeUIReverse"));
+    levels.SetActive(false);
+    yesNo.SetActive(false);
+}
+
+}  // namespace
+
+void RegisterMainMenuScene(Engine& engine) {
+    RegisterSounds();
+    RegisterFlowControllers();
+    engine.sceneRegistry().Register(kMainMenuSceneName, kMainMenuSceneIndex, BuildMainMenu);
+}
+
+}  // namespace vl::content

@@ -1,0 +1,16 @@
+// Build index 1, the play scene the menu starts: a small rooftop with the player, the hub, a kill
+// volume below and a way on to the course. It stands in until the open world is built.
+#pragma once
+
+namespace vl {
+class Engine;
+}
+
+namespace vl::content {
+
+inline constexpr const char* kPlaceholderWorldSceneName = "World";
+inline constexpr int kPlaceholderWorldSceneIndex = 1;
+
+void RegisterPlaceholderWorldScene(Engine& engine);
+
+}  // namespace vl::content

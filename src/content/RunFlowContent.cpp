@@ -1,0 +1,263 @@
+#include "content/RunFlowContent.h"
+
+#include <memory>
+
+#include "content/Sounds.h"
+#include "flow/Fader.h"
+#include "flow/MenuNavigator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace vl::content {
+
+namespace {
+
+constexpr int kLoaderSortOrder = 100;  // the loader's fade covers everything, the music title too
+constexpr int kFaderSortOrder = 90;
+constexpr int kHudSortOrder = 10;
+const Color kButtonColor{0.16f, 0.2f, 0.28f, 0.92f};
+const Color kTextColor{0.95f, 0.95f, 0.97f, 1.0f};
+
+// A clip moving the "Alpha" driver child's x between opacities.
+ClipPtr AlphaClip(const char* name, float length, std::vector<Keyframe> keys) {
+    auto clip = std::make_shared<Clip>(name, length);
+    clip->AddTrack("Alpha", TrackProperty::Position, std::move(keys));
+    return clip;
+}
+
+ClipPtr ScaleClip(const char* name, float length, std::vector<Keyframe> keys) {
+    auto clip = std::make_shared<Clip>(name, length);
+    clip->AddTrack("", TrackProperty::Scale, std::move(keys), Interpolation::Smooth);
+    return clip;
+}
+
+// A black full-screen image whose opacity follows an animated driver child named "Alpha".
+Entity& AddOverlay(Scene& scene, Entity& parent, float startAlpha) {
+    Entity& overlay = scene.CreateEntity("Overlay", &parent.transform());
+    overlay.Add<RectTransform>().Stretch();
+    Image& image = overlay.Add<Image>();
+    image.color = {0.0f, 0.0f, 0.0f, startAlpha};
+    image.raycastTarget = false;
+    Entity& alpha = scene.CreateEntity("Alpha", &parent.transform());
+    alpha.transform().SetLocalPosition({startAlpha, 0.0f, 0.0f});
+    overlay.Add<FadeImage>().driver = alpha;
+    return overlay;
+}
+
+}  // namespace
+
+void PauseKey::OnFrame() {
+    if (hub && (Input::KeyDown(KeyCode::kEscape) || Input::KeyDown(KeyCode::kP))) hub->PauseButton();
+}
+
+void RegisterFlowControllers() {
+    if (AnimatorController::Find(kLoaderControllerName) != nullptr) return;
+    using C = ConditionMode;
+    {
+        auto ctl = std::make_shared<AnimatorController>(kLoaderControllerName);
+        ctl->AddParameter("Load", ParameterType::Bool);
+        AnimatorLayer& layer = ctl->AddLayer("Base");
+        layer.AddState("FadeIn", AlphaClip("LoaderFadeIn", 0.5f, {{0.0f, {1.0f, 0, 0}}, {0.5f, {0.0f, 0, 0}}}));
+        layer.AddState("Clear", AlphaClip("LoaderClear", 1.0f, {{0.0f, {0.0f, 0, 0}}}));
+        layer.AddState("FadeOut", AlphaClip("LoaderFadeOut", 0.45f, {{0.0f, {0.0f, 0, 0}}, {0.45f, {1.0f, 0, 0}}}));
+        // States are added first: adding one may move the others.
+        layer.states[0].AddTransition("FadeOut").When(C::If, "Load");
+        layer.states[0].AddTransition("Clear").ExitTime(1.0f);
+        layer.states[1].AddTransition("FadeOut").When(C::If, "Load");
+        layer.SetDefaultState("FadeIn");
+        AnimatorController::Register(ctl);
+    }
+    {
+        auto ctl = std::make_shared<AnimatorController>(kFadeControllerName);
+        AnimatorLayer& layer = ctl->AddLayer("Base");
+        layer.AddState("Clear", AlphaClip("FadeClear", 1.0f, {{0.0f, {0.0f, 0, 0}}}));
+        layer.AddState("FadeBlack", AlphaClip("FadeBlack", 1.0f,
+                                              {{0.0f, {0.0f, 0, 0}}, {0.45f, {1.0f, 0, 0}}, {0.55f, {1.0f, 0, 0}},
+                                               {1.0f, {0.0f, 0, 0}}}));
+        layer.SetDefaultState("Clear");
+        AnimatorController::Register(ctl);
+    }
+    {
+        auto ctl = std::make_shared<AnimatorController>(kMessageControllerName);
+        AnimatorLayer& layer = ctl->AddLayer("Base");
+        layer.AddState("Hidden", ScaleClip("MessageHidden", 1.0f, {{0.0f, {0.0f, 0.0f, 1.0f}}}));
+        layer.AddState("Error", ScaleClip("Error", 0.25f, {{0.0f, {0.2f, 0.2f, 1.0f}}, {0.25f, {1.0f, 1.0f, 1.0f}}}));
+        layer.AddState("RemoveError",
+                       ScaleClip("RemoveError", 0.2f, {{0.0f, {1.0f, 1.0f, 1.0f}}, {0.2f, {0.0f, 0.0f, 1.0f}}}));
+        layer.SetDefaultState("Hidden");
+        AnimatorController::Register(ctl);
+    }
+    {
+        auto ctl = std::make_shared<AnimatorController>(kPauseControllerName);
+        ctl->AddLayer("Base").AddState("Shown");
+        AnimatorController::Register(ctl);
+    }
+    {
+        auto ctl = std::make_shared<AnimatorController>(kCaptionControllerName);
+        ctl->AddParameter("On", ParameterType::Bool);
+        AnimatorLayer& layer = ctl->AddLayer("Base");
+        layer.AddState("Off", ScaleClip("CaptionOff", 0.2f, {{0.0f, {0.0f, 0.0f, 1.0f}}}));
+        layer.AddState("On", ScaleClip("CaptionOn", 0.2f, {{0.0f, {0.0f, 0.0f, 1.0f}}, {0.2f, {1.0f, 1.0f, 1.0f}}}));
+        layer.states[0].AddTransition("On").When(C::If, "On");
+        layer.states[1].AddTransition("Off").When(C::IfNot, "On");
+        AnimatorController::Register(ctl);
+    }
+}
+
+Entity& AddCanvas(Scene& scene, const std::string& name, int sortOrder) {
+    Entity& e = scene.CreateEntity(name);
+    e.Add<RectTransform>();
+    e.Add<Canvas>().sortOrder = sortOrder;
+    return e;
+}
+
+Entity& AddPanel(Scene& scene, Entity& parent, const std::string& name, const Color& color) {
+    Entity& e = scene.CreateEntity(name, &parent.transform());
+    e.Add<RectTransform>().Stretch();
+    Image& image = e.Add<Image>();
+    image.color = color;
+    return e;
+}
+
+Entity& AddLabel(Scene& scene, Entity& parent, const std::string& text, Vector2 position, float fontSize,
+                 Vector2 size) {
+    Entity& e = scene.CreateEntity("Label", &parent.transform());
+    RectTransform& rt = e.Add<RectTransform>();
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
+    Text& t = e.Add<Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.alignment = TextAnchor::MiddleCenter;
+    t.color = kTextColor;
+    return e;
+}
+
+Entity& AddButton(Scene& scene, Entity& parent, const std::string& label, Vector2 position,
+                  std::vector<OperationBinding> onClick, Vector2 size) {
+    Entity& e = scene.CreateEntity(label, &parent.transform());
+    RectTransform& rt = e.Add<RectTransform>();
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
+    e.Add<Image>().color = kButtonColor;
+    e.Add<Button>().onClick = std::move(onClick);
+    Entity& text = AddLabel(scene, e, label, {0.0f, 0.0f}, 40.0f, size);
+    text.Get<RectTransform>()->Stretch();
+    return e;
+}
+
+Entity& AddMenuNavigator(Scene& scene, Entity& canvas) {
+    // Created first under the canvas so it draws behind every button.
+    Entity& frame = scene.CreateEntity("Highlight", &canvas.transform());
+    frame.Add<RectTransform>();
+    Image& image = frame.Add<Image>();
+    image.color = {1.0f, 0.78f, 0.2f, 0.95f};
+    image.raycastTarget = false;
+    frame.SetActive(false);
+    Entity& e = scene.CreateEntity("MenuNavigator", &canvas.transform());
+    e.Add<MenuNavigator>().highlight = frame.Get<RectTransform>();
+    return e;
+}
+
+GotolvlLoad& AddLoader(Scene& scene) {
+    RegisterFlowControllers();
+    Entity& canvas = AddCanvas(scene, "Loader", kLoaderSortOrder);
+    AddOverlay(scene, canvas, 1.0f);
+    canvas.Add<Animator>().SetController(kLoaderControllerName);
+    return canvas.Add<GotolvlLoad>();
+}
+
+Entity& AddFader(Scene& scene) {
+    RegisterFlowControllers();
+    Entity& canvas = AddCanvas(scene, "Fader", kFaderSortOrder);
+    AddOverlay(scene, canvas, 0.0f);
+    canvas.Add<Animator>().SetController(kFadeControllerName);
+    canvas.Add<Fader>();
+    return canvas;
+}
+
+Entity& AddKillVolume(Scene& scene, const Vector3& centre, const Vector3& size) {
+    Entity& e = scene.CreateEntity("OutOfBounds");
+    e.transform().SetPosition(centre);
+    e.transform().SetLocalScale(size);
+    e.Add<BoxCollider>().isTrigger = true;
+    e.Add<OutOfBounds>();
+    return e;
+}
+
+Entity& AddFinishTrigger(Scene& scene, const Vector3& centre, const Vector3& size) {
+    Entity& e = scene.CreateEntity("LevelFinish");
+    e.transform().SetPosition(centre);
+    e.transform().SetLocalScale(size);
+    e.Add<BoxCollider>().isTrigger = true;
+    e.Add<LevelFinish>();
+    // A low green pad in the trigger's footprint so the player sees where the run ends.
+    Entity& pad = scene.CreateEntity("FinishPad", &e.transform());
+    pad.transform().SetLocalPosition({0.0f, -0.5f, 0.0f});
+    pad.transform().SetLocalScale({1.0f, 0.02f, 1.0f});
+    MeshRenderer& marker = pad.Add<MeshRenderer>();
+    marker.mesh = PrimitiveType::Box;
+    marker.SetColor({0.3f, 0.9f, 0.45f, 1.0f});
+    return e;
+}
+
+Levelmanager& AddRunFlow(Scene& scene, Entity* player) {
+    RegisterFlowControllers();
+    GotolvlLoad& loader = AddLoader(scene);
+    AddAudioManager(scene);
+    AddSongManager(scene);
+
+    Entity& hubObject = scene.CreateEntity("Levelmanager");
+    Levelmanager& hub = hubObject.Add<Levelmanager>();
+    hub.lvlload = loader;
+    hub.LevelStart = true;
+    if (player != nullptr) {
+        hub.PlayerMovement = *player;
+        hub.playerRB = player->Get<Rigidbody>();
+        hub.newplayer = FindPlayerVitals(*player);
+        if (Camera* cam = player->GetInChildren<Camera>(true)) hub.fpscam = cam->entity();
+    }
+    hubObject.Add<PauseKey>().hub = hub;
+
+    Entity& hud = AddCanvas(scene, "HUD", kHudSortOrder);
+    Entity& pauseButton = AddButton(scene, hud, "II", {0.0f, 0.0f}, {OperationBinding::To(hub, "PauseButton")},
+                                    {96.0f, 96.0f});
+    RectTransform& pr = *pauseButton.Get<RectTransform>();
+    pr.SetAnchor({1.0f, 1.0f});
+    pr.anchoredPosition = {-70.0f, -70.0f};
+    hub.AllImage.push_back(pauseButton.Get<Image>());
+
+    Entity& pause = AddPanel(scene, hud, "PauseMenu", {0.0f, 0.0f, 0.0f, 0.6f});
+    pause.Add<Animator>().SetController(kPauseControllerName);
+    hub.PauseUI = pause.Get<Animator>();
+    AddLabel(scene, pause, "Paused", {0.0f, 300.0f}, 72.0f);
+    Entity& restartNow = scene.CreateEntity("RestartUI", &pause.transform());
+    RestartUI& restartUI = restartNow.Add<RestartUI>();
+    AddButton(scene, pause, "Resume", {0.0f, 150.0f}, {OperationBinding::To(hub, "PauseButton")});
+    AddButton(scene, pause, "Restart", {0.0f, 30.0f}, {OperationBinding::To(hub, "Restart")});
+    AddButton(scene, pause, "Restart now", {0.0f, -90.0f}, {OperationBinding::To(restartUI, "Restart")});
+    AddButton(scene, pause, "Main menu", {0.0f, -210.0f}, {OperationBinding::To(hub, "MainMenu")});
+    AddMenuNavigator(scene, pause);
+    pause.SetActive(false);
+    return hub;
+}
+
+Levelmanager& AddCourseFlow(Scene& scene, Entity* player) {
+    Levelmanager& hub = AddRunFlow(scene, player);
+    // The course runs along +z from 0 to 160 m and its lowest floor is 4 m down.
+    AddKillVolume(scene, {0.0f, -15.0f, 80.0f}, {200.0f, 2.0f, 400.0f});
+    AddFinishTrigger(scene, {0.0f, -2.5f, 155.0f}, {8.0f, 3.0f, 4.0f});
+    return hub;
+}
+
+}  // namespace vl::content

@@ -1,0 +1,62 @@
+// The flow objects that menus and play scenes share: canvases, buttons, the loader with its fade,
+// the screen fader, and a play scene's hub with its pause menu, kill volume and finish trigger.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "flow/Levelmanager.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/ui/OperationBinding.h"
+
+namespace vl {
+class Engine;
+class Entity;
+class Scene;
+}  // namespace vl
+
+namespace vl::content {
+
+inline constexpr const char* kLoaderControllerName = "Loader";
+inline constexpr const char* kFadeControllerName = "Fade";
+inline constexpr const char* kMessageControllerName = "Message";
+inline constexpr const char* kPauseControllerName = "PauseMenu";
+inline constexpr const char* kCaptionControllerName = "Caption";
+
+// Toggles the hub's pause menu from the keyboard or the gamepad's start button (Escape, P).
+class PauseKey : public Component {
+    VL_COMPONENT(PauseKey)
+public:
+    Ref<Levelmanager> hub;
+    void OnFrame() override;
+};
+
+void RegisterFlowControllers();
+
+Entity& AddCanvas(Scene& scene, const std::string& name, int sortOrder);
+// A full-screen panel under `parent` (a screen of a menu).
+Entity& AddPanel(Scene& scene, Entity& parent, const std::string& name, const Color& color);
+Entity& AddLabel(Scene& scene, Entity& parent, const std::string& text, Vector2 position, float fontSize,
+                 Vector2 size = {900.0f, 90.0f});
+// A button centred at `position` (canvas units from the parent's centre) calling `onClick` in order.
+Entity& AddButton(Scene& scene, Entity& parent, const std::string& label, Vector2 position,
+                  std::vector<OperationBinding> onClick, Vector2 size = {460.0f, 96.0f});
+// A keyboard and gamepad highlight for the buttons of the scene.
+Entity& AddMenuNavigator(Scene& scene, Entity& canvas);
+
+// The scene loader on its own top canvas: fades in when the scene starts, out before a load.
+GotolvlLoad& AddLoader(Scene& scene);
+// The menu's fader for screen switches.
+Entity& AddFader(Scene& scene);
+
+Entity& AddKillVolume(Scene& scene, const Vector3& centre, const Vector3& size);
+Entity& AddFinishTrigger(Scene& scene, const Vector3& centre, const Vector3& size);
+
+// A play scene's flow: hub with loader, pause button and menu (resume, restart, restart at once,
+// main menu), the sound registry and music. `player` is the spawned player root, or null.
+Levelmanager& AddRunFlow(Scene& scene, Entity* player);
+// The course's flow: AddRunFlow plus its kill volume under the whole course and the finish at its end.
+Levelmanager& AddCourseFlow(Scene& scene, Entity* player);
+
+}  // namespace vl::content

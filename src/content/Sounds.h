@@ -1,0 +1,35 @@
+// The game's synthesized sounds and music, made once at start-up, and the scene objects that play
+// them: the sound registry and the music player with its title pop-up.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "audio/Sound.h"
+
+namespace vl {
+class Entity;
+class Scene;
+}  // namespace vl
+
+namespace vl::content {
+
+inline constexpr const char* kSongTitleControllerName = "SongTitle";
+
+// Builds every clip (idempotent) and registers the title pop-up controller.
+void RegisterSounds();
+// A synthesized effect by registry name; null for an unknown one.
+[[nodiscard]] AudioClipPtr SoundClip(std::string_view name);
+// The music tracks; each clip's name is its title.
+[[nodiscard]] const std::vector<AudioClipPtr>& MusicTracks();
+
+// Entries of the scene registry ("explosion", "woosh"...) and of the player's ability registry.
+[[nodiscard]] std::vector<Sound> SceneSoundEntries();
+[[nodiscard]] std::vector<Sound> AbilitySoundEntries();
+
+// The scene's `AudioManager` with every scene sound.
+Entity& AddAudioManager(Scene& scene);
+// The music player with its own canvas, title text and pop-up; survives scene loads.
+Entity& AddSongManager(Scene& scene);
+
+}  // namespace vl::content

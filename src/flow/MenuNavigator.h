@@ -1,0 +1,44 @@
+// Keyboard and gamepad navigation of a menu: arrows, the d-pad or the stick move a highlight between
+// the buttons that can be pressed; Return or the gamepad's A button presses the highlighted one.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+
+namespace vl {
+
+class MenuNavigator : public Component {
+    VL_COMPONENT(MenuNavigator)
+public:
+    Ref<RectTransform> highlight;  // optional frame drawn behind the highlighted button
+    float highlightMargin = 14.0f; // canvas units around the button
+    float stickThreshold = 0.5f;   // stick deflection that counts as one step
+
+    void OnFrame() override;
+
+    // Moves the highlight one step in a screen direction (y up); picks a first button if none.
+    void Step(Vector2 direction);
+    void Submit();
+    [[nodiscard]] Button* selected() const { return selected_.Get(); }
+
+private:
+    void Gather();
+    [[nodiscard]] bool Usable(const Button* b) const;
+    void PlaceHighlight();
+
+    Ref<Button> selected_;
+    std::vector<Button*> buttons_;
+    Vector2 lastStick_;
+};
+
+// Ends the application (a menu's quit button).
+class QuitGame : public Component {
+    VL_COMPONENT(QuitGame)
+public:
+    void Quit();
+};
+
+}  // namespace vl
