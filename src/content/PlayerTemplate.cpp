@@ -1,5 +1,7 @@
 #include "content/PlayerTemplate.h"
 
+#include "content/TraversalTemplates.h"
+
 #include <memory>
 #include <vector>
 
@@ -391,6 +393,8 @@ void BuildPlayer(Entity& root) {
     sliding.stopslide = Sensor(root, "stopslide", Vector3(0.0f, -0.6f, 0.7f), Vector3(0.4f, 0.3f, 0.3f));
     // Ankle-high ahead: the floor rising in front keeps the legs model up.
     sliding.slopedetect = Sensor(root, "slopedetect", Vector3(0.0f, -0.9f, 0.9f), Vector3(0.3f, 0.1f, 0.3f));
+
+    AddTraversalRig(root);
 }
 
 }  // namespace
@@ -401,6 +405,7 @@ void RegisterPlayerTemplate(Engine& engine) {
     RegisterCameraController();
     RegisterWallrunController();
     engine.templates().Register(kPlayerTemplateName, BuildPlayer);
+    RegisterTraversalTemplates(engine);
 }
 
 }  // namespace vl::content

@@ -52,7 +52,10 @@ void CrossFade(const Ref<Animator>& anim, const char* state, float duration, flo
 
 void ParkourPlayer::InitMoves() {
     arms_ = Get<Animator>();
-    if (RigidbodyFirstPersonController* c = c_.Get()) parenttransform = c->entity();
+    if (RigidbodyFirstPersonController* c = c_.Get()) {
+        parenttransform = c->entity();
+        topTargetrotation_.Bind(c->entity());
+    }
     const auto rest = [](const Ref<BezierSpline>& spline, Vector3& out) {
         if (const BezierSpline* s = spline.Get()) out = s->transform().localPosition();
     };

@@ -1,0 +1,366 @@
+#include "content/TraversalTemplates.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "content/PlayerTemplate.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/BezierSpline.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "player/movement/ClimbObject.h"
+#include "player/movement/DetectObsChild.h"
+#include "player/movement/DetectObstruction.h"
+#include "player/movement/Legs.h"
+#include "player/movement/ParkourPlayer.h"
+#include "player/movement/Rolling.h"
+#include "player/movement/TopRotate.h"
+#include "player/movement/Zipline.h"
+#include "player/movement/ZiplineCollider.h"
+
+namespace vl::content {
+
+namespace {
+
+using C = ConditionMode;
+
+constexpr const char* kAnchorForwardController = "MonkeyBarAnchorForward";
+constexpr const char* kAnchorBackController = "MonkeyBarAnchorBack";
+constexpr float kAnchorDrop = 1.1f;  // m from the bars down to the anchor the player hangs from
+
+ClipPtr HandsClip(const char* name, float length, bool loop, TrackProperty property, std::vector<Keyframe> keys,
+                  const char* path = "Hands") {
+    auto clip = std::make_shared<Clip>(name, length, loop);
+    clip->AddTrack(path, property, std::move(keys), Interpolation::Smooth);
+    return clip;
+}
+
+AnimatorLayer* BaseLayer(AnimatorController& ctl) { return ctl.layers().empty() ? nullptr : &ctl.layers()[0]; }
+
+void AddBool(AnimatorController& ctl, const char* name) {
+    if (ctl.FindParameter(name) < 0) ctl.AddParameter(name, ParameterType::Bool);
+}
+
+// A state that plays once and returns to `back`.
+void OneShot(AnimatorLayer& layer, const char* name, ClipPtr clip, const char* back) {
+    if (layer.FindState(name) >= 0) return;
+    layer.AddState(name, std::move(clip)).AddTransition(back).ExitTime(1.0f).Duration(0.1f, true);
+}
+
+// Re-registers a copy of a registered controller with extra states, so the player template keeps its own.
+template <class Fn>
+void Extend(const char* name, Fn add) {
+    const AnimatorControllerPtr base = AnimatorController::Find(name);
+    if (!base) return;
+    auto copy = std::make_shared<AnimatorController>(*base);
+    add(*copy);
+    AnimatorController::Register(copy);
+}
+
+void ExtendPlayerControllers() {
+    const auto pos = TrackProperty::Position;
+    const auto rot = TrackProperty::Rotation;
+    Extend(kArmsControllerName, [&](AnimatorController& ctl) {
+        AnimatorLayer* base = BaseLayer(ctl);
+        if (base == nullptr) return;
+        AddBool(ctl, "IsZipline");
+        if (ctl.FindParameter("HardLand") < 0) ctl.AddParameter("HardLand", ParameterType::Trigger);
+        const Vector3 rest{0.0f, -0.25f, 0.4f};
+        const auto dip = [&](const char* clip, float length, const Vector3& low) {
+            return HandsClip(clip, length, false, pos, {{0.0f, rest}, {length * 0.5f, low}, {length, rest}});
+        };
+        OneShot(*base, "Roll", dip("ArmsRoll", 0.6f, {0.0f, -0.5f, 0.3f}), "Idle");
+        OneShot(*base, "RollBackWards", dip("ArmsRollBack", 0.6f, {0.0f, -0.5f, 0.5f}), "Idle");
+        // Entered by the controller's own trigger (a heavy landing, for example after a ground slam).
+        if (base->FindState("HardLand") < 0) {
+            OneShot(*base, "HardLand", dip("ArmsHardLand", 0.5f, {0.0f, -0.55f, 0.35f}), "Idle");
+            base->AddAnyStateTransition("HardLand").When(C::If, "HardLand").Duration(0.05f, true);
+        }
+        OneShot(*base, "Climb", dip("ArmsClimb", 0.8f, {0.0f, 0.2f, 0.5f}), "Idle");
+        OneShot(*base, "JumpBoost", dip("ArmsJumpBoost", 0.5f, {0.0f, -0.1f, 0.45f}), "Idle");
+        OneShot(*base, "ShortVault", dip("ArmsShortVault", 0.5f, {0.0f, -0.45f, 0.5f}), "Idle");
+        OneShot(*base, "Vault", dip("ArmsVault", 0.6f, {0.0f, -0.5f, 0.55f}), "Idle");
+        OneShot(*base, "JumpVault", dip("ArmsJumpVault", 0.7f, {0.0f, -0.1f, 0.6f}), "Idle");
+        OneShot(*base, "LeftBar", HandsClip("ArmsLeftBar", 0.3f, false, rot, {{0.0f, {}}, {0.15f, {0.0f, 0.0f, 20.0f}}, {0.3f, {}}}), "Idle");
+        OneShot(*base, "RightBar", HandsClip("ArmsRightBar", 0.3f, false, rot, {{0.0f, {}}, {0.15f, {0.0f, 0.0f, -20.0f}}, {0.3f, {}}}), "Idle");
+    });
+    Extend(kLegsControllerName, [&](AnimatorController& ctl) {
+        AnimatorLayer* base = BaseLayer(ctl);
+        if (base == nullptr) return;
+        AddBool(ctl, "MonkeyBarring");
+        AddBool(ctl, "IsZipline");
+        const char* walk = "Idle/Walk";
+        const auto tuck = [&](const char* clip, float length, float angle) {
+            return HandsClip(clip, length, false, rot, {{0.0f, {}}, {length * 0.5f, {angle, 0.0f, 0.0f}}, {length, {}}}, "LegL");
+        };
+        OneShot(*base, "RollLeg", tuck("LegsRoll", 0.6f, -100.0f), walk);
+        OneShot(*base, "JumpBoost", tuck("LegsJumpBoost", 0.5f, -50.0f), walk);
+        OneShot(*base, "Impact", tuck("LegsImpact", 0.4f, -60.0f), walk);
+        OneShot(*base, "VaultLeg", tuck("LegsVault", 0.6f, -80.0f), walk);
+        OneShot(*base, "JumpVault", tuck("LegsJumpVault", 0.7f, -90.0f), walk);
+        OneShot(*base, "LeftBar", tuck("LegsLeftBar", 0.3f, -30.0f), walk);
+        OneShot(*base, "RightBar", tuck("LegsRightBar", 0.3f, -30.0f), walk);
+        if (base->FindState("MonkeyBar") < 0) {
+            base->AddState("MonkeyBar", tuck("LegsMonkeyBar", 0.8f, -20.0f))
+                .AddTransition(walk).When(C::IfNot, "MonkeyBarring").Duration(0.1f, true);
+        }
+        if (base->FindState("LegFlying") < 0) {
+            base->AddState("LegFlying", tuck("LegsFlying", 0.5f, -45.0f))
+                .AddTransition(walk).When(C::IfNot, "IsZipline").Duration(0.1f, true);
+        }
+        // Footsteps: the walk cycle calls the legs' step event twice per stride.
+        const int walkState = base->FindState(walk);
+        if (walkState >= 0) {
+            AnimatorState& state = base->states[static_cast<size_t>(walkState)];
+            if (state.clip && state.clip->events().empty()) {
+                auto stepped = std::make_shared<Clip>(*state.clip);
+                stepped->AddEvent(0.0f, "Step1");
+                stepped->AddEvent(stepped->length() * 0.5f, "Step1");
+                state.clip = stepped;
+            }
+        }
+    });
+}
+
+void RegisterAnchorControllers() {
+    const auto ride = [](const char* name, float fromZ, float toZ) {
+        auto ctl = std::make_shared<AnimatorController>(name);
+        AnimatorLayer& base = ctl->AddLayer("Base");
+        const float y = kMonkeyBarsHeight - kAnchorDrop;
+        // The first half holds the end, so a start from the middle begins the ride at once.
+        auto clip = std::make_shared<Clip>("MonkeyBarRide", kMonkeyBarsRide * 2.0f, false);
+        clip->AddTrack("", TrackProperty::Position,
+                       {{0.0f, {0.0f, y, fromZ}}, {kMonkeyBarsRide, {0.0f, y, fromZ}}, {kMonkeyBarsRide * 2.0f, {0.0f, y, toZ}}},
+                       Interpolation::Linear);
+        base.AddState("Idle");
+        base.AddState("StartMonkeyBarAnim", clip);
+        base.SetDefaultState("Idle");
+        AnimatorController::Register(ctl);
+    };
+    ride(kAnchorForwardController, 0.3f, kMonkeyBarsLength - 0.3f);
+    ride(kAnchorBackController, kMonkeyBarsLength - 0.3f, 0.3f);
+}
+
+Entity& Child(Entity& parent, const char* name, const Vector3& localPosition) {
+    Entity& e = parent.scene().CreateEntity(name, &parent.transform());
+    e.transform().SetLocalPosition(localPosition);
+    return e;
+}
+
+Entity& Solid(Entity& parent, const char* name, const Vector3& centre, const Vector3& size, const Color& color,
+              const char* tag = "Untagged") {
+    Entity& e = Child(parent, name, centre);
+    e.SetTag(tag);
+    e.transform().SetLocalScale(size);
+    e.Add<BoxCollider>();
+    MeshRenderer& r = e.Add<MeshRenderer>();
+    r.mesh = PrimitiveType::Box;
+    r.SetColor(color);
+    return e;
+}
+
+BezierSpline& Spline(Entity& parent, const char* name, const Vector3& localPosition,
+                     std::initializer_list<Vector3> points) {
+    Entity& e = Child(parent, name, localPosition);
+    BezierSpline& spline = e.Add<BezierSpline>();
+    int i = 0;
+    for (const Vector3& p : points) {
+        Entity& point = Child(e, i == 0 ? "P0" : i == 1 ? "P1" : i == 2 ? "P2" : "P3", p);
+        (void)point;
+        ++i;
+    }
+    return spline;
+}
+
+// A sensor whose own volume reacts to `tag`, or (tag empty) a general child volume for any solid.
+DetectObstruction& Sensor(Entity& parent, const char* name, const Vector3& localPosition, const Vector3& size,
+                          const char* tag = "") {
+    Entity& e = Child(parent, name, localPosition);
+    DetectObstruction& sensor = e.Add<DetectObstruction>();
+    sensor.ObjectTagName = tag;
+    BoxCollider& own = e.Add<BoxCollider>();
+    own.isTrigger = true;
+    own.size = size;
+    if (*tag == '\0') {
+        Entity& volume = Child(e, "Volume", Vector3::zero());
+        volume.Add<DetectObsChild>();
+        BoxCollider& box = volume.Add<BoxCollider>();
+        box.isTrigger = true;
+        box.size = size;
+    }
+    return sensor;
+}
+
+const Color kObstacle{0.45f, 0.5f, 0.6f, 1.0f};
+const Color kMetal{0.8f, 0.8f, 0.85f, 1.0f};
+const Color kPad{0.2f, 0.8f, 0.4f, 1.0f};
+const Color kWood{0.55f, 0.35f, 0.2f, 1.0f};
+
+void Obstacle(Entity& root, float height) {
+    Solid(root, "Block", {0.0f, height * 0.5f, kVaultDepth * 0.5f}, {3.0f, height, kVaultDepth}, kObstacle);
+}
+
+void BuildLedge(Entity& root) {
+    Solid(root, "Ledge", {0.0f, kLedgeHeight * 0.5f, 3.0f}, {4.0f, kLedgeHeight, 6.0f}, kObstacle);
+}
+
+void BuildLadder(Entity& root) {
+    ClimbObject& climb = root.Add<ClimbObject>();
+    Solid(root, "Rungs", {0.0f, kLadderHeight * 0.5f, 0.05f}, {0.6f, kLadderHeight, 0.1f}, kWood, "Ladder");
+    Solid(root, "LadderWall", {0.0f, kLadderHeight * 0.5f, 1.1f}, {4.0f, kLadderHeight, 2.0f}, kObstacle);
+    // The player's centre hangs half a metre out from the rungs, facing them.
+    climb.StartObject = Child(root, "Hold", {0.0f, 1.0f, -0.5f});
+}
+
+void BuildJumpPad(Entity& root) {
+    Solid(root, "Pad", {0.0f, 0.05f, 0.0f}, {2.0f, 0.1f, 2.0f}, kPad, "JumpPad");
+}
+
+void BuildSideBar(Entity& root) {
+    Solid(root, "Pole", {0.0f, 1.1f, 0.0f}, {0.15f, 2.2f, 0.15f}, kMetal, "SideBar");
+    // Swings out around the pole from 2 m before it to 2 m past it; the player keeps its own height.
+    Spline(root, "BarSpline", Vector3::zero(),
+           {{-1.0f, 1.0f, -2.0f}, {-1.4f, 1.0f, -1.0f}, {-1.4f, 1.0f, 1.0f}, {-1.4f, 1.0f, 2.0f}});
+}
+
+void BuildMonkeyBars(Entity& root) {
+    ClimbObject& climb = root.Add<ClimbObject>();
+    Solid(root, "Bars", {0.0f, kMonkeyBarsHeight + 0.05f, kMonkeyBarsLength * 0.5f}, {0.8f, 0.1f, kMonkeyBarsLength},
+          kMetal, "MonkeyBar");
+    const float y = kMonkeyBarsHeight - kAnchorDrop;
+    Entity& first = Child(root, "Anchor1", {0.0f, y, 0.3f});
+    Animator& a1 = first.Add<Animator>();
+    a1.SetController(kAnchorForwardController);
+    a1.SetEnabled(false);
+    Entity& second = Child(root, "Anchor2", {0.0f, y, kMonkeyBarsLength - 0.3f});
+    second.transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+    Animator& a2 = second.Add<Animator>();
+    a2.SetController(kAnchorBackController);
+    a2.SetEnabled(false);
+    climb.StartObject = first;
+    climb.StartObject2 = second;
+    climb.ObjPosReference = Child(root, "End1", {0.0f, kMonkeyBarsHeight, 0.0f});
+    climb.ObjPosReference2 = Child(root, "End2", {0.0f, kMonkeyBarsHeight, kMonkeyBarsLength});
+}
+
+// The root is the rope's start at the rider's centre height; the rope runs along +z and drops.
+void BuildZipline(Entity& root) {
+    Zipline& rope = root.Add<Zipline>();
+    const Vector3 endPoint{0.0f, -kZiplineDrop, kZiplineLength};
+    Entity& start = Child(root, "Start", Vector3::zero());
+    start.transform().SetLocalRotation(Quaternion::LookRotation(endPoint));
+    Entity& end = Child(root, "End", endPoint);
+    rope.start = start;
+    rope.end = end;
+    rope.segmentdistance = kZiplineSegment;
+    rope.ColliderPrefab = kZiplineSegmentTemplate;
+    rope.cube = kZiplinePoleTemplate;
+    rope.StartPos = Child(root, "StartPos", {0.9f, 1.4f, 0.0f});
+    rope.EndPos = Child(root, "EndPos", endPoint + Vector3(0.9f, 1.4f, 0.0f));
+    Spline(root, "ZiplineSpline", Vector3::zero(),
+           {Vector3::zero(), endPoint / 3.0f, endPoint * (2.0f / 3.0f), endPoint});
+    // The rope drawn a metre above the rider's centre, where the hands hold it.
+    Entity& line = Child(root, "Rope", endPoint * 0.5f + Vector3(0.0f, 1.0f, 0.0f));
+    line.transform().SetLocalRotation(Quaternion::LookRotation(endPoint));
+    line.transform().SetLocalScale({0.05f, 0.05f, endPoint.magnitude()});
+    MeshRenderer& r = line.Add<MeshRenderer>();
+    r.mesh = PrimitiveType::Box;
+    r.SetColor(kMetal);
+}
+
+void BuildZiplineSegment(Entity& root) {
+    root.Add<ZiplineCollider>();
+    BoxCollider& box = root.Add<BoxCollider>();
+    box.isTrigger = true;
+    box.size = {1.2f, 2.4f, kZiplineSegment};
+}
+
+void BuildZiplinePole(Entity& root) {
+    root.Add<BoxCollider>();
+    MeshRenderer& r = root.Add<MeshRenderer>();
+    r.mesh = PrimitiveType::Box;
+    r.SetColor(kMetal);
+}
+
+}  // namespace
+
+void AddTraversalRig(Entity& root) {
+    Transform* armsT = root.transform().Find("Arms");
+    Transform* legsT = root.transform().Find("LegsPivot/Legs/LegsModel");
+    if (armsT == nullptr || legsT == nullptr) return;
+    Entity& arms = armsT->entity();
+    Entity& legsModel = legsT->entity();
+    Animator* armsAnim = arms.Get<Animator>();
+    Animator* legsAnim = legsModel.Get<Animator>();
+    ParkourPlayer* parkour = arms.Get<ParkourPlayer>();
+    if (parkour == nullptr) return;
+    ParkourPlayer& p = *parkour;
+    if (legsAnim != nullptr) p.leganim = *legsAnim;
+
+    // Paths relative to where the player stands (its centre 1 m above the feet), +z ahead.
+    p.VaultSpline = Spline(root, "VaultSpline", Vector3::zero(),
+                           {{0.0f, 0.0f, 0.0f}, {0.0f, 1.2f, 0.7f}, {0.0f, 1.2f, 1.9f}, {0.0f, 0.05f, 2.6f}});
+    p.VaultSpline2 = Spline(root, "VaultSpline2", Vector3::zero(),
+                            {{0.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 1.0f}, {0.0f, 2.0f, 2.6f}, {0.0f, 0.05f, 3.6f}});
+    p.VaultSpline3 = Spline(root, "VaultSpline3", Vector3::zero(),
+                            {{0.0f, 0.0f, 0.0f}, {0.0f, 2.8f, 1.2f}, {0.0f, 2.8f, 3.4f}, {0.0f, 0.05f, 4.6f}});
+    p.ClimbSpline = Spline(root, "ClimbSpline", Vector3::zero(),
+                           {{0.0f, 0.0f, 0.0f}, {0.0f, 2.5f, 0.0f}, {0.0f, 2.6f, 0.8f}, {0.0f, 2.3f, 1.8f}});
+    p.JumppadSpline = Spline(root, "JumppadSpline", Vector3::zero(),
+                             {{0.0f, 0.0f, 0.0f}, {0.0f, 6.0f, 2.5f}, {0.0f, 6.0f, 7.5f}, {0.0f, 1.5f, 10.0f}});
+    p.travelTimevault = 0.5f;
+    p.travelTimevault2 = 0.7f;
+    p.travelTimevault3 = 0.8f;
+    p.travelTimeclimb = 0.8f;
+    p.travelTimeJumpPad = 1.2f;
+
+    // The sensor ring; heights are from the feet (1 m below the centre). Each obstacle height fills its own
+    // pair: the low one Mid but not Checkmid, the medium one Mid2 (reaching further) but not Checkmid2, the
+    // high one Mid3 (further still) but not Checkmid3; a 2.2 m ledge fills Top but not TopAfter.
+    p.Mid = Sensor(root, "Mid", {0.0f, -0.4f, 0.75f}, {0.4f, 0.3f, 0.5f});
+    p.Checkmid = Sensor(root, "Checkmid", {0.0f, 0.05f, 0.75f}, {0.4f, 0.4f, 0.5f});
+    p.Mid2 = Sensor(root, "Mid2", {0.0f, 0.1f, 1.5f}, {0.4f, 0.3f, 0.8f});
+    p.Checkmid2 = Sensor(root, "Checkmid2", {0.0f, 0.55f, 1.5f}, {0.4f, 0.3f, 0.8f});
+    p.Mid3 = Sensor(root, "Mid3", {0.0f, 0.55f, 2.25f}, {0.4f, 0.2f, 0.7f});
+    p.Checkmid3 = Sensor(root, "Checkmid3", {0.0f, 1.1f, 2.25f}, {0.4f, 0.3f, 0.7f});
+    p.Top = Sensor(root, "Top", {0.0f, 1.0f, 0.75f}, {0.4f, 0.3f, 0.5f});
+    p.TopAfter = Sensor(root, "TopAfter", {0.0f, 1.6f, 0.75f}, {0.4f, 0.6f, 0.5f});
+    p.TopLadder = Sensor(root, "TopLadder", {0.0f, 0.95f, 0.55f}, {0.4f, 0.2f, 0.5f}, "Ladder");
+    p.LadderDetect = Sensor(root, "LadderDetect", {0.0f, 0.2f, 0.55f}, {0.4f, 0.6f, 0.5f}, "Ladder");
+    p.JumpPad = Sensor(root, "JumpPadDetect", {0.0f, -1.0f, 0.0f}, {0.6f, 0.3f, 0.6f}, "JumpPad");
+    p.DetectBar = Sensor(root, "DetectBar", {0.0f, 0.0f, 0.5f}, {2.6f, 0.6f, 1.2f}, "SideBar");
+    p.MonkeyBarDetect = Sensor(root, "MonkeyBarDetect", {0.0f, 1.5f, 0.3f}, {0.8f, 0.8f, 1.2f}, "MonkeyBar");
+    p.ForwardDetect = Sensor(root, "ForwardDetect", {0.0f, 0.2f, 0.9f}, {0.5f, 0.6f, 0.4f});
+
+    Rolling& rolling = root.Add<Rolling>();
+    if (armsAnim != nullptr) rolling.anim = *armsAnim;
+    if (legsAnim != nullptr) rolling.legs = *legsAnim;
+    legsModel.Add<Legs>();
+    if (Transform* topT = root.transform().Find("Arms/TopRotate")) {
+        TopRotate& top = topT->entity().Add<TopRotate>();
+        top.TopShake = Child(topT->entity(), "HandsShake", Vector3::zero());
+    }
+}
+
+void RegisterTraversalTemplates(Engine& engine) {
+    ExtendPlayerControllers();
+    RegisterAnchorControllers();
+    TemplateRegistry& t = engine.templates();
+    t.Register(kVaultLowTemplate, [](Entity& root) { Obstacle(root, kVaultLowHeight); });
+    t.Register(kVaultMediumTemplate, [](Entity& root) { Obstacle(root, kVaultMediumHeight); });
+    t.Register(kVaultHighTemplate, [](Entity& root) { Obstacle(root, kVaultHighHeight); });
+    t.Register(kClimbLedgeTemplate, BuildLedge);
+    t.Register(kLadderTemplate, BuildLadder);
+    t.Register(kJumpPadTemplate, BuildJumpPad);
+    t.Register(kSideBarTemplate, BuildSideBar);
+    t.Register(kMonkeyBarsTemplate, BuildMonkeyBars);
+    t.Register(kZiplineTemplate, BuildZipline);
+    t.Register(kZiplineSegmentTemplate, BuildZiplineSegment);
+    t.Register(kZiplinePoleTemplate, BuildZiplinePole);
+}
+
+}  // namespace vl::content

@@ -1,0 +1,16 @@
+#include "player/movement/Jumpboost.h"
+
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace vl {
+
+VL_FIELDS(Jumpboost, JumpBoost, FrontBoost)
+
+void Jumpboost::OnTriggerStay(Collider& other) {
+    if (!other.entity().CompareTag("Player") || !Input::Key(32)) return;
+    if (Rigidbody* rb = other.attachedRigidbody()) rb->AddRelativeForce(Vector3(0.0f, JumpBoost, FrontBoost));
+}
+
+}  // namespace vl
