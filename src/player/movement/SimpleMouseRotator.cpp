@@ -50,8 +50,8 @@ void SimpleMouseRotator::OnFrame() {
         const Vector2 pointer = Input::Pointer().position;
         const Vector2 screen(static_cast<float>(Application::ScreenWidth()), static_cast<float>(Application::ScreenHeight()));
         if (screen.x > 0.0f && screen.y > 0.0f) {
-            m_TargetAngles.y = Mathf::Lerp(-minY * 0.5f, maxY, pointer.x / screen.x);
-            m_TargetAngles.x = Mathf::Lerp(-minX * 0.5f, maxX, pointer.y / screen.y);
+            m_TargetAngles.y = Mathf::Lerp(minY * 0.5f, maxY, pointer.x / screen.x);
+            m_TargetAngles.x = Mathf::Lerp(minX * 0.5f, maxX, pointer.y / screen.y);
         }
     }
     m_FollowAngles = Vector3::SmoothDamp(m_FollowAngles, m_TargetAngles, m_FollowVelocity, dampingTime, dt);

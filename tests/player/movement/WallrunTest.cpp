@@ -20,17 +20,31 @@ protected:
     }
 };
 
-TEST_F(WallrunTest, StartsBesideAWallAndHoldsTheClampedSpeed) {
-    BuildLeftWall();
-    for (float entry : {20.0f, 6.0f}) {
-        SCOPED_TRACE(entry);
-        LaunchAlongWall(entry);
+struct StartCase {
+    float side;   // -1 wall on the left, +1 on the right
+    float entry;  // forward speed when meeting the wall, m/s
+    float runSpeed;
+};
+
+TEST_F(WallrunTest, StartsBesideAWallOnEitherSideAndHoldsTheClampedSpeed) {
+    const StartCase cases[] = {{-1.0f, 20.0f, 15.0f}, {-1.0f, 6.0f, 10.0f}, {1.0f, 12.0f, 12.0f}};
+    Box("Deep", {0.0f, -20.5f, 15.0f}, {20.0f, 1.0f, 60.0f}, "Untagged");
+    for (const StartCase& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "side " << k.side << " entry " << k.entry);
+        Entity& wall = Box("Wall", {k.side * 1.2f, 3.0f, 15.0f}, {1.0f, 8.0f, 30.0f});
+        LaunchAlongWall(k.entry);
         Run(3);
-        ASSERT_TRUE(wallrun().isWallL);
+        EXPECT_EQ(wallrun().isWallL, k.side < 0.0f);
+        EXPECT_EQ(wallrun().isWallR, k.side > 0.0f);
         EXPECT_TRUE(c->IsWallrunning);
         EXPECT_FLOAT_EQ(body().mass, 3.0f);
-        EXPECT_FLOAT_EQ(wallrun().magnitude, entry > 15.0f ? 15.0f : 10.0f);
+        EXPECT_NEAR(wallrun().magnitude, k.runSpeed, 0.5f);  // the clamps are exact, 12 m/s less a little air drag
+        // The run holds its speed along the wall and presses into it at 1 m/s.
+        Run(10);
+        const Vector3 local = c->transform().InverseTransformDirection(body().velocity());
+        EXPECT_NEAR(Vector3(0.0f, local.y, local.z).magnitude(), k.runSpeed, 0.5f);
         DestroyNow(*player);
+        DestroyNow(wall);
         Run(1);
     }
 }
@@ -114,6 +128,35 @@ TEST_F(WallrunTest, BeingHitEndsTheRun) {
     Run(1);
     EXPECT_FALSE(wallrun().isWallL);
     EXPECT_TRUE(c->afterwallrun);
+}
+
+}  // namespace
+}  // namespace vl::testing
+
+namespace vl::testing {
+namespace {
+
+TEST_F(WallrunTest, WallJumpKeepsTheFreeLookDirection) {
+    BuildLeftWall();
+    Prefs::SetFloat("SensX", 10.0f);  // also the free-look view's turn rate
+    LaunchAlongWall(12.0f);
+    Run(3);
+    ASSERT_TRUE(c->IsWallrunning);
+    Axis("Mouse X", 1.0f);
+    Run(6);
+    Axis("Mouse X", 0.0f);
+    Run(6);
+    ASSERT_TRUE(c->IsWallrunning);
+    const Transform& view = player->GetInChildren<SimpleMouseRotator>()->transform();
+    const float viewYaw = Mathf::DeltaAngle(0.0f, view.localEulerAngles().y);
+    ASSERT_GT(viewYaw, 30.0f);  // the look turned the view, not the body
+    const float lookDirection = Mathf::DeltaAngle(0.0f, player->transform().eulerAngles().y) + viewYaw;
+    Tap(kJump);
+    Run(5);
+    EXPECT_FALSE(c->IsWallrunning);
+    EXPECT_TRUE(c->canrotate);
+    EXPECT_NEAR(Mathf::DeltaAngle(0.0f, player->transform().eulerAngles().y), lookDirection, 3.0f);
+    EXPECT_NEAR(Mathf::DeltaAngle(0.0f, view.localEulerAngles().y), 0.0f, 0.01f);
 }
 
 }  // namespace
