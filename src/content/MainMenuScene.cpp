@@ -91,6 +91,8 @@ void BuildMainMenu(Scene& scene) {
     AddButton(scene, ok, "OK", {0.0f, -110.0f}, {OperationBinding::To(error, "Confirm")}, {300.0f, 96.0f});
     Entity& yesNo = scene.CreateEntity("YesNoUI", &window.transform());
     yesNo.Add<RectTransform>().Stretch();
+    error.ConfirmationUI = ok;
+    error.YesNoUI = yesNo;
     Entity& quitter = scene.CreateEntity("Quit", &box.transform());
     QuitGame& quit = quitter.Add<QuitGame>();
     AddButton(scene, yesNo, "Yes", {-180.0f, -110.0f},

@@ -5,6 +5,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiInput.h"
 
 namespace vl {
 
@@ -22,7 +23,9 @@ constexpr float kMinAlignment = 0.5f;
 bool MenuNavigator::Usable(const Button* b) const {
     if (b == nullptr || !b->AcceptsPointer()) return false;
     const RectTransform* rt = b->rectTransform();
-    return rt != nullptr && rt->screenRect().width > 1.0f && rt->screenRect().height > 1.0f;
+    if (rt == nullptr || rt->screenRect().width <= 1.0f || rt->screenRect().height <= 1.0f) return false;
+    // A button covered by something that catches the pointer (an open message box) is out of reach.
+    return scene().System<UiInput>().HitTest(rt->screenPivot()) == static_cast<const PointerHandler*>(b);
 }
 
 void MenuNavigator::Gather() {

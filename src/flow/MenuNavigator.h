@@ -1,5 +1,5 @@
 // Keyboard and gamepad navigation of a menu: arrows, the d-pad or the stick move a highlight between
-// the buttons that can be pressed; Return or the gamepad's A button presses the highlighted one.
+// the buttons that can be pressed (not hidden, not covered); Return or the gamepad's A button presses the highlighted one.
 #pragma once
 
 #include <vector>
