@@ -46,12 +46,14 @@ void BuildCourse(Scene& scene) {
     Block(scene, "StartFloor", {0.0f, -0.5f, 20.0f}, {kLaneWidth, 1.0f, 40.0f}, floor);
     // Gap 1 (z 40..52); a ramp climbs out of the pit.
     Block(scene, "Pit1", {0.0f, -kPitDepth - 0.5f, 46.0f}, {kLaneWidth, 1.0f, kGapLength}, pit);
-    Block(scene, "Pit1Ramp", {0.0f, -0.75f, 50.0f}, {kLaneWidth, 0.2f, 4.0f}, pit, "Untagged", {-22.0f, 0.0f, 0.0f});
+    Block(scene, "Pit1Ramp", {0.0f, -0.75f, 50.0f}, {kLaneWidth, 0.2f, 4.0f}, pit, "Untagged",
+          {-22.0f, 0.0f, 0.0f});
     // 30 m between the gaps: room to land, cross the lane and build speed again.
     Block(scene, "MidFloor1", {0.0f, -0.5f, 67.0f}, {kLaneWidth, 1.0f, 30.0f}, floor);
     // Gap 2 (z 82..94).
     Block(scene, "Pit2", {0.0f, -kPitDepth - 0.5f, 88.0f}, {kLaneWidth, 1.0f, kGapLength}, pit);
-    Block(scene, "Pit2Ramp", {0.0f, -0.75f, 92.0f}, {kLaneWidth, 0.2f, 4.0f}, pit, "Untagged", {-22.0f, 0.0f, 0.0f});
+    Block(scene, "Pit2Ramp", {0.0f, -0.75f, 92.0f}, {kLaneWidth, 0.2f, 4.0f}, pit, "Untagged",
+          {-22.0f, 0.0f, 0.0f});
     Block(scene, "MidFloor2", {0.0f, -0.5f, 116.0f}, {kLaneWidth, 1.0f, 44.0f}, floor);
     // Low bar to slide under: 3 m deep, its underside 1 m above the floor, 26 m after the second gap.
     Block(scene, "LowBar", {0.0f, kBarUnderside + 0.15f, 121.5f}, {kLaneWidth, 0.3f, 3.0f}, bar, "Wall");
@@ -77,6 +79,8 @@ void BuildCourse(Scene& scene) {
 
 }  // namespace
 
-void RegisterCourseScene(Engine& engine) { engine.sceneRegistry().Register(kCourseSceneName, kCourseSceneIndex, BuildCourse); }
+void RegisterCourseScene(Engine& engine) {
+    engine.sceneRegistry().Register(kCourseSceneName, kCourseSceneIndex, BuildCourse);
+}
 
 }  // namespace vl::content

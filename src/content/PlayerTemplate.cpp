@@ -1,10 +1,9 @@
 #include "content/PlayerTemplate.h"
 
-#include "content/TraversalTemplates.h"
-
 #include <memory>
 #include <vector>
 
+#include "content/TraversalTemplates.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioListener.h"
@@ -48,20 +47,31 @@ ClipPtr MakeClip(const char* name, float length, bool loop, const char* path, Tr
 void RegisterArmsController() {
     auto ctl = std::make_shared<AnimatorController>(kArmsControllerName);
     for (const char* f : {"Run"}) ctl->AddParameter(f, P::Float);
-    for (const char* b : {"Sprint", "isRun", "IsWallL", "IsWallR", "Slide", "Jump"}) ctl->AddParameter(b, P::Bool);
+    for (const char* b : {"Sprint", "isRun", "IsWallL", "IsWallR", "Slide", "Jump"})
+        ctl->AddParameter(b, P::Bool);
     AnimatorLayer& base = ctl->AddLayer("Base");
     const auto pos = TrackProperty::Position;
     const auto rot = TrackProperty::Rotation;
-    base.AddState("Idle", MakeClip("ArmsIdle", 2.0f, true, "Hands", pos,
-                                   {{0.0f, {0.0f, -0.25f, 0.4f}}, {1.0f, {0.0f, -0.27f, 0.4f}}, {2.0f, {0.0f, -0.25f, 0.4f}}}));
+    base.AddState(
+        "Idle",
+        MakeClip("ArmsIdle", 2.0f, true, "Hands", pos,
+                 {{0.0f, {0.0f, -0.25f, 0.4f}}, {1.0f, {0.0f, -0.27f, 0.4f}}, {2.0f, {0.0f, -0.25f, 0.4f}}}));
     base.AddState("Run", MakeClip("ArmsRun", 0.6f, true, "Hands", pos,
-                                  {{0.0f, {0.0f, -0.25f, 0.4f}}, {0.3f, {0.0f, -0.32f, 0.38f}}, {0.6f, {0.0f, -0.25f, 0.4f}}}));
-    base.AddState("Handsjump", MakeClip("ArmsJump", 0.5f, false, "Hands", pos,
-                                        {{0.0f, {0.0f, -0.25f, 0.4f}}, {0.2f, {0.0f, -0.1f, 0.45f}}, {0.5f, {0.0f, -0.25f, 0.4f}}}));
-    base.AddState("DashLeft", MakeClip("ArmsDashLeft", 0.4f, false, "Hands", rot,
-                                       {{0.0f, {0.0f, 0.0f, 0.0f}}, {0.15f, {0.0f, 0.0f, 25.0f}}, {0.4f, {0.0f, 0.0f, 0.0f}}}));
-    base.AddState("DashRight", MakeClip("ArmsDashRight", 0.4f, false, "Hands", rot,
-                                        {{0.0f, {0.0f, 0.0f, 0.0f}}, {0.15f, {0.0f, 0.0f, -25.0f}}, {0.4f, {0.0f, 0.0f, 0.0f}}}));
+                                  {{0.0f, {0.0f, -0.25f, 0.4f}},
+                                   {0.3f, {0.0f, -0.32f, 0.38f}},
+                                   {0.6f, {0.0f, -0.25f, 0.4f}}}));
+    base.AddState(
+        "Handsjump",
+        MakeClip("ArmsJump", 0.5f, false, "Hands", pos,
+                 {{0.0f, {0.0f, -0.25f, 0.4f}}, {0.2f, {0.0f, -0.1f, 0.45f}}, {0.5f, {0.0f, -0.25f, 0.4f}}}));
+    base.AddState(
+        "DashLeft",
+        MakeClip("ArmsDashLeft", 0.4f, false, "Hands", rot,
+                 {{0.0f, {0.0f, 0.0f, 0.0f}}, {0.15f, {0.0f, 0.0f, 25.0f}}, {0.4f, {0.0f, 0.0f, 0.0f}}}));
+    base.AddState(
+        "DashRight",
+        MakeClip("ArmsDashRight", 0.4f, false, "Hands", rot,
+                 {{0.0f, {0.0f, 0.0f, 0.0f}}, {0.15f, {0.0f, 0.0f, -25.0f}}, {0.4f, {0.0f, 0.0f, 0.0f}}}));
     base.AddState("WallRunLeft", MakeClip("ArmsWallL", 0.5f, true, "Hands", rot,
                                           {{0.0f, {0.0f, 0.0f, -12.0f}}, {0.5f, {0.0f, 0.0f, -12.0f}}}));
     base.AddState("WallRunRight", MakeClip("ArmsWallR", 0.5f, true, "Hands", rot,
@@ -70,7 +80,9 @@ void RegisterArmsController() {
                                     {{0.0f, {0.0f, -0.15f, 0.5f}}, {0.5f, {0.0f, -0.15f, 0.5f}}}));
     base.SetDefaultState("Idle");
     auto& find = base.states;
-    const auto state = [&](const char* n) -> AnimatorState& { return find[static_cast<size_t>(base.FindState(n))]; };
+    const auto state = [&](const char* n) -> AnimatorState& {
+        return find[static_cast<size_t>(base.FindState(n))];
+    };
     state("Idle").AddTransition("Run").When(C::If, "isRun").Duration(0.15f, true);
     state("Run").AddTransition("Idle").When(C::IfNot, "isRun").Duration(0.15f, true);
     for (const char* oneShot : {"Handsjump", "DashLeft", "DashRight"})
@@ -91,17 +103,28 @@ void RegisterLegsController() {
     for (const char* b : {"IsJump", "IsCrouch", "IsTurn", "IsSliding"}) ctl->AddParameter(b, P::Bool);
     AnimatorLayer& base = ctl->AddLayer("Base");
     const auto rot = TrackProperty::Rotation;
-    base.AddState("Idle/Walk", MakeClip("LegsWalk", 0.6f, true, "LegL", rot,
-                                        {{0.0f, {-20.0f, 0.0f, 0.0f}}, {0.3f, {20.0f, 0.0f, 0.0f}}, {0.6f, {-20.0f, 0.0f, 0.0f}}}));
-    base.AddState("Jump", MakeClip("LegsJump", 0.5f, true, "LegL", rot, {{0.0f, {-40.0f, 0.0f, 0.0f}}, {0.5f, {-40.0f, 0.0f, 0.0f}}}));
-    base.AddState("Crouch", MakeClip("LegsCrouch", 0.5f, true, "LegR", rot, {{0.0f, {-60.0f, 0.0f, 0.0f}}, {0.5f, {-60.0f, 0.0f, 0.0f}}}));
-    base.AddState("Turn", MakeClip("LegsTurn", 0.5f, true, "LegR", rot,
-                                   {{0.0f, {0.0f, -10.0f, 0.0f}}, {0.25f, {0.0f, 10.0f, 0.0f}}, {0.5f, {0.0f, -10.0f, 0.0f}}}));
-    base.AddState("Slide", MakeClip("LegsSlide", 0.5f, true, "LegL", rot, {{0.0f, {-80.0f, 0.0f, 0.0f}}, {0.5f, {-80.0f, 0.0f, 0.0f}}}));
+    base.AddState(
+        "Idle/Walk",
+        MakeClip("LegsWalk", 0.6f, true, "LegL", rot,
+                 {{0.0f, {-20.0f, 0.0f, 0.0f}}, {0.3f, {20.0f, 0.0f, 0.0f}}, {0.6f, {-20.0f, 0.0f, 0.0f}}}));
+    base.AddState("Jump", MakeClip("LegsJump", 0.5f, true, "LegL", rot,
+                                   {{0.0f, {-40.0f, 0.0f, 0.0f}}, {0.5f, {-40.0f, 0.0f, 0.0f}}}));
+    base.AddState("Crouch", MakeClip("LegsCrouch", 0.5f, true, "LegR", rot,
+                                     {{0.0f, {-60.0f, 0.0f, 0.0f}}, {0.5f, {-60.0f, 0.0f, 0.0f}}}));
+    base.AddState(
+        "Turn",
+        MakeClip("LegsTurn", 0.5f, true, "LegR", rot,
+                 {{0.0f, {0.0f, -10.0f, 0.0f}}, {0.25f, {0.0f, 10.0f, 0.0f}}, {0.5f, {0.0f, -10.0f, 0.0f}}}));
+    base.AddState("Slide", MakeClip("LegsSlide", 0.5f, true, "LegL", rot,
+                                    {{0.0f, {-80.0f, 0.0f, 0.0f}}, {0.5f, {-80.0f, 0.0f, 0.0f}}}));
     base.AddState("SlideKick", MakeClip("LegsSlideKick", 0.6f, false, "LegR", rot,
-                                        {{0.0f, {-80.0f, 0.0f, 0.0f}}, {0.3f, {-100.0f, 0.0f, 0.0f}}, {0.6f, {-80.0f, 0.0f, 0.0f}}}));
-    base.AddState("DashLeft", MakeClip("LegsDashLeft", 0.4f, false, "LegL", rot, {{0.0f, {0.0f, 0.0f, 30.0f}}, {0.4f, {0.0f, 0.0f, 0.0f}}}));
-    base.AddState("DashRight", MakeClip("LegsDashRight", 0.4f, false, "LegR", rot, {{0.0f, {0.0f, 0.0f, -30.0f}}, {0.4f, {0.0f, 0.0f, 0.0f}}}));
+                                        {{0.0f, {-80.0f, 0.0f, 0.0f}},
+                                         {0.3f, {-100.0f, 0.0f, 0.0f}},
+                                         {0.6f, {-80.0f, 0.0f, 0.0f}}}));
+    base.AddState("DashLeft", MakeClip("LegsDashLeft", 0.4f, false, "LegL", rot,
+                                       {{0.0f, {0.0f, 0.0f, 30.0f}}, {0.4f, {0.0f, 0.0f, 0.0f}}}));
+    base.AddState("DashRight", MakeClip("LegsDashRight", 0.4f, false, "LegR", rot,
+                                        {{0.0f, {0.0f, 0.0f, -30.0f}}, {0.4f, {0.0f, 0.0f, 0.0f}}}));
     base.SetDefaultState("Idle/Walk");
     const auto state = [&](const char* n) -> AnimatorState& {
         return base.states[static_cast<size_t>(base.FindState(n))];
@@ -126,9 +149,10 @@ void RegisterCameraController() {
     ctl->AddParameter("IsCrouch", P::Bool);
     AnimatorLayer& base = ctl->AddLayer("Base");
     const auto pos = TrackProperty::Position;
-    base.AddState("Stand", MakeClip("EyeStand", 0.2f, true, "", pos, {{0.0f, {0.0f, 0.0f, 0.0f}}, {0.2f, {0.0f, 0.0f, 0.0f}}}));
-    base.AddState("Crouch",
-                  MakeClip("EyeCrouch", 0.2f, true, "", pos, {{0.0f, {0.0f, -0.9f, 0.0f}}, {0.2f, {0.0f, -0.9f, 0.0f}}}));
+    base.AddState("Stand", MakeClip("EyeStand", 0.2f, true, "", pos,
+                                    {{0.0f, {0.0f, 0.0f, 0.0f}}, {0.2f, {0.0f, 0.0f, 0.0f}}}));
+    base.AddState("Crouch", MakeClip("EyeCrouch", 0.2f, true, "", pos,
+                                     {{0.0f, {0.0f, -0.9f, 0.0f}}, {0.2f, {0.0f, -0.9f, 0.0f}}}));
     base.SetDefaultState("Stand");
     base.states[0].AddTransition("Crouch").When(C::If, "IsCrouch").Duration(0.1f, true);
     base.states[1].AddTransition("Stand").When(C::IfNot, "IsCrouch").Duration(0.1f, true);
@@ -142,9 +166,12 @@ void RegisterWallrunController() {
     ctl->AddParameter("IsWallR", P::Bool);
     AnimatorLayer& base = ctl->AddLayer("Base");
     const auto rot = TrackProperty::Rotation;
-    base.AddState("None", MakeClip("TiltNone", 0.2f, true, "", rot, {{0.0f, {0.0f, 0.0f, 0.0f}}, {0.2f, {0.0f, 0.0f, 0.0f}}}));
-    base.AddState("WallL", MakeClip("TiltLeft", 0.2f, true, "", rot, {{0.0f, {0.0f, 0.0f, 10.0f}}, {0.2f, {0.0f, 0.0f, 10.0f}}}));
-    base.AddState("WallR", MakeClip("TiltRight", 0.2f, true, "", rot, {{0.0f, {0.0f, 0.0f, -10.0f}}, {0.2f, {0.0f, 0.0f, -10.0f}}}));
+    base.AddState("None", MakeClip("TiltNone", 0.2f, true, "", rot,
+                                   {{0.0f, {0.0f, 0.0f, 0.0f}}, {0.2f, {0.0f, 0.0f, 0.0f}}}));
+    base.AddState("WallL", MakeClip("TiltLeft", 0.2f, true, "", rot,
+                                    {{0.0f, {0.0f, 0.0f, 10.0f}}, {0.2f, {0.0f, 0.0f, 10.0f}}}));
+    base.AddState("WallR", MakeClip("TiltRight", 0.2f, true, "", rot,
+                                    {{0.0f, {0.0f, 0.0f, -10.0f}}, {0.2f, {0.0f, 0.0f, -10.0f}}}));
     base.SetDefaultState("None");
     base.AddAnyStateTransition("WallL").When(C::If, "IsWallL").Duration(0.15f, true);
     base.AddAnyStateTransition("WallR").When(C::If, "IsWallR").Duration(0.15f, true);
@@ -311,10 +338,14 @@ void BuildPlayer(Entity& root) {
     hands.Add<WDragRotation>();
     const Color skin{0.85f, 0.65f, 0.5f, 1.0f};
     const Color sleeve{0.2f, 0.25f, 0.35f, 1.0f};
-    Primitive(hands, "ArmL", PrimitiveType::Box, Vector3(-0.25f, 0.0f, 0.0f), Vector3(0.1f, 0.1f, 0.5f), sleeve);
-    Primitive(hands, "ArmR", PrimitiveType::Box, Vector3(0.25f, 0.0f, 0.0f), Vector3(0.1f, 0.1f, 0.5f), sleeve);
-    Primitive(hands, "HandL", PrimitiveType::Sphere, Vector3(-0.25f, 0.0f, 0.28f), Vector3::one() * 0.1f, skin);
-    Primitive(hands, "HandR", PrimitiveType::Sphere, Vector3(0.25f, 0.0f, 0.28f), Vector3::one() * 0.1f, skin);
+    Primitive(hands, "ArmL", PrimitiveType::Box, Vector3(-0.25f, 0.0f, 0.0f), Vector3(0.1f, 0.1f, 0.5f),
+              sleeve);
+    Primitive(hands, "ArmR", PrimitiveType::Box, Vector3(0.25f, 0.0f, 0.0f), Vector3(0.1f, 0.1f, 0.5f),
+              sleeve);
+    Primitive(hands, "HandL", PrimitiveType::Sphere, Vector3(-0.25f, 0.0f, 0.28f), Vector3::one() * 0.1f,
+              skin);
+    Primitive(hands, "HandR", PrimitiveType::Sphere, Vector3(0.25f, 0.0f, 0.28f), Vector3::one() * 0.1f,
+              skin);
     Entity& top = Child(arms, "TopRotate", Vector3::zero());
     top.SetTag("Toprotate");
 
@@ -322,8 +353,8 @@ void BuildPlayer(Entity& root) {
     Entity& bodyAnim = Child(root, "Body", Vector3::zero());
     Player& player = bodyAnim.Add<Player>();
     player.PlayerAnim = armsAnim;
-    player.SpeedDivide = 8.0f;           // a 8 m/s run is walk value 1
-    player.SpeedDivideSideways = 4.0f;   // strafing tops out near 4 m/s
+    player.SpeedDivide = 8.0f;          // a 8 m/s run is walk value 1
+    player.SpeedDivideSideways = 4.0f;  // strafing tops out near 4 m/s
     player.CanDodge = true;
 
     // Movement sounds: flat (heard the same wherever the camera turns), their pitch following the time
@@ -352,11 +383,13 @@ void BuildPlayer(Entity& root) {
     legsAnim.SetController(kLegsControllerName);
     const Color trousers{0.15f, 0.15f, 0.18f, 1.0f};
     Entity& legL = Child(legsModel, "LegL", Vector3(-0.15f, 0.0f, 0.0f));
-    Primitive(legL, "Thigh", PrimitiveType::Box, Vector3(0.0f, -0.45f, 0.0f), Vector3(0.16f, 0.9f, 0.16f), trousers);
+    Primitive(legL, "Thigh", PrimitiveType::Box, Vector3(0.0f, -0.45f, 0.0f), Vector3(0.16f, 0.9f, 0.16f),
+              trousers);
     Entity& legR = Child(legsModel, "LegR", Vector3(0.15f, 0.0f, 0.0f));
-    Primitive(legR, "Thigh", PrimitiveType::Box, Vector3(0.0f, -0.45f, 0.0f), Vector3(0.16f, 0.9f, 0.16f), trousers);
-    Primitive(legsModel, "Torso", PrimitiveType::Capsule, Vector3(0.0f, 0.45f, -0.1f), Vector3(0.45f, 0.45f, 0.3f),
-              sleeve);
+    Primitive(legR, "Thigh", PrimitiveType::Box, Vector3(0.0f, -0.45f, 0.0f), Vector3(0.16f, 0.9f, 0.16f),
+              trousers);
+    Primitive(legsModel, "Torso", PrimitiveType::Capsule, Vector3(0.0f, 0.45f, -0.1f),
+              Vector3(0.45f, 0.45f, 0.3f), sleeve);
     player.legs = legsAnim;
     parkour.legsrenderer = legsModel;
     sliding.anim = armsAnim;
@@ -370,21 +403,29 @@ void BuildPlayer(Entity& root) {
     // Sensors, in metres from the root (the capsule's centre, 1 m above the feet; radius 0.4). Walls
     // carry the tag "Wall". The foot sensors reach just below the soles.
     c.DetectGround = Sensor(root, "DetectGround", Vector3(0.0f, -1.05f, 0.0f), Vector3(0.5f, 0.2f, 0.5f));
-    c.DetectGroundSlide = Sensor(root, "DetectGroundSlide", Vector3(0.0f, -1.2f, 0.0f), Vector3(0.5f, 0.5f, 0.5f));
+    c.DetectGroundSlide =
+        Sensor(root, "DetectGroundSlide", Vector3(0.0f, -1.2f, 0.0f), Vector3(0.5f, 0.5f, 0.5f));
     // The dash wants the ground within about 4 m below: high enough for a jump or a wall run, not a fall.
     Sensor(root, Player::kParachuteSensorName, Vector3(0.0f, -3.0f, 0.0f), Vector3(0.4f, 3.8f, 0.4f));
     // Wall sensors, nested so a run can hold: the start volume reaches 0.6 m past the capsule's side, the
     // stop volume 0.8 m (the run presses the body against the wall, so both keep reporting along it), the
     // pull volume from 0.2 m out to 1.8 m, drawing a player who jumps near a wall onto it.
-    wallrun.LeftObs = Sensor(root, "LeftObs", Vector3(-0.7f, 0.0f, 0.0f), Vector3(0.6f, 1.2f, 0.6f), "Wall", false);
-    wallrun.RightObs = Sensor(root, "RightObs", Vector3(0.7f, 0.0f, 0.0f), Vector3(0.6f, 1.2f, 0.6f), "Wall", false);
-    wallrun.LeftObsPre = Sensor(root, "LeftObsPre", Vector3(-1.4f, 0.0f, 0.0f), Vector3(1.6f, 1.2f, 0.8f), "Wall", false);
-    wallrun.RightObsPre = Sensor(root, "RightObsPre", Vector3(1.4f, 0.0f, 0.0f), Vector3(1.6f, 1.2f, 0.8f), "Wall", false);
-    wallrun.LeftObsStop = Sensor(root, "LeftObsStop", Vector3(-0.8f, 0.0f, 0.0f), Vector3(0.8f, 1.6f, 1.2f), "Wall", false);
-    wallrun.RightObsStop = Sensor(root, "RightObsStop", Vector3(0.8f, 0.0f, 0.0f), Vector3(0.8f, 1.6f, 1.2f), "Wall", false);
+    wallrun.LeftObs =
+        Sensor(root, "LeftObs", Vector3(-0.7f, 0.0f, 0.0f), Vector3(0.6f, 1.2f, 0.6f), "Wall", false);
+    wallrun.RightObs =
+        Sensor(root, "RightObs", Vector3(0.7f, 0.0f, 0.0f), Vector3(0.6f, 1.2f, 0.6f), "Wall", false);
+    wallrun.LeftObsPre =
+        Sensor(root, "LeftObsPre", Vector3(-1.4f, 0.0f, 0.0f), Vector3(1.6f, 1.2f, 0.8f), "Wall", false);
+    wallrun.RightObsPre =
+        Sensor(root, "RightObsPre", Vector3(1.4f, 0.0f, 0.0f), Vector3(1.6f, 1.2f, 0.8f), "Wall", false);
+    wallrun.LeftObsStop =
+        Sensor(root, "LeftObsStop", Vector3(-0.8f, 0.0f, 0.0f), Vector3(0.8f, 1.6f, 1.2f), "Wall", false);
+    wallrun.RightObsStop =
+        Sensor(root, "RightObsStop", Vector3(0.8f, 0.0f, 0.0f), Vector3(0.8f, 1.6f, 1.2f), "Wall", false);
     // Ground within 0.6 m below the soles ends a run once the run has left the ground behind: a run taken
     // from the floor climbs clear of it, and one that sinks towards the floor lands.
-    wallrun.WallrunFinish = Sensor(root, "WallrunFinish", Vector3(0.0f, -1.3f, 0.0f), Vector3(0.3f, 0.6f, 0.3f));
+    wallrun.WallrunFinish =
+        Sensor(root, "WallrunFinish", Vector3(0.0f, -1.3f, 0.0f), Vector3(0.3f, 0.6f, 0.3f));
     wallrun.Player = armsAnim;
     // Above a crouched head up to the standing head (0.9 to 2.05 m over the feet): a 1 m bar keeps the
     // player crouched, open sky lets it stand.

@@ -15,8 +15,10 @@ void Loop(const Ref<AudioSource>& source, bool on) {
     AudioSource* s = source.Get();
     if (s == nullptr) return;
     s->SetLoop(true);
-    if (on && !s->isPlaying()) s->Play();
-    else if (!on && s->isPlaying()) s->Stop();
+    if (on && !s->isPlaying())
+        s->Play();
+    else if (!on && s->isPlaying())
+        s->Stop();
 }
 
 void Once(const Ref<AudioSource>& source) {

@@ -1,8 +1,7 @@
-#include "MovementFixture.h"
-
 #include <algorithm>
 #include <limits>
 
+#include "MovementFixture.h"
 #include "content/CourseScene.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/ScriptedInputSource.h"
@@ -15,7 +14,8 @@ namespace {
 TEST_F(MovementTest, CourseDemoCrossesTheGapOnTheWallAndSlidesUnderTheBar) {
     content::RegisterCourseScene(engine);
     ASSERT_TRUE(engine.LoadNow(content::kCourseSceneName));
-    InputScriptResult loaded = InputScript::LoadFile(std::string(VL_TEST_SOURCE_DIR) + "/src/content/course/movement-demo.json");
+    InputScriptResult loaded =
+        InputScript::LoadFile(std::string(VL_TEST_SOURCE_DIR) + "/src/content/course/movement-demo.json");
     ASSERT_TRUE(loaded.ok()) << loaded.error;
     const ScriptedInputSource input(std::move(loaded.script));
     player = engine.scene().Find("Player");

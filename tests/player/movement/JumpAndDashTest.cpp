@@ -1,5 +1,4 @@
 #include "MovementFixture.h"
-
 #include "platform/anim/Animator.h"
 
 namespace vl::testing {
@@ -30,9 +29,12 @@ TEST_F(MovementTest, JumpIsRefusedInTheBlockingStates) {
         SpawnPlayer();
         Run(10);
         const std::string name = flag;
-        if (name == "IsParkour") player->GetInChildren<ParkourPlayer>()->isparkour = true;
-        else if (name == "IsCrouch") sliding().SetEnabled(false);
-        else if (name == "IsWallrunning") wallrun().SetEnabled(false);
+        if (name == "IsParkour")
+            player->GetInChildren<ParkourPlayer>()->isparkour = true;
+        else if (name == "IsCrouch")
+            sliding().SetEnabled(false);
+        else if (name == "IsWallrunning")
+            wallrun().SetEnabled(false);
         if (name != "IsParkour") *c->GetType().FindField(flag)->As<bool>(*c) = true;
         Tap(kJump);
         Run(1);

@@ -1,5 +1,4 @@
 #include "MovementFixture.h"
-
 #include "platform/core/Time.h"
 
 namespace vl::testing {

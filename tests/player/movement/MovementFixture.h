@@ -16,8 +16,8 @@
 #include "player/movement/DetectObstruction.h"
 #include "player/movement/ParkourPlayer.h"
 #include "player/movement/Player.h"
-#include "player/movement/SimpleMouseRotator.h"
 #include "player/movement/RigidbodyFirstPersonController.h"
+#include "player/movement/SimpleMouseRotator.h"
 #include "player/movement/Sliding.h"
 #include "player/movement/Wallrun.h"
 

@@ -1,5 +1,4 @@
 #include "MovementFixture.h"
-
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "player/movement/MovementSounds.h"

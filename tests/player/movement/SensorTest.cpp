@@ -1,5 +1,4 @@
 #include "MovementFixture.h"
-
 #include "player/movement/DetectObsChild.h"
 
 namespace vl::testing {

@@ -38,7 +38,8 @@ TEST_F(WallrunTest, StartsBesideAWallOnEitherSideAndHoldsTheClampedSpeed) {
         EXPECT_EQ(wallrun().isWallR, k.side > 0.0f);
         EXPECT_TRUE(c->IsWallrunning);
         EXPECT_FLOAT_EQ(body().mass, 3.0f);
-        EXPECT_NEAR(wallrun().magnitude, k.runSpeed, 0.5f);  // the clamps are exact, 12 m/s less a little air drag
+        EXPECT_NEAR(wallrun().magnitude, k.runSpeed,
+                    0.5f);  // the clamps are exact, 12 m/s less a little air drag
         // The run holds its speed along the wall and presses into it at 1 m/s.
         Run(10);
         const Vector3 local = c->transform().InverseTransformDirection(body().velocity());
