@@ -1,13 +1,11 @@
 #include "flow/CustomLevelManager.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <fstream>
 
 #include "flow/EncryptorDecryptor.h"
 #include "flow/ErrorScript.h"
 #include "flow/Fader.h"
+#include "flow/LevelFormat.h"
 #include "flow/GotolvlLoad.h"
 #include "flow/StoredKeys.h"
 #include "platform/core/Engine.h"
@@ -36,48 +34,6 @@ std::string& Chosen() {
 std::optional<std::string>& Pending() {
     static std::optional<std::string> pending;
     return pending;
-}
-
-enum class LastLine { Read, Missing, Unreadable, TooLong };
-
-// The last line, scanning back from the end so a huge file costs at most `limit` bytes.
-LastLine ReadLastLineBounded(const std::string& path, std::uintmax_t limit, std::string& out) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return LastLine::Missing;
-    if (S_ISDIR(st.st_mode)) return LastLine::Unreadable;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return LastLine::Unreadable;
-    in.seekg(0, std::ios::end);
-    std::streamoff end = in.tellg();
-    if (end < 0) return LastLine::Unreadable;
-    out.clear();
-    if (end == 0) return LastLine::Read;
-    char last = 0;
-    in.seekg(end - 1);
-    if (!in.get(last)) return LastLine::Unreadable;
-    if (last == '\n') --end;
-    constexpr std::streamoff kBlock = 64 * 1024;
-    std::string block;
-    std::streamoff pos = end;
-    std::string tail;
-    while (pos > 0) {
-        const std::streamoff take = std::min(pos, kBlock);
-        pos -= take;
-        block.resize(static_cast<std::size_t>(take));
-        in.seekg(pos);
-        if (!in.read(block.data(), take)) return LastLine::Unreadable;
-        const std::size_t nl = block.rfind('\n');
-        if (nl != std::string::npos) {
-            tail.insert(0, block, nl + 1, std::string::npos);
-            break;
-        }
-        tail.insert(0, block);
-        if (tail.size() > limit) return LastLine::TooLong;
-    }
-    if (tail.size() > limit) return LastLine::TooLong;
-    if (!tail.empty() && tail.back() == '\r') tail.pop_back();
-    out = std::move(tail);
-    return LastLine::Read;
 }
 
 }  // namespace
@@ -138,11 +94,13 @@ void CustomLevelManager::UpdateFiles() {
 
 void CustomLevelManager::readTextFile(const std::string& file_path) {
     std::string line;
-    switch (ReadLastLineBounded(file_path, kMaxLevelLineBytes, line)) {
-        case LastLine::Missing: Log::Info("Not exist"); return;
-        case LastLine::Unreadable: Log::Warn("Levels: cannot read " + file_path); return;
-        case LastLine::TooLong: Log::Warn("Levels: " + file_path + " has a last line too long to be a level"); return;
-        case LastLine::Read: levelstring = std::move(line); return;
+    switch (level::ReadLastLine(file_path, kMaxLevelLineBytes, line)) {
+        case level::ReadResult::Missing: Log::Info("Not exist"); return;
+        case level::ReadResult::Unreadable: Log::Warn("Levels: cannot read " + file_path); return;
+        case level::ReadResult::TooLong:
+            Log::Warn("Levels: " + file_path + " has a last line too long to be a level");
+            return;
+        case level::ReadResult::Read: levelstring = std::move(line); return;
     }
 }
 

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "flow/EncryptorDecryptor.h"
+#include "flow/HudLayout.h"
+#include "flow/LevelFormat.h"
+
+namespace vl {
+namespace {
+
+TEST(LevelText, RoundTripsEveryPieceKind) {
+    level::Document doc;
+    doc.name = "Yard";
+    doc.creator = "Sam";
+    for (int k = 0; k <= static_cast<int>(level::PieceKind::Finish); ++k) {
+        level::Piece p;
+        p.kind = static_cast<level::PieceKind>(k);
+        p.position = {1.5f, -2.0f, 30.25f};
+        p.rotation = {0.0f, 90.0f, 0.0f};
+        p.scale = {4.0f, 1.0f, 0.5f};
+        if (p.kind == level::PieceKind::Zipline) p.options = {{"end", "0 2 40"}};
+        doc.pieces.push_back(p);
+    }
+    const level::Document back = level::Parse(level::Format(doc));
+    EXPECT_TRUE(back.problems.empty());
+    EXPECT_EQ(back.name, "Yard");
+    EXPECT_EQ(back.creator, "Sam");
+    ASSERT_EQ(back.pieces.size(), doc.pieces.size());
+    for (std::size_t i = 0; i < doc.pieces.size(); ++i) {
+        EXPECT_EQ(back.pieces[i].kind, doc.pieces[i].kind);
+        EXPECT_EQ(back.pieces[i].position, doc.pieces[i].position);
+        EXPECT_EQ(back.pieces[i].scale, doc.pieces[i].scale);
+    }
+    EXPECT_EQ(back.pieces[7].VectorOption("end"), (Vector3{0.0f, 2.0f, 40.0f}));
+}
+
+TEST(LevelText, BadFieldsAreReportedOnceEachAndTheRestIsKept) {
+    const level::Document doc = level::Parse(
+        "0#N#C#Floor|0,0,0|0,0,0|10,1,10#Teleporter|0,0,0|0,0,0|1,1,1#Wall|0,zero,0|0,0,0|1,1,1#"
+        "Wall|0,0,0|0,0,0|1,1,0#Ledge|0,0,0|0,0,0#Start|0,1,0|0,0,0|1,1,1#Finish|nan,0,0|0,0,0|1,1,1#");
+    ASSERT_EQ(doc.pieces.size(), 2u);
+    EXPECT_EQ(doc.pieces[0].kind, level::PieceKind::Floor);
+    EXPECT_EQ(doc.pieces[1].kind, level::PieceKind::Start);
+    ASSERT_EQ(doc.problems.size(), 5u);
+    EXPECT_NE(doc.problems[0].find("field 4: unknown piece kind \"Teleporter\""), std::string::npos);
+    EXPECT_NE(doc.problems[1].find("field 5"), std::string::npos);
+    EXPECT_NE(doc.problems[4].find("field 9"), std::string::npos);
+    EXPECT_EQ(level::Parse("1#Future#").problems.size(), 1u);
+    EXPECT_EQ(level::Parse("").problems.size(), 2u);
+}
+
+// Random and mutated input never crashes, hangs or reads out of bounds (the sanitizers watch).
+TEST(LevelText, RandomInputIsHandledSafely) {
+    std::mt19937 rng(1234);
+    const std::string alphabet = "0123456789.,;#|=- eE+naifFloorWallStartFinishZipline\n\r\x80\xC3\xFF";
+    const std::string seed = "0#N#C#Floor|0,0,0|0,0,0|10,1,10#Zipline|0,5,0|0,0,0|1,1,1|end=0 1 30#";
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = seed;
+        const int edits = static_cast<int>(rng() % 12);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = text.empty() ? 0 : rng() % text.size();
+            switch (rng() % 3) {
+                case 0: text.insert(text.begin() + static_cast<long>(at), alphabet[rng() % alphabet.size()]); break;
+                case 1: if (!text.empty()) text.erase(at, 1 + rng() % 4); break;
+                default: if (!text.empty()) text[at] = alphabet[rng() % alphabet.size()]; break;
+            }
+        }
+        if (round % 10 == 0) {
+            text.clear();
+            for (int i = 0, n = static_cast<int>(rng() % 200); i < n; ++i) text.push_back(static_cast<char>(rng()));
+        }
+        const level::Document doc = level::Parse(EncryptorDecryptor::EncryptDecrypt(EncryptorDecryptor::EncryptDecrypt(text)));
+        for (const level::Piece& p : doc.pieces) {
+            EXPECT_TRUE(std::isfinite(p.position.x) && std::isfinite(p.scale.y));
+            (void)p.VectorOption("end");
+        }
+        const auto layout = hud::Parse(text, 7);
+        EXPECT_LE(layout.size(), 7u);
+    }
+}
+
+}  // namespace
+}  // namespace vl
