@@ -382,8 +382,10 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRec& r, bool full) {
     if (!moved && !full && r.attached && !ownersDirty) return;
     r.stamp = stamp;
 
-    const Vector3 pos = t.position();
-    if (!IsFinite(pos) || !IsFinite(t.rotation()) || !IsFinite(t.lossyScale()) || !IsFinite(c.center)) {
+    // An unchanged stamp on a good, placed collider: its transform needs no fresh reads.
+    const bool poseKnown = !moved && r.attached && !r.warnedPose;
+    if ((!poseKnown && (!IsFinite(t.position()) || !IsFinite(t.rotation()) || !IsFinite(t.lossyScale()))) ||
+        !IsFinite(c.center)) {
         if (!r.warnedPose) {
             r.warnedPose = true;
             Log::Warn("Physics: collider on '" + c.name() + "' has a non-finite position, rotation, scale or "
@@ -396,7 +398,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRec& r, bool full) {
     BodyRec* owner = (moved || ownersDirty || !r.attached) ? ResolveOwner(c) : r.body;
     ShapeDesc desc = c.Describe();
     const bool trigger = c.isTrigger;
-    const Vector3 scale = t.lossyScale();
+    const Vector3 scale = poseKnown ? r.scale : t.lossyScale();
     const int layer = c.entity().layer();
     r.material = c.material;
 
@@ -437,6 +439,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRec& r, bool full) {
         if (r.object) Readd(*r.object, false);
     }
     if (r.body != nullptr) {
+        if (poseKnown && !centreChanged) return;
         const btTransform local = PoseInBodyEntity(r, *r.body);
         if (!(local.getOrigin() == r.local.getOrigin()) || !(local.getBasis() == r.local.getBasis())) {
             r.local = local;
