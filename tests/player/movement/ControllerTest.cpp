@@ -143,6 +143,24 @@ TEST_F(MovementTest, TraversalComponentAppliesTheDragEachFrame) {
     EXPECT_FLOAT_EQ(body().drag, 0.5f);
 }
 
+TEST_F(MovementTest, PulsesRestartInsteadOfStacking) {
+    Floor();
+    SpawnPlayer();
+    Run(2);
+    for (const bool jumpPulse : {true, false}) {
+        SCOPED_TRACE(jumpPulse ? "AfterJump" : "afterwallrun");
+        const auto raise = [&] { jumpPulse ? c->AfterJumpTrue() : c->AfterWallrun(); };
+        const auto flag = [&] { return jumpPulse ? c->AfterJump : c->afterwallrun; };
+        raise();
+        Run(6);
+        raise();  // 0.1 s in: the pulse now ends 0.2 s from here
+        Run(9);
+        EXPECT_TRUE(flag());
+        Run(4);
+        EXPECT_FALSE(flag());
+    }
+}
+
 TEST_F(MovementTest, SamplersPublishLocalVelocityAndRecentDisplacement) {
     Floor();
     SpawnPlayer();

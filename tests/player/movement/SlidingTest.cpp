@@ -22,6 +22,10 @@ TEST_F(SlidingTest, CrouchKeySlidesAboveForwardSpeedEightAndOnlyCrouchesBelow) {
     EXPECT_TRUE(sliding().isslide);
     EXPECT_TRUE(c->IsSliding);
     EXPECT_FLOAT_EQ(capsule().height, sliding().crouchHeight);
+    // The capsule shrinks towards the feet: the body stays on the floor instead of dropping onto it.
+    EXPECT_FLOAT_EQ(capsule().center.y, (sliding().crouchHeight - 2.0f) * 0.5f);
+    Run(5);
+    EXPECT_NEAR(player->transform().position().y, 1.0f, 0.02f);
     DestroyNow(*player);
 
     SpawnPlayer({0.0f, 0.0f, 10.0f});
@@ -83,6 +87,29 @@ TEST_F(SlidingTest, LowCeilingKeepsThePlayerCrouched) {
     EXPECT_TRUE(sliding().covered);
     EXPECT_TRUE(c->IsCrouch);
     EXPECT_FLOAT_EQ(capsule().height, sliding().crouchHeight);
+}
+
+TEST_F(SlidingTest, CrouchHalvesTheSpeedsASlideRestoresThemAndWalkingCrouchedHalvesThemAgain) {
+    Floor();
+    SpawnPlayer();
+    Run(10);
+    Hold(kCrouch);
+    Run(2);
+    ASSERT_TRUE(c->IsCrouch);
+    EXPECT_FLOAT_EQ(c->movementSettings.ForwardSpeed, 4.0f);
+    EXPECT_FLOAT_EQ(c->movementSettings.StrafeSpeed, 2.0f);
+    EXPECT_FLOAT_EQ(c->movementSettings.BackwardSpeed, 2.0f);
+    body().SetVelocity({0.0f, 0.0f, 10.0f});
+    Run(2);
+    ASSERT_TRUE(c->IsSliding);
+    EXPECT_FLOAT_EQ(c->movementSettings.ForwardSpeed, 8.0f);
+    // Still holding crouch: the slide runs down, ends, and the crouched walk is slow again.
+    Axis("Vertical", 1.0f);
+    Run(240);
+    EXPECT_FALSE(c->IsSliding);
+    EXPECT_TRUE(c->IsCrouch);
+    EXPECT_FLOAT_EQ(c->movementSettings.ForwardSpeed, 4.0f);
+    EXPECT_LT(c->relativeMovementUpdate.z, 8.0f);
 }
 
 TEST_F(SlidingTest, NoNewSlideRightAfterOne) {
