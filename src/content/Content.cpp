@@ -2,9 +2,11 @@
 
 #include "content/CourseScene.h"
 #include "content/DemoScene.h"
+#include "content/LevelScene.h"
 #include "content/MainMenuScene.h"
 #include "content/PlaceholderWorldScene.h"
 #include "content/PlayerTemplate.h"
+#include "content/SampleLevels.h"
 
 namespace vl::content {
 
@@ -14,6 +16,8 @@ void RegisterAll(Engine& engine) {
     RegisterCourseScene(engine);
     RegisterMainMenuScene(engine);
     RegisterPlaceholderWorldScene(engine);
+    RegisterLevelScene(engine);
+    RegisterSampleLevels();
 }
 
 }  // namespace vl::content
