@@ -57,7 +57,8 @@ void Rigidbody::SetVelocity(const Vector3& v) {
         velocity_ = FromBt(ToBt(v) * LinearFactor(*this));
         return;
     }
-    if (b->kinematic) return;
+    // A body switched back to dynamic this frame keeps a velocity set before the next step applies the switch.
+    if (b->kinematic && isKinematic) return;
     b->body->setLinearVelocity(ToBt(v) * LinearFactor(*this));
     b->body->activate(true);
 }
