@@ -303,11 +303,11 @@ void AddTraversalRig(Entity& root) {
 
     // Paths relative to where the player stands (its centre 1 m above the feet), +z ahead.
     p.VaultSpline = Spline(root, "VaultSpline", Vector3::zero(),
-                           {{0.0f, 0.0f, 0.0f}, {0.0f, 1.2f, 0.7f}, {0.0f, 1.2f, 1.9f}, {0.0f, 0.05f, 2.6f}});
+                           {{0.0f, 0.0f, 0.0f}, {0.0f, 1.8f, 0.8f}, {0.0f, 1.6f, 2.2f}, {0.0f, 0.05f, 2.8f}});
     p.VaultSpline2 = Spline(root, "VaultSpline2", Vector3::zero(),
-                            {{0.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 1.0f}, {0.0f, 2.0f, 2.6f}, {0.0f, 0.05f, 3.6f}});
+                            {{0.0f, 0.0f, 0.0f}, {0.0f, 2.8f, 1.2f}, {0.0f, 2.4f, 3.0f}, {0.0f, 0.05f, 3.8f}});
     p.VaultSpline3 = Spline(root, "VaultSpline3", Vector3::zero(),
-                            {{0.0f, 0.0f, 0.0f}, {0.0f, 2.8f, 1.2f}, {0.0f, 2.8f, 3.4f}, {0.0f, 0.05f, 4.6f}});
+                            {{0.0f, 0.0f, 0.0f}, {0.0f, 3.6f, 1.6f}, {0.0f, 3.2f, 3.6f}, {0.0f, 0.05f, 4.8f}});
     p.ClimbSpline = Spline(root, "ClimbSpline", Vector3::zero(),
                            {{0.0f, 0.0f, 0.0f}, {0.0f, 2.5f, 0.0f}, {0.0f, 2.6f, 0.8f}, {0.0f, 2.3f, 1.8f}});
     p.JumppadSpline = Spline(root, "JumppadSpline", Vector3::zero(),
