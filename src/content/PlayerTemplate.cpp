@@ -338,13 +338,13 @@ void BuildPlayer(Entity& root) {
     hands.Add<WDragRotation>();
     const Color skin{0.85f, 0.65f, 0.5f, 1.0f};
     const Color sleeve{0.2f, 0.25f, 0.35f, 1.0f};
-    Primitive(hands, "ArmL", PrimitiveType::Box, Vector3(-0.25f, 0.0f, 0.0f), Vector3(0.1f, 0.1f, 0.5f),
+    Primitive(hands, "ArmL", PrimitiveType::Box, Vector3(-0.2f, 0.0f, 0.1f), Vector3(0.07f, 0.07f, 0.4f),
               sleeve);
-    Primitive(hands, "ArmR", PrimitiveType::Box, Vector3(0.25f, 0.0f, 0.0f), Vector3(0.1f, 0.1f, 0.5f),
+    Primitive(hands, "ArmR", PrimitiveType::Box, Vector3(0.2f, 0.0f, 0.1f), Vector3(0.07f, 0.07f, 0.4f),
               sleeve);
-    Primitive(hands, "HandL", PrimitiveType::Sphere, Vector3(-0.25f, 0.0f, 0.28f), Vector3::one() * 0.1f,
+    Primitive(hands, "HandL", PrimitiveType::Sphere, Vector3(-0.2f, 0.0f, 0.33f), Vector3::one() * 0.1f,
               skin);
-    Primitive(hands, "HandR", PrimitiveType::Sphere, Vector3(0.25f, 0.0f, 0.28f), Vector3::one() * 0.1f,
+    Primitive(hands, "HandR", PrimitiveType::Sphere, Vector3(0.2f, 0.0f, 0.33f), Vector3::one() * 0.1f,
               skin);
     Entity& top = Child(arms, "TopRotate", Vector3::zero());
     top.SetTag("Toprotate");
