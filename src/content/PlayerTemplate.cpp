@@ -282,9 +282,9 @@ void BuildPlayer(Entity& root) {
     capsule.material.staticFriction = 0.0f;
 
     RigidbodyFirstPersonController& c = root.Add<RigidbodyFirstPersonController>();
-    // Ground drive: with drag 5 on the ground the top speed is about 0.0016 x speednormal x multiplier m/s,
-    // so 75 gives 6 m/s at the starting multiplier 50 and 12 m/s at 100: running builds speed, and the
-    // slide threshold (8 m/s) is reached once the multiplier passes about 67.
+    // Ground drive: against drag 5 on the ground, 75 gives a top speed of about a tenth of the multiplier
+    // in m/s: 5 m/s at the starting 50, 10 m/s at 100. A run from standing passes the slide threshold
+    // (8 m/s) after about 0.8 s and 10 m/s after 3 s: running builds speed.
     c.speednormal = 75.0f;
     // 3% of the remaining gap per frame: from the 10 an airborne stretch leaves to 90 in about 1.2 s, so
     // every landing is followed by a felt build-up, but the 30 m between the course's gaps is enough.
