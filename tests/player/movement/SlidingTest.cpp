@@ -1,4 +1,5 @@
 #include "MovementFixture.h"
+#include "platform/anim/Animator.h"
 
 namespace vl::testing {
 namespace {
@@ -26,6 +27,9 @@ TEST_F(SlidingTest, CrouchKeySlidesAboveForwardSpeedEightAndOnlyCrouchesBelow) {
     EXPECT_FLOAT_EQ(capsule().center.y, (sliding().crouchHeight - 2.0f) * 0.5f);
     Run(5);
     EXPECT_NEAR(player->transform().position().y, 1.0f, 0.02f);
+    EXPECT_TRUE(sliding().anim->GetBool("Slide"));
+    EXPECT_TRUE(sliding().camAnims->GetBool("IsCrouch"));
+    EXPECT_TRUE(animation().legs->GetBool("IsSliding"));
     DestroyNow(*player);
 
     SpawnPlayer({0.0f, 0.0f, 10.0f});

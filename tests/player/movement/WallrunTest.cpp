@@ -1,4 +1,5 @@
 #include "MovementFixture.h"
+#include "platform/anim/Animator.h"
 
 namespace vl::testing {
 namespace {
@@ -38,12 +39,22 @@ TEST_F(WallrunTest, StartsBesideAWallOnEitherSideAndHoldsTheClampedSpeed) {
         EXPECT_EQ(wallrun().isWallR, k.side > 0.0f);
         EXPECT_TRUE(c->IsWallrunning);
         EXPECT_FLOAT_EQ(body().mass, 3.0f);
-        EXPECT_NEAR(wallrun().magnitude, k.runSpeed,
-                    0.5f);  // the clamps are exact, 12 m/s less a little air drag
+        // The clamps are exact; 12 m/s arrives a little slowed by air drag.
+        EXPECT_NEAR(wallrun().magnitude, k.runSpeed, 0.5f);
+        // The side's bool on both the arms and the tilting view controllers.
+        const char* sideBool = k.side < 0.0f ? "IsWallL" : "IsWallR";
+        Animator* tilt = engine.scene().FindEntityWithTag("Wallrunanim")->Get<Animator>();
+        EXPECT_TRUE(wallrun().Player->GetBool(sideBool));
+        EXPECT_TRUE(tilt->GetBool(sideBool));
         // The run holds its speed along the wall and presses into it at 1 m/s.
         Run(10);
         const Vector3 local = c->transform().InverseTransformDirection(body().velocity());
         EXPECT_NEAR(Vector3(0.0f, local.y, local.z).magnitude(), k.runSpeed, 0.5f);
+        Axis("Vertical", 0.0f);
+        Run(3);
+        EXPECT_FALSE(wallrun().Player->GetBool(sideBool));
+        EXPECT_FALSE(tilt->GetBool(sideBool));
+        Axis("Vertical", 1.0f);
         DestroyNow(*player);
         DestroyNow(wall);
         Run(1);
