@@ -98,7 +98,7 @@ void Animator::Reset() {
                     bindings_.push_back(std::move(b));
                     it = bindings_.end() - 1;
                 }
-                trackSlots_[li][si].push_back(static_cast<int>(it - bindings_.begin()));
+                trackSlots_[li][si].push_back({static_cast<int>(it - bindings_.begin())});
             }
         }
     }
@@ -107,7 +107,6 @@ void Animator::Reset() {
 void Animator::Bind() {
     bound_ = true;
     for (Binding& b : bindings_) {
-        b.resolved = true;
         Transform* t = b.path.empty() ? &transform() : transform().Find(b.path);
         b.target.Reset(t != nullptr ? &t->entity() : nullptr);
         if (t == nullptr)
@@ -486,11 +485,11 @@ void Animator::AccumulateState(int layer, int state, float seconds, float weight
     const Clip& clip = *s.clip;
     const float length = clip.length();
     const float t = clip.loop() ? Mathf::Repeat(seconds, length) : Mathf::Clamp(seconds, 0.0f, length);
-    const std::vector<int>& slots = trackSlots_[static_cast<std::size_t>(layer)][static_cast<std::size_t>(state)];
+    std::vector<TrackSlot>& slots = trackSlots_[static_cast<std::size_t>(layer)][static_cast<std::size_t>(state)];
     const auto& tracks = clip.tracks();
     for (std::size_t k = 0; k < tracks.size(); ++k) {
-        Binding& b = bindings_[static_cast<std::size_t>(slots[k])];
-        const Vector3 value = tracks[k].Sample(t);
+        Binding& b = bindings_[static_cast<std::size_t>(slots[k].binding)];
+        const Vector3 value = tracks[k].Sample(t, slots[k].cursor);
         if (b.property == TrackProperty::Rotation) {
             const Quaternion q = Quaternion::Euler(value);
             // Normalized lerp: blends of nearby poses look the same as slerp at a fraction of the cost.
@@ -511,7 +510,7 @@ void Animator::SampleLayer(int layer) {
     if (l.next.state >= 0) AccumulateState(layer, l.next.state, l.next.time, blend);
     for (Binding& b : bindings_) {
         if (b.weight <= 0.0f) continue;
-        Transform* t = b.target ? &b.target->transform() : nullptr;
+        const Transform* t = b.live;
         if (b.property == TrackProperty::Rotation) {
             if (!b.outTouched) b.outRotation = t != nullptr ? t->localRotation() : Quaternion::identity();
             b.outRotation = l.weight >= 1.0f ? b.rotation : Quaternion::Lerp(b.outRotation, b.rotation, l.weight);
@@ -533,13 +532,11 @@ void Animator::ApplyPose() {
     for (Binding& b : bindings_) {
         if (!b.outTouched) continue;
         b.outTouched = false;
-        Entity* e = b.target.Get();
-        if (e == nullptr) continue;
-        Transform& t = e->transform();
+        if (b.live == nullptr) continue;
         switch (b.property) {
-            case TrackProperty::Position: t.SetLocalPosition(b.outVector); break;
-            case TrackProperty::Rotation: t.SetLocalRotation(b.outRotation); break;
-            case TrackProperty::Scale: t.SetLocalScale(b.outVector); break;
+            case TrackProperty::Position: b.live->SetLocalPosition(b.outVector); break;
+            case TrackProperty::Rotation: b.live->SetLocalRotation(b.outRotation); break;
+            case TrackProperty::Scale: b.live->SetLocalScale(b.outVector); break;
         }
     }
 }
@@ -549,7 +546,9 @@ void Animator::DispatchEvents() {
     dispatching_.swap(pendingEvents_);
     pendingEvents_.clear();
     Ref<Animator> self(this);
+    // Held locally, since an event may destroy the animator; the buffer goes back afterwards.
     std::vector<Ref<Component>> targets;
+    targets.swap(eventTargets_);
     for (std::size_t i = 0; i < dispatching_.size(); ++i) {
         if (!self) return;  // an event destroyed the animator
         const ClipEvent& e = *dispatching_[i].event;
@@ -572,12 +571,18 @@ void Animator::DispatchEvents() {
             WarnOnce("event:" + e.operation, "Animator on '" + name() + "': no component has the operation '" +
                                                  e.operation + "' for an animation event");
     }
-    if (self) dispatching_.clear();
+    if (!self) return;
+    dispatching_.clear();
+    eventTargets_.swap(targets);
 }
 
 void Animator::Update(float deltaTime) {
     if (!controller_ || !Mathf::IsFinite(deltaTime)) return;
     if (!bound_) Bind();
+    for (Binding& b : bindings_) {
+        Entity* e = b.target.Get();
+        b.live = e != nullptr ? &e->transform() : nullptr;
+    }
     const float dt = deltaTime * (Mathf::IsFinite(speed) ? speed : 0.0f);
     for (int li = 0; li < layerCount(); ++li) Advance(li, dt);
     for (int li = 0; li < layerCount(); ++li) SampleLayer(li);

@@ -110,7 +110,7 @@ private:
         std::string path;
         TrackProperty property = TrackProperty::Position;
         Ref<Entity> target;
-        bool resolved = false;
+        Transform* live = nullptr;  // target's transform, checked once per update
         // One layer's weighted sum, then the result over all layers so far.
         Vector3 vector;
         Quaternion rotation;
@@ -147,11 +147,15 @@ private:
     std::vector<ParamValue> params_;
     std::vector<LayerRuntime> layers_;
     std::vector<Binding> bindings_;
-    // Per layer, per state: the binding slot of each of its clip's tracks.
-    std::vector<std::vector<std::vector<int>>> trackSlots_;
+    struct TrackSlot {
+        int binding = 0;
+        std::size_t cursor = 0;  // last key segment sampled, for TransformTrack::Sample
+    };
+    // Per layer, per state: the binding of each of its clip's tracks.
+    std::vector<std::vector<std::vector<TrackSlot>>> trackSlots_;
     std::vector<PendingEvent> pendingEvents_;
     std::vector<PendingEvent> dispatching_;
-    std::vector<Component*> eventTargets_;
+    std::vector<Ref<Component>> eventTargets_;  // reused by DispatchEvents
     mutable std::vector<std::string> warned_;
     bool bound_ = false;
 };

@@ -20,12 +20,23 @@ Vector3 AutoTangent(const std::vector<Keyframe>& keys, std::size_t i) {
 }  // namespace
 
 Vector3 TransformTrack::Sample(float time) const {
+    std::size_t cursor = static_cast<std::size_t>(
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; }) -
+        keys.begin());
+    return Sample(time, cursor);
+}
+
+Vector3 TransformTrack::Sample(float time, std::size_t& cursor) const {
     if (keys.empty()) return property == TrackProperty::Scale ? Vector3::one() : Vector3::zero();
     if (time <= keys.front().time) return keys.front().value;
-    if (time >= keys.back().time) return keys.back().value;
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                       [](float t, const Keyframe& k) { return t < k.time; });
-    const std::size_t i1 = static_cast<std::size_t>(next - keys.begin());
+    // Also catches NaN, which no segment holds.
+    if (!(time < keys.back().time)) return keys.back().value;
+    // Walk from the remembered segment to the one with keys[i1 - 1].time <= time < keys[i1].time; the
+    // checks above keep both walks inside the keys.
+    std::size_t i1 = std::clamp<std::size_t>(cursor, 1, keys.size() - 1);
+    while (keys[i1].time <= time) ++i1;
+    while (keys[i1 - 1].time > time) --i1;
+    cursor = i1;
     const std::size_t i0 = i1 - 1;
     const Keyframe& a = keys[i0];
     const Keyframe& b = keys[i1];

@@ -1,6 +1,7 @@
 // Keyframed transform tracks and timed events: the data an Animator plays for one state.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct TransformTrack {
     std::vector<Keyframe> keys;  // sorted by time
 
     [[nodiscard]] Vector3 Sample(float time) const;
+    // Same value; cursor is the caller's memory of the last key segment, so a steadily advancing
+    // time finds its keys without a search. Any starting value is valid.
+    [[nodiscard]] Vector3 Sample(float time, std::size_t& cursor) const;
 };
 
 // Calls the named operation on every component of the animated entity that offers it.

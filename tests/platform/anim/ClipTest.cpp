@@ -37,6 +37,21 @@ TEST(ClipSampling, SmoothPassesThroughInteriorKeysWithContinuousSlope) {
     EXPECT_NEAR(right, 1.5f, 1e-2f);
 }
 
+TEST(ClipSampling, CursorFollowsTimeInAnyDirection) {
+    // Two keys share a time: the later one starts the next segment, with or without a cursor.
+    const TransformTrack t{"", TrackProperty::Position, Interpolation::Smooth,
+                           {{0.0f, {0, 0, 0}}, {0.5f, {2, 0, 0}}, {1.0f, {1, 0, 0}}, {1.0f, {4, 0, 0}},
+                            {2.0f, {3, 0, 0}}, {3.0f, {0, 0, 0}}}};
+    // Forward steps, a wrap back to the start, jumps both ways, stale cursors, the key times themselves.
+    const float times[] = {0.1f, 0.4f, 0.5f, 0.9f, 1.0f, 1.5f, 2.9f, 0.2f, 2.5f, 0.6f, 1.0f, 0.99f, -1.0f, 4.0f, 1.2f};
+    std::size_t cursor = 0;
+    for (float time : times) EXPECT_EQ(t.Sample(time, cursor).x, t.Sample(time).x) << "at " << time;
+    for (std::size_t stale : {std::size_t{0}, std::size_t{3}, std::size_t{99}}) {
+        cursor = stale;
+        EXPECT_EQ(t.Sample(1.5f, cursor).x, t.Sample(1.5f).x) << "from cursor " << stale;
+    }
+}
+
 TEST(ClipPlayback, TracksDriveChildPathsInLocalSpace) {
     auto clip = std::make_shared<Clip>("pose", 1.0f, false);
     clip->AddTrack("Arm", TrackProperty::Rotation, {{0.0f, {0, 0, 0}}, {1.0f, {0, 90, 0}}});
