@@ -1,5 +1,6 @@
 #include "content/CourseScene.h"
 
+#include "content/CourseRoute.h"
 #include "content/PlayerTemplate.h"
 #include "content/RunFlowContent.h"
 #include "platform/core/Engine.h"
@@ -74,6 +75,7 @@ void BuildCourse(Scene& scene) {
     }
     Block(scene, "StartWall", {0.0f, 0.0f, -0.5f}, {kLaneWidth, kWallTop * 2.0f, 1.0f}, wall, "Wall");
 
+    AddCourseRoute(scene);
     AddCourseFlow(scene, Spawn(kPlayerTemplateName, {0.0f, 1.05f, 2.0f}));
 }
 
