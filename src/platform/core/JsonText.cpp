@@ -6,7 +6,11 @@
 
 namespace vl::json_text {
 
-void AppendNumber(std::string& out, double value) {
+namespace {
+
+// to_chars picks the shortest text that reads back as the same value of T, so float and double differ.
+template <class T>
+void AppendFinite(std::string& out, T value) {
     if (!std::isfinite(value)) {
         out += "null";
         return;
@@ -16,15 +20,11 @@ void AppendNumber(std::string& out, double value) {
     out.append(buffer, result.ptr);
 }
 
-void AppendFloat(std::string& out, float value) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    out.append(buffer, result.ptr);
-}
+}  // namespace
+
+void AppendNumber(std::string& out, double value) { AppendFinite(out, value); }
+
+void AppendFloat(std::string& out, float value) { AppendFinite(out, value); }
 
 void AppendFloats(std::string& out, std::initializer_list<float> values) {
     out += '[';
