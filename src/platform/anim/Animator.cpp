@@ -304,27 +304,21 @@ void Animator::CrossFadeInFixedTime(std::string_view state, float fixedDuration,
     BeginTransition(li, si, fixedDuration, fixedTimeOffset);
 }
 
-AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
+AnimatorStateInfo Animator::StateInfo(int layer, bool next) const {
     if (layer < 0 || layer >= layerCount()) {
         WarnOnce("layer:" + std::to_string(layer), "Animator on '" + name() + "': no layer " + std::to_string(layer));
         return {};
     }
-    const Playing& p = layers_[static_cast<std::size_t>(layer)].current;
+    const LayerRuntime& l = layers_[static_cast<std::size_t>(layer)];
+    const Playing& p = next ? l.next : l.current;
     if (p.state < 0) return {};
     const AnimatorState& s = StateAt(layer, p.state);
     return {&s, &controller_->layers()[static_cast<std::size_t>(layer)], p.time / StateLength(s), StateSeconds(s)};
 }
 
-AnimatorStateInfo Animator::GetNextStateInfo(int layer) const {
-    if (layer < 0 || layer >= layerCount()) {
-        WarnOnce("layer:" + std::to_string(layer), "Animator on '" + name() + "': no layer " + std::to_string(layer));
-        return {};
-    }
-    const Playing& p = layers_[static_cast<std::size_t>(layer)].next;
-    if (p.state < 0) return {};
-    const AnimatorState& s = StateAt(layer, p.state);
-    return {&s, &controller_->layers()[static_cast<std::size_t>(layer)], p.time / StateLength(s), StateSeconds(s)};
-}
+AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const { return StateInfo(layer, false); }
+
+AnimatorStateInfo Animator::GetNextStateInfo(int layer) const { return StateInfo(layer, true); }
 
 bool Animator::IsInTransition(int layer) const {
     return layer >= 0 && layer < layerCount() && layers_[static_cast<std::size_t>(layer)].next.state >= 0;

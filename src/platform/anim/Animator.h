@@ -142,6 +142,7 @@ private:
     void DispatchEvents();
     [[nodiscard]] float StateLength(const AnimatorState& state) const;
     [[nodiscard]] const AnimatorState& StateAt(int layer, int state) const;
+    [[nodiscard]] AnimatorStateInfo StateInfo(int layer, bool next) const;
 
     AnimatorControllerPtr controller_;
     std::vector<ParamValue> params_;
