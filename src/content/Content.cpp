@@ -7,6 +7,7 @@
 #include "content/PlaceholderWorldScene.h"
 #include "content/PlayerTemplate.h"
 #include "content/SampleLevels.h"
+#include "content/SettingsScreens.h"
 
 namespace vl::content {
 
@@ -18,6 +19,7 @@ void RegisterAll(Engine& engine) {
     RegisterPlaceholderWorldScene(engine);
     RegisterLevelScene(engine);
     RegisterSampleLevels();
+    RegisterSettingsScreens(engine);
 }
 
 }  // namespace vl::content

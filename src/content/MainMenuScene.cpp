@@ -2,6 +2,7 @@
 
 #include "content/CourseScene.h"
 #include "content/RunFlowContent.h"
+#include "content/SettingsScreens.h"
 #include "content/Sounds.h"
 #include "flow/ErrorScript.h"
 #include "flow/Fader.h"
@@ -121,6 +122,9 @@ void BuildMainMenu(Scene& scene) {
     back.Get<Button>()->onClick.push_back(OperationBinding::To(Switch(scene, back, main, levels), "ChangeUIReverse"));
     levels.SetActive(false);
     yesNo.SetActive(false);
+
+    // Settings, options and custom level screens with their buttons on the title screen.
+    AddSettingsScreens(scene, canvas, main);
 }
 
 }  // namespace

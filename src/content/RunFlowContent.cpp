@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/SettingsScreens.h"
 #include "content/Sounds.h"
 #include "flow/Fader.h"
 #include "flow/MenuNavigator.h"
@@ -249,6 +250,7 @@ Levelmanager& AddRunFlow(Scene& scene, Entity* player) {
     AddButton(scene, pause, "Main menu", {0.0f, -210.0f}, {OperationBinding::To(hub, "MainMenu")});
     AddMenuNavigator(scene, pause);
     pause.SetActive(false);
+    AddPlayControls(scene);  // touch controls placed from the stored layout
     return hub;
 }
 

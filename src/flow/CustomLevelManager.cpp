@@ -20,7 +20,7 @@
 namespace vl {
 
 VL_FIELDS(CustomLevelManager, CustomLevel, LevelEditor, CustomLevelPrefab, PlayScene)
-VL_OPERATIONS(CustomLevelManager, UpdateFiles, Selectlevel, EditLevel, CreateLevel)
+VL_OPERATIONS(CustomLevelManager, UpdateFiles, Selectlevel, EditLevel, CreateLevel, ShowPendingMessage)
 VL_FIELDS(CustomLevel, levelindex)
 VL_OPERATIONS(CustomLevel, SelectLevel, EditLevel)
 
@@ -41,6 +41,7 @@ std::optional<std::string>& Pending() {
 const std::string& CustomLevelManager::ChosenLevel() { return Chosen(); }
 void CustomLevelManager::SetChosenLevel(std::string path) { Chosen() = std::move(path); }
 void CustomLevelManager::SetPendingMessage(std::string message) { Pending() = std::move(message); }
+bool CustomLevelManager::HasPendingMessage() { return Pending().has_value(); }
 std::optional<std::string> CustomLevelManager::TakePendingMessage() {
     std::optional<std::string> out = std::move(Pending());
     Pending().reset();
@@ -52,6 +53,11 @@ void CustomLevelManager::OnEnable() {
     if (LevelEditor) customlevel_path = Prefs::GetString(keys::LevelEditorFilePath);
     height = scrollbar ? scrollbar->sizeDelta.y : 0.0f;
     UpdateFiles();
+    // The browser may be enabled while its scene is still being built, before the box can animate.
+    if (HasPendingMessage()) Schedule("ShowPendingMessage", 0.0f);
+}
+
+void CustomLevelManager::ShowPendingMessage() {
     if (auto message = TakePendingMessage()) {
         if (ErrorScript* box = Scene::Current().Find<ErrorScript>()) box->ConfirmationMessage(*message);
         else Log::Warn(*message);

@@ -37,6 +37,8 @@ public:
     void Selectlevel(int levelindex);
     void EditLevel(int levelindex);
     void CreateLevel(int levelindex);
+    // Shows the pending message in the scene's message box (a frame after enabling, once it runs).
+    void ShowPendingMessage();
 
     // The file the player chose last, for the play scene; empty when none.
     [[nodiscard]] static const std::string& ChosenLevel();
@@ -44,6 +46,7 @@ public:
     // A message for the player the next time a browser opens (a level that could not be played).
     static void SetPendingMessage(std::string message);
     [[nodiscard]] static std::optional<std::string> TakePendingMessage();
+    [[nodiscard]] static bool HasPendingMessage();
 
     [[nodiscard]] const std::string& folder() const { return customlevel_path; }
 

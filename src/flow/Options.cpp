@@ -1,5 +1,8 @@
 #include "flow/Options.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "flow/LevelFolders.h"
 #include "flow/SaveGame.h"
 #include "flow/Settings.h"
@@ -62,7 +65,11 @@ void Options::Maintenance() {
 
 void Options::OnStart() {
     Maintenance();
-    if (Settings* settings = Scene::Current().Find<Settings>()) settings->UpdateHUD();
+    // The settings screen is usually hidden when the menu starts.
+    std::vector<Settings*> all;
+    Scene::FindAll<Settings>(all, true);
+    const auto menu = std::find_if(all.begin(), all.end(), [](const Settings* s) { return s->Menu; });
+    if (menu != all.end()) (*menu)->UpdateHUD();
     cam = Scene::Current().Find<Camera>();
     Application::SetTargetFrameRate(kFrameRate);
     Time::SetScale(1.0f);

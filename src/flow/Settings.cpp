@@ -14,6 +14,7 @@
 #include "platform/input/KeyCode.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/OnScreenControl.h"
 
 namespace vl {
 
@@ -178,6 +179,8 @@ void Settings::CallHUDINI() {
     const std::pair<const char*, const Ref<RectTransform>*> targets[] = {
         {"Jump", &Jump},   {"Attack1", &Attack1}, {"Attack2", &Attack2},          {"Slide", &Slide},
         {"Slowmo", &Slowmo}, {"JoystickMove", &JoystickMove}, {"ChangeWeapon", &ChangeWeapon}};
+    std::vector<OnScreenControl*> controls;
+    ControlsRoot->GetAllInChildren<OnScreenControl>(controls, true);
     for (InitialPositionMarker* marker : found) {
         if (!marker->entity().activeInHierarchy()) continue;
         r.emplace_back(marker);
@@ -185,6 +188,9 @@ void Settings::CallHUDINI() {
         for (const auto& [text, rect] : targets) {
             if (name.find(text) == std::string::npos || !*rect) continue;
             marker->transform().SetPosition((*rect)->transform().position());
+            // A control grown or shrunk in the editor plays at that size too.
+            for (OnScreenControl* c : controls)
+                if (c->marker.Get() == marker) c->SetLayoutScale((*rect)->transform().localScale().x);
         }
     }
 }

@@ -51,7 +51,7 @@ TEST_F(LevelPlay, TheChosenSampleIsBuiltAndThePlayerReachesItsFinish) {
     EXPECT_TRUE(finish->playerEntered());
 }
 
-TEST_F(LevelPlay, ALevelWithNothingPlayableReturnsToTheMenuWithAMessage) {
+TEST_F(LevelPlay, ALevelWithNothingPlayableReportsItsBadPiecesAndLeaves) {
     const auto path = folder / "empty.clv";
     std::ofstream(path) << EncryptorDecryptor::EncryptDecrypt("0#Nothing#me#Teleporter|0,0,0|0,0,0|1,1,1#Start|0,0,0|0,0,0|1,1,1");
     CustomLevelManager::SetChosenLevel(path.string());
@@ -60,7 +60,7 @@ TEST_F(LevelPlay, ALevelWithNothingPlayableReturnsToTheMenuWithAMessage) {
     Run(2);
     EXPECT_EQ(SceneManager::ActiveIndex(), 0);
     EXPECT_TRUE(log.ContainsSubstring("unknown piece kind \"Teleporter\""));
-    EXPECT_EQ(CustomLevelManager::TakePendingMessage(), std::optional<std::string>(content::kNothingToPlay));
+    EXPECT_FALSE(CustomLevelManager::HasPendingMessage());  // the browser the menu opened on took it
 }
 
 TEST_F(LevelPlay, UnknownAndMalformedPiecesAreSkippedAndReportedOnce) {

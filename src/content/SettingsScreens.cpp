@@ -1,0 +1,442 @@
+#include "content/SettingsScreens.h"
+
+#include <algorithm>
+
+#include "content/LevelScene.h"
+#include "content/RunFlowContent.h"
+#include "flow/CustomLevelManager.h"
+#include "flow/Fader.h"
+#include "flow/Options.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Template.h"
+#include "platform/input/KeyCode.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/OnScreenButton.h"
+#include "platform/ui/OnScreenJoystick.h"
+#include "platform/ui/OnScreenLookArea.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace vl::content {
+
+VL_FIELDS(SelectionFrame, margin)
+VL_FIELDS(LevelListScroller, visibleHeight, entryHeight, step)
+VL_OPERATIONS(LevelListScroller, ScrollUp, ScrollDown)
+
+namespace {
+
+constexpr int kTouchControlsSortOrder = 5;  // under the pause button and menu
+constexpr int kGrowKey = 114;               // R
+constexpr int kShrinkKey = 101;             // E
+constexpr float kListWidth = 1100.0f;       // canvas units
+const Color kScreenColor{0.07f, 0.09f, 0.14f, 1.0f};
+const Color kFieldColor{0.04f, 0.05f, 0.08f, 1.0f};
+const Color kAccent{1.0f, 0.78f, 0.2f, 1.0f};
+const Color kPreviewColor{1.0f, 1.0f, 1.0f, 0.35f};
+const Color kTrackColor{0.3f, 0.33f, 0.4f, 1.0f};
+const Color kEntryColor{0.13f, 0.17f, 0.26f, 0.95f};
+
+// Factory placement of one control: the corner it hangs from, its offset and its size.
+struct ControlSpec {
+    const char* name;
+    const char* label;
+    int keyCode;  // 0 for the movement stick
+    Vector2 anchor;
+    Vector2 position;
+    float size;
+};
+
+// Layout order; the seven named controls of the layout text.
+const ControlSpec kControls[] = {
+    {"JoystickMove", "Move", 0, {0.0f, 0.0f}, {280.0f, 260.0f}, 320.0f},
+    {"Attack1", "Fire", 103, {1.0f, 0.0f}, {-230.0f, 430.0f}, 160.0f},
+    {"Attack2", "Throw", 102, {1.0f, 0.0f}, {-450.0f, 360.0f}, 130.0f},
+    {"Jump", "Jump", KeyCode::kSpace, {1.0f, 0.0f}, {-200.0f, 200.0f}, 180.0f},
+    {"Slide", "Slide", 99, {1.0f, 0.0f}, {-420.0f, 150.0f}, 150.0f},
+    {"ChangeWeapon", "Weapon", 122, {1.0f, 0.0f}, {-620.0f, 130.0f}, 120.0f},
+    {"Slowmo", "Slow", 113, {1.0f, 0.0f}, {-230.0f, 600.0f}, 110.0f},
+};
+
+OperationBinding Op(Component& target, const char* op) { return OperationBinding::To(target, op); }
+
+Entity& Screen(Scene& scene, Entity& canvas, const char* name) {
+    Entity& e = AddPanel(scene, canvas, name, kScreenColor);
+    return e;
+}
+
+Text& Label(Scene& scene, Entity& parent, const std::string& text, Vector2 at, float size, Vector2 box,
+            TextAnchor align = TextAnchor::MiddleCenter) {
+    Text& t = *AddLabel(scene, parent, text, at, size, box).Get<Text>();
+    t.alignment = align;
+    return t;
+}
+
+void SetLabelSize(Entity& button, float size) {
+    if (Text* t = button.GetInChildren<Text>(true)) t->fontSize = size;
+}
+
+// A screen switch behind the menu's fader. Each direction's switch lives on the screen shown when
+// its button is pressed, as the fader's swap runs on it.
+void Link(Scene& scene, Entity& forwardButton, Entity& backButton, Entity& from, Entity& to) {
+    auto make = [&](Entity& owner, const char* op) {
+        Entity& e = scene.CreateEntity("Switch", &owner.transform());
+        UIchange& change = e.Add<UIchange>();
+        change.oldUI = from;
+        change.newUI = to;
+        owner.Get<Button>()->onClick.push_back(Op(change, op));
+    };
+    make(forwardButton, "ChangeUI");
+    make(backButton, "ChangeUIReverse");
+}
+
+RectTransform& Rect(Entity& e, const ControlSpec& c) {
+    RectTransform& rt = e.Get<RectTransform>() != nullptr ? *e.Get<RectTransform>() : e.Add<RectTransform>();
+    rt.SetAnchor(c.anchor);
+    rt.anchoredPosition = c.position;
+    rt.sizeDelta = {c.size, c.size};
+    return rt;
+}
+
+void Assign(Settings& s, std::size_t index, RectTransform& rt) {
+    Ref<RectTransform>* named[] = {&s.JoystickMove, &s.Attack1, &s.Attack2, &s.Jump,
+                                   &s.Slide,        &s.ChangeWeapon, &s.Slowmo};
+    *named[index] = rt;
+    s.UI.emplace_back(rt);
+}
+
+// The layout preview: each control a round button that selects it for editing.
+void AddPreview(Scene& scene, Entity& screen, Settings& settings) {
+    Entity& area = scene.CreateEntity("Preview", &screen.transform());
+    area.Add<RectTransform>().Stretch();
+    // The frame comes first so it draws behind the controls.
+    Entity& frame = scene.CreateEntity("Selection", &area.transform());
+    frame.Add<RectTransform>();
+    Image& frameImage = frame.Add<Image>();
+    frameImage.color = Color::clear();
+    frameImage.raycastTarget = false;
+    frame.Add<SelectionFrame>().settings = settings;
+    settings.SelectionUI = frame.Get<RectTransform>();
+    const char* select[] = {"PressedJoystick", "PressedAttack1", "PressedAttack2",     "PressedJump",
+                            "PressedSlide",    "PressedChangeWeapon", "PressedSlowmo"};
+    for (std::size_t k = 0; k < std::size(kControls); ++k) {
+        const ControlSpec& c = kControls[k];
+        Entity& e = scene.CreateEntity(c.name, &area.transform());
+        RectTransform& rt = Rect(e, c);
+        RawImage& picture = e.Add<RawImage>();
+        picture.texture = "Circle";
+        picture.color = kPreviewColor;
+        e.Add<Button>().onClick = {Op(settings, select[k])};
+        Entity& label = AddLabel(scene, e, c.label, {}, 30.0f, {c.size, c.size});
+        label.Get<RectTransform>()->Stretch();
+        Assign(settings, k, rt);
+    }
+}
+
+InputField& AddField(Scene& scene, Entity& parent, Vector2 at, Settings& settings) {
+    Entity& e = scene.CreateEntity("Field", &parent.transform());
+    RectTransform& rt = e.Add<RectTransform>();
+    rt.anchoredPosition = at;
+    rt.sizeDelta = {220.0f, 80.0f};
+    e.Add<Image>().color = kFieldColor;
+    InputField& field = e.Add<InputField>();
+    field.contentType = InputContentType::DecimalNumber;
+    field.characterLimit = 8;
+    Entity& text = AddLabel(scene, e, "", {}, 40.0f, {200.0f, 80.0f});
+    text.Get<RectTransform>()->Stretch(10.0f, 0.0f, 10.0f, 0.0f);
+    field.textComponent = text.Get<Text>();
+    field.onEndEdit = Op(settings, "ChangeSens");
+    return field;
+}
+
+OnScreenButton& AddKeyButton(Scene& scene, Entity& parent, const char* name, const char* label, int key,
+                             Vector2 at, float size) {
+    Entity& e = scene.CreateEntity(name, &parent.transform());
+    RectTransform& rt = e.Add<RectTransform>();
+    rt.anchoredPosition = at;
+    rt.sizeDelta = {size, size};
+    OnScreenButton& b = e.Add<OnScreenButton>();
+    b.keyCode = key;
+    b.label = label;
+    b.labelSize = size * 0.4f;
+    return b;
+}
+
+Entity& BuildSettingsScreen(Scene& scene, Entity& canvas) {
+    Entity& screen = Screen(scene, canvas, "SettingsScreen");
+    Settings& settings = screen.Add<Settings>();
+    settings.Menu = true;
+    AddPreview(scene, screen, settings);
+    Label(scene, screen, "Controls", {0.0f, 410.0f}, 80.0f, {900.0f, 100.0f}).color = kAccent;
+    Label(scene, screen, "Look X", {-560.0f, 320.0f}, 40.0f, {260.0f, 80.0f}, TextAnchor::MiddleRight);
+    settings.xSens = AddField(scene, screen, {-300.0f, 320.0f}, settings);
+    Label(scene, screen, "Look Y", {40.0f, 320.0f}, 40.0f, {260.0f, 80.0f}, TextAnchor::MiddleRight);
+    settings.ySens = AddField(scene, screen, {300.0f, 320.0f}, settings);
+    Label(scene, screen, "Tap a control, move it with the stick, resize it with + and -", {0.0f, 240.0f}, 32.0f,
+          {1500.0f, 60.0f});
+
+    Entity& stick = scene.CreateEntity("MoveStick", &screen.transform());
+    RectTransform& sr = stick.Add<RectTransform>();
+    sr.anchoredPosition = {-640.0f, 140.0f};
+    sr.sizeDelta = {180.0f, 180.0f};
+    OnScreenJoystick& joystick = stick.Add<OnScreenJoystick>();
+    joystick.radius = 70.0f;
+    joystick.thumbRadius = 30.0f;
+    AddKeyButton(scene, screen, "Grow", "+", kGrowKey, {-400.0f, 140.0f}, 120.0f);
+    AddKeyButton(scene, screen, "Shrink", "-", kShrinkKey, {-250.0f, 140.0f}, 120.0f);
+    AddButton(scene, screen, "Save", {40.0f, 140.0f}, {Op(settings, "SaveHUD")}, {240.0f, 96.0f});
+    AddButton(scene, screen, "Reset", {310.0f, 140.0f}, {Op(settings, "ResetHud")}, {240.0f, 96.0f});
+    return screen;
+}
+
+Entity& AddCheckButton(Scene& scene, Entity& parent, const char* label, Vector2 at, Options& options, const char* op,
+                       Ref<RawImage>& box) {
+    Entity& b = AddButton(scene, parent, label, at, {Op(options, op)}, {250.0f, 96.0f});
+    if (Text* t = b.GetInChildren<Text>(true)) {
+        t->alignment = TextAnchor::MiddleLeft;
+        t->rectTransform()->Stretch(95.0f, 0.0f, 10.0f, 0.0f);
+    }
+    Entity& e = scene.CreateEntity("Check", &b.transform());
+    RectTransform& rt = e.Add<RectTransform>();
+    rt.SetAnchor({0.0f, 0.5f});
+    rt.anchoredPosition = {50.0f, 0.0f};
+    rt.sizeDelta = {56.0f, 56.0f};
+    RawImage& picture = e.Add<RawImage>();
+    picture.texture = options.Unchecked;
+    picture.color = kAccent;
+    picture.raycastTarget = false;
+    box = picture;
+    return b;
+}
+
+Entity& BuildOptionsScreen(Scene& scene, Entity& canvas, Options& options) {
+    Entity& screen = Screen(scene, canvas, "OptionsScreen");
+    Label(scene, screen, "Options", {0.0f, 410.0f}, 80.0f, {900.0f, 100.0f}).color = kAccent;
+    const Vector2 labelBox{420.0f, 90.0f};
+    Label(scene, screen, "Resolution", {-480.0f, 300.0f}, 44.0f, labelBox, TextAnchor::MiddleRight);
+    AddCheckButton(scene, screen, "Low", {-120.0f, 300.0f}, options, "CheckLow", options.Low);
+    AddCheckButton(scene, screen, "Medium", {160.0f, 300.0f}, options, "CheckMed", options.Med);
+    AddCheckButton(scene, screen, "High", {440.0f, 300.0f}, options, "CheckHigh", options.High);
+    Label(scene, screen, "Bloom", {-480.0f, 180.0f}, 44.0f, labelBox, TextAnchor::MiddleRight);
+    AddCheckButton(scene, screen, "On", {-120.0f, 180.0f}, options, "CheckBloom", options.bloomyes);
+    AddCheckButton(scene, screen, "Off", {160.0f, 180.0f}, options, "Uncheckbloom", options.bloomno);
+
+    Label(scene, screen, "Control transparency", {-480.0f, 60.0f}, 44.0f, labelBox, TextAnchor::MiddleRight);
+    Entity& slider = scene.CreateEntity("TransparencySlider", &screen.transform());
+    RectTransform& sr = slider.Add<RectTransform>();
+    sr.anchoredPosition = {160.0f, 60.0f};
+    sr.sizeDelta = {530.0f, 36.0f};
+    slider.Add<Image>().color = kTrackColor;
+    Entity& fill = scene.CreateEntity("Fill", &slider.transform());
+    fill.Add<RectTransform>().Stretch();
+    fill.Add<Image>().color = kAccent;
+    fill.Get<Image>()->raycastTarget = false;
+    Entity& handle = scene.CreateEntity("Handle", &slider.transform());
+    handle.Add<RectTransform>().sizeDelta = {60.0f, 60.0f};
+    RawImage& knob = handle.Add<RawImage>();
+    knob.texture = "Knob";
+    knob.raycastTarget = false;
+    Slider& s = slider.Add<Slider>();
+    s.fillRect = fill.Get<RectTransform>();
+    s.handleRect = handle.Get<RectTransform>();
+    s.onValueChanged = Op(options, "Valuechange");
+    options.TransparencyUISlider = s;
+
+    AddButton(scene, screen, "Start", {0.0f, -80.0f}, {Op(options, "StartGame")});
+    const std::pair<const char*, const char*> links[] = {{"Videos", "YoutubeLink"},
+                                                         {"Editor tutorial", "YoutubeLinkTutorialEditor"},
+                                                         {"Sharing tutorial", "YoutubeLinkTutorialShare"},
+                                                         {"Community", "DiscordLink"},
+                                                         {"News", "TwitterLink"}};
+    for (std::size_t i = 0; i < std::size(links); ++i) {
+        Entity& b = AddButton(scene, screen, links[i].first, {-700.0f + 350.0f * static_cast<float>(i), -240.0f},
+                              {Op(options, links[i].second)}, {330.0f, 90.0f});
+        SetLabelSize(b, 32.0f);
+    }
+    return screen;
+}
+
+// A list entry: the level's name on a button that plays it.
+void BuildLevelEntry(Entity& root) {
+    Scene& scene = root.scene();
+    RectTransform& rt = root.Add<RectTransform>();
+    rt.SetAnchor({0.5f, 1.0f});
+    rt.sizeDelta = {kListWidth - 60.0f, 260.0f};
+    root.Add<Image>().color = kEntryColor;
+    CustomLevel& level = root.Add<CustomLevel>();
+    root.Add<Button>().onClick = {Op(level, "SelectLevel")};
+    Entity& name = AddLabel(scene, root, "", {0.0f, 0.0f}, 56.0f);
+    name.Get<RectTransform>()->Stretch(40.0f, 0.0f, 260.0f, 0.0f);
+    name.Get<Text>()->alignment = TextAnchor::MiddleLeft;
+    level.levelname = name.Get<Text>();
+    Entity& play = AddLabel(scene, root, "Play >", {0.0f, 0.0f}, 44.0f, {220.0f, 90.0f});
+    RectTransform& pr = *play.Get<RectTransform>();
+    pr.SetAnchor({1.0f, 0.5f});
+    pr.anchoredPosition = {-130.0f, 0.0f};
+    play.Get<Text>()->color = kAccent;
+}
+
+Entity& BuildLevelBrowser(Scene& scene, Entity& canvas) {
+    Entity& screen = Screen(scene, canvas, "CustomLevelsScreen");
+    Label(scene, screen, "Custom levels", {0.0f, 410.0f}, 80.0f, {900.0f, 100.0f}).color = kAccent;
+    Entity& view = scene.CreateEntity("List", &screen.transform());
+    RectTransform& vr = view.Add<RectTransform>();
+    vr.anchoredPosition = {0.0f, 0.0f};
+    vr.sizeDelta = {kListWidth, 620.0f};
+    Entity& content = scene.CreateEntity("Content", &view.transform());
+    RectTransform& cr = content.Add<RectTransform>();
+    cr.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    cr.pivot = {0.5f, 1.0f};
+    cr.sizeDelta = {0.0f, 300.0f};
+
+    CustomLevelManager& manager = screen.Add<CustomLevelManager>();
+    manager.CustomLevel = true;
+    manager.CustomLevelPrefab = kLevelEntryTemplate;
+    manager.customlevelholder = content;
+    manager.scrollbar = cr;
+    manager.PlayScene = kLevelSceneName;
+
+    LevelListScroller& scroller = view.Add<LevelListScroller>();
+    scroller.content = cr;
+    scroller.visibleHeight = vr.sizeDelta.y;
+    AddButton(scene, screen, "Up", {kListWidth * 0.5f + 110.0f, 240.0f}, {Op(scroller, "ScrollUp")}, {140.0f, 120.0f});
+    AddButton(scene, screen, "Down", {kListWidth * 0.5f + 110.0f, -160.0f}, {Op(scroller, "ScrollDown")},
+              {140.0f, 120.0f});
+    return screen;
+}
+
+}  // namespace
+
+void SelectionFrame::OnAfterFrame() {
+    Image* image = entity().Get<Image>();
+    RectTransform* rt = entity().Get<RectTransform>();
+    const RectTransform* selected = settings ? settings->currentObject.Get() : nullptr;
+    if (image == nullptr || rt == nullptr) return;
+    if (selected == nullptr) {
+        image->color = Color::clear();
+        return;
+    }
+    image->color = {kAccent.r, kAccent.g, kAccent.b, 0.6f};
+    const float scale = selected->transform().localScale().x;
+    rt->sizeDelta = {selected->sizeDelta.x * scale + 2.0f * margin, selected->sizeDelta.y * scale + 2.0f * margin};
+}
+
+float LevelListScroller::MaxOffset() const {
+    if (!content) return 0.0f;
+    float lowest = 0.0f;
+    std::vector<CustomLevel*> entries;
+    content->entity().GetAllInChildren<CustomLevel>(entries, true);
+    for (const CustomLevel* e : entries) {
+        if (const auto* rt = e->entity().Get<RectTransform>()) lowest = std::min(lowest, rt->anchoredPosition.y);
+    }
+    return std::max(0.0f, -lowest + entryHeight * 0.5f - visibleHeight);
+}
+
+void LevelListScroller::OnEnable() {
+    if (content) content->anchoredPosition = {0.0f, 0.0f};
+}
+
+void LevelListScroller::ScrollUp() {
+    if (content) content->anchoredPosition.y = std::max(0.0f, content->anchoredPosition.y - step);
+}
+
+void LevelListScroller::ScrollDown() {
+    if (content) content->anchoredPosition.y = std::min(MaxOffset(), content->anchoredPosition.y + step);
+}
+
+void LevelListScroller::OnAfterFrame() {
+    if (!content) return;
+    const float offset = content->anchoredPosition.y;
+    std::vector<CustomLevel*> entries;
+    content->entity().GetAllInChildren<CustomLevel>(entries, true);
+    for (CustomLevel* e : entries) {
+        const auto* rt = e->entity().Get<RectTransform>();
+        if (rt == nullptr) continue;
+        const float top = rt->anchoredPosition.y + offset + entryHeight * 0.5f;
+        const float bottom = top - entryHeight;
+        const bool inside = top <= 0.5f && bottom >= -visibleHeight - 0.5f;
+        if (e->entity().activeSelf() != inside) e->entity().SetActive(inside);
+    }
+}
+
+void AddSettingsScreens(Scene& scene, Entity& canvas, Entity& mainScreen) {
+    // Always active, so the start-up maintenance runs on the menu's first tick.
+    Entity& optionsObject = scene.CreateEntity("Options", &canvas.transform());
+    Options& options = optionsObject.Add<Options>();
+    options.Version = kSettingsVersion;
+    options.Checked = "Checked";
+    options.Unchecked = "Unchecked";
+    options.ChannelLink = kChannelUrl;
+    options.EditorTutorialLink = kEditorTutorialUrl;
+    options.ShareTutorialLink = kShareTutorialUrl;
+    options.ChatLink = kChatUrl;
+    options.ProfileLink = kProfileUrl;
+
+    Entity& settings = BuildSettingsScreen(scene, canvas);
+    Entity& optionsScreen = BuildOptionsScreen(scene, canvas, options);
+    Entity& browser = BuildLevelBrowser(scene, canvas);
+    const std::pair<const char*, Entity*> entries[] = {
+        {"Settings", &settings}, {"Options", &optionsScreen}, {"Custom levels", &browser}};
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        Entity& open = AddButton(scene, mainScreen, entries[i].first, {-380.0f + 380.0f * static_cast<float>(i), -300.0f},
+                                 {}, {340.0f, 96.0f});
+        Entity& back = AddButton(scene, *entries[i].second, "Back", {-790.0f, 450.0f}, {}, {260.0f, 96.0f});
+        Link(scene, open, back, mainScreen, *entries[i].second);
+    }
+    settings.SetActive(false);
+    optionsScreen.SetActive(false);
+    // Back from a level that could not be played: the list it was chosen from shows why.
+    const bool returning = CustomLevelManager::HasPendingMessage();
+    browser.SetActive(returning);
+    if (returning) mainScreen.SetActive(false);
+}
+
+Settings& AddPlayControls(Scene& scene) {
+    Entity& canvas = AddCanvas(scene, "TouchControls", kTouchControlsSortOrder);
+    Settings& settings = canvas.Add<Settings>();
+    settings.Menu = false;
+    // Dragging anywhere else turns the view; created first so the controls above it catch first.
+    Entity& look = scene.CreateEntity("LookArea", &canvas.transform());
+    look.Add<RectTransform>().Stretch();
+    look.Add<OnScreenLookArea>();
+
+    Entity& layout = scene.CreateEntity("Layout", &canvas.transform());
+    layout.Add<RectTransform>().Stretch();
+    Entity& controls = scene.CreateEntity("Controls", &canvas.transform());
+    controls.Add<RectTransform>().Stretch();
+    settings.ControlsRoot = controls;
+    for (std::size_t k = 0; k < std::size(kControls); ++k) {
+        const ControlSpec& c = kControls[k];
+        Entity& target = scene.CreateEntity(c.name, &layout.transform());
+        Assign(settings, k, Rect(target, c));
+        // The marker's name carries the control's, which is how the layout finds it.
+        Entity& markerObject = scene.CreateEntity(std::string(c.name) + "Marker", &controls.transform());
+        Rect(markerObject, c);
+        InitialPositionMarker& marker = markerObject.Add<InitialPositionMarker>();
+        Entity& e = scene.CreateEntity(std::string(c.name) + "Control", &controls.transform());
+        Rect(e, c);
+        OnScreenControl* control = nullptr;
+        if (c.keyCode == 0) {
+            OnScreenJoystick& stick = e.Add<OnScreenJoystick>();
+            stick.radius = c.size * 0.35f;
+            stick.thumbRadius = c.size * 0.14f;
+            control = &stick;
+        } else {
+            OnScreenButton& button = e.Add<OnScreenButton>();
+            button.keyCode = c.keyCode;
+            button.label = c.label;
+            button.labelSize = c.size * 0.22f;
+            control = &button;
+        }
+        control->marker = marker;
+    }
+    return settings;
+}
+
+void RegisterSettingsScreens(Engine& /*engine*/) { Templates::Register(kLevelEntryTemplate, BuildLevelEntry); }
+
+}  // namespace vl::content

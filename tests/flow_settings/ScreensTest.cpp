@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "SettingsFixture.h"
+#include "content/Content.h"
+#include "content/LevelScene.h"
+#include "content/MainMenuScene.h"
+#include "content/SampleLevels.h"
+#include "content/SettingsScreens.h"
+#include "flow/CustomLevelManager.h"
+#include "flow/EncryptorDecryptor.h"
+#include "flow/ErrorScript.h"
+#include "flow/HudLayout.h"
+#include "flow/Levelmanager.h"
+#include "flow/StoredKeys.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/OnScreenButton.h"
+#include "platform/ui/Slider.h"
+
+namespace vl::testing {
+namespace {
+
+class Screens : public SettingsTest {
+protected:
+    Screens() { content::RegisterAll(engine); }
+    ~Screens() override {
+        CustomLevelManager::SetChosenLevel("");
+        (void)CustomLevelManager::TakePendingMessage();
+    }
+
+    void OpenMenu() {
+        ASSERT_TRUE(engine.LoadNow(content::kMainMenuSceneIndex));
+        Run(2);
+    }
+    static Entity& Screen(const char* name) {
+        Entity* e = Scene::Current().FindEntity(name, true);
+        EXPECT_NE(e, nullptr) << name;
+        return *e;
+    }
+};
+
+TEST_F(Screens, FirstMenuStartCreatesTheLevelFoldersSamplesLayoutsAndSensitivity) {
+    OpenMenu();
+    const std::string custom = Prefs::GetString(keys::CustomLevelFilePath);
+    EXPECT_EQ(custom, (folder / "CustomLevels").string());
+    for (const char* name : {"Sprint", "Course", "Yard"})
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(custom) / (std::string(name) + ".clv"))) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(Prefs::GetString(keys::LevelEditorFilePath)));
+    const std::string layout = Prefs::GetString(keys::HUDLayout);
+    EXPECT_EQ(layout, Prefs::GetString(keys::DefaultHUD));
+    EXPECT_EQ(hud::Parse(layout, 99).size(), std::size(content::kControlNames));
+    EXPECT_FLOAT_EQ(Prefs::GetFloat(keys::SensX), 3.0f);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat(keys::SensY), 3.0f);
+    EXPECT_EQ(Prefs::GetInt(keys::CurrentVersion), content::kSettingsVersion);
+}
+
+TEST_F(Screens, TheBrowserListsTheSamplesAndChoosingOnePlaysIt) {
+    OpenMenu();
+    Entity& browser = Screen("CustomLevelsScreen");
+    browser.SetActive(true);
+    Run(1);
+    std::vector<CustomLevel*> entries;
+    browser.GetAllInChildren<CustomLevel>(entries, true);
+    ASSERT_EQ(entries.size(), 3u);
+    // Only the entries inside the visible area are shown; scrolling brings the last one in.
+    auto* scroller = browser.GetInChildren<content::LevelListScroller>(true);
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_FALSE(entries[2]->entity().activeSelf());
+    scroller->ScrollDown();
+    Run(1);
+    EXPECT_TRUE(entries[2]->entity().activeSelf());
+    EXPECT_FALSE(entries[0]->entity().activeSelf());
+
+    entries[2]->entity().Get<Button>()->Click();
+    const std::string chosen = browser.Get<CustomLevelManager>()->filepaths[static_cast<std::size_t>(entries[2]->levelindex)];
+    EXPECT_EQ(CustomLevelManager::ChosenLevel(), chosen);
+    for (int i = 0; i < 120 && SceneManager::ActiveIndex() != content::kLevelSceneIndex; ++i) Run(1);
+    EXPECT_EQ(SceneManager::ActiveIndex(), content::kLevelSceneIndex);
+    EXPECT_NE(Scene::Current().Find<Levelmanager>(), nullptr);
+}
+
+TEST_F(Screens, ALevelWithNothingPlayableReturnsToTheBrowserWithAMessageBox) {
+    OpenMenu();  // folders and prefs as a real run has them
+    const auto path = folder / "CustomLevels" / "empty.clv";
+    std::ofstream(path) << EncryptorDecryptor::EncryptDecrypt("0#Nothing#me#Start|0,0,0|0,0,0|1,1,1");
+    CustomLevelManager::SetChosenLevel(path.string());
+    ASSERT_TRUE(engine.LoadNow(content::kLevelSceneIndex));
+    Run(3);
+    ASSERT_EQ(SceneManager::ActiveIndex(), content::kMainMenuSceneIndex);
+    EXPECT_TRUE(Screen("CustomLevelsScreen").activeInHierarchy());
+    EXPECT_FALSE(Screen("MainScreen").activeInHierarchy());
+    ErrorScript* box = Scene::Current().Find<ErrorScript>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->ErrorText);
+    EXPECT_EQ(box->ErrorText->text, content::kNothingToPlay);
+    EXPECT_FALSE(CustomLevelManager::HasPendingMessage());
+    // The next menu start is an ordinary one.
+    ASSERT_TRUE(engine.LoadNow(content::kMainMenuSceneIndex));
+    Run(1);
+    EXPECT_TRUE(Screen("MainScreen").activeInHierarchy());
+    EXPECT_FALSE(Screen("CustomLevelsScreen").activeInHierarchy());
+}
+
+TEST_F(Screens, PlaySceneControlsRestWhereTheStoredLayoutPutsThem) {
+    OpenMenu();
+    // Jump (fourth control) moved and grown; the rest as the factory layout has them.
+    std::vector<hud::Placement> placements = hud::Parse(Prefs::GetString(keys::DefaultHUD), 7);
+    ASSERT_EQ(placements.size(), 7u);
+    placements[3] = {{-600.0f, 300.0f}, 1.5f};
+    std::string layout;
+    for (const hud::Placement& p : placements) hud::AppendPlacement(layout, p);
+    Prefs::SetString(keys::HUDLayout, layout);
+    SaveGame::Instance().Transparency = 0.25f;
+
+    CustomLevelManager::SetChosenLevel((folder / "CustomLevels" / "Sprint.clv").string());
+    ASSERT_TRUE(engine.LoadNow(content::kLevelSceneIndex));
+    Run(3);
+    Entity* target = Scene::Current().FindEntity("TouchControls/Layout/Jump", true);
+    Entity* marker = Scene::Current().FindEntity("TouchControls/Controls/JumpMarker", true);
+    Entity* control = Scene::Current().FindEntity("TouchControls/Controls/JumpControl", true);
+    ASSERT_TRUE(target && marker && control);
+    EXPECT_EQ(target->Get<RectTransform>()->anchoredPosition, Vector2(-600.0f, 300.0f));
+    const Vector3 at = target->transform().position();
+    EXPECT_NEAR(marker->transform().position().x, at.x, 0.01f);
+    EXPECT_NEAR(marker->transform().position().y, at.y, 0.01f);
+    auto* button = control->Get<OnScreenButton>();
+    EXPECT_FLOAT_EQ(button->layoutScale(), 1.5f);
+    EXPECT_FLOAT_EQ(button->color.a, 0.25f);  // the hub found the controls for the stored transparency
+}
+
+TEST_F(Screens, OptionsWidgetsSaveAtOnce) {
+    OpenMenu();
+    Entity& screen = Screen("OptionsScreen");
+    screen.SetActive(true);
+    Run(1);
+    auto* slider = screen.GetInChildren<Slider>(true);
+    ASSERT_NE(slider, nullptr);
+    slider->SetValue(0.4f);
+    Scene::Current().FindEntity("Menu/OptionsScreen/Low", true)->Get<Button>()->Click();
+    SaveGame::Forget();
+    const SaveGame& record = SaveGame::Load();
+    EXPECT_FLOAT_EQ(record.Transparency, 0.4f);
+    EXPECT_EQ(record.ResolutionSetting, "Low");
+}
+
+}  // namespace
+}  // namespace vl::testing
