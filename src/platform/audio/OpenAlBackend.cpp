@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <unordered_map>
 #include <vector>
 
@@ -17,9 +19,18 @@ namespace {
 
 constexpr float kHeldPitch = 1.0e-3f;  // OpenAL refuses a pitch of 0; a held voice is paused instead
 
+// Without sound cards only a sound server can play, and the device backends print a page of errors
+// while failing; so only the servers are tried. A driver list the user set wins.
+void SkipAlsaWithoutSoundCards() {
+    std::error_code ec;
+    if (std::getenv("ALSOFT_DRIVERS") == nullptr && !std::filesystem::exists("/dev/snd", ec))
+        setenv("ALSOFT_DRIVERS", "pipewire,pulse,jack", 0);
+}
+
 class OpenAlBackend final : public AudioBackend {
 public:
     static std::unique_ptr<OpenAlBackend> Create() {
+        SkipAlsaWithoutSoundCards();
         ALCdevice* device = alcOpenDevice(nullptr);
         if (device == nullptr) return nullptr;
         ALCcontext* context = alcCreateContext(device, nullptr);
