@@ -1,0 +1,77 @@
+// The layout and level fuzz targets, built with clang in a scratch folder and run for a bounded time.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vl::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kClang = "/usr/bin/clang++";
+
+// Runs a program with its arguments (no shell) and its output into `log`; the exit status, or -1.
+int RunProgram(const std::vector<std::string>& args, const fs::path& log) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        if (FILE* out = std::freopen(log.c_str(), "a", stdout)) (void)out;
+        dup2(fileno(stdout), fileno(stderr));
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Tail(const fs::path& log) {
+    std::ifstream in(log);
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string text = s.str();
+    return text.size() > 3000 ? text.substr(text.size() - 3000) : text;
+}
+
+TEST(FuzzTargets, LayoutAndLevelReadersSurviveABoundedFuzzRun) {
+    if (!fs::exists(kClang)) GTEST_SKIP() << "no " << kClang << ": the libFuzzer targets need clang";
+    // The build passes absolute source paths, so this file knows where the tree is.
+    const char* env = std::getenv("VL_SOURCE_DIR");
+    const fs::path source = env != nullptr ? fs::path(env) : fs::path(__FILE__).parent_path().parent_path().parent_path();
+    if (!fs::exists(source / "fuzz" / "CMakeLists.txt"))
+        GTEST_SKIP() << "no fuzz/CMakeLists.txt below " << source << ": set VL_SOURCE_DIR to the source tree";
+    const fs::path scratch = fs::temp_directory_path() / ("vl_fuzz_" + std::to_string(getpid()));
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    const fs::path log = scratch / "log.txt";
+    ASSERT_EQ(RunProgram({"cmake", "-S", (source / "fuzz").string(), "-B", (scratch / "build").string(),
+                          "-G", "Ninja", std::string("-DCMAKE_CXX_COMPILER=") + kClang},
+                         log),
+              0)
+        << Tail(log);
+    ASSERT_EQ(RunProgram({"cmake", "--build", (scratch / "build").string(), "-j2"}, log), 0) << Tail(log);
+    for (const char* target : {"fuzz_layout", "fuzz_level"}) {
+        const fs::path corpus = scratch / (std::string(target) + "_corpus");
+        fs::create_directories(corpus);
+        // Twenty seconds or two million inputs each, whichever ends first; a slow input is a hang.
+        const int rc = RunProgram({(scratch / "build" / target).string(), "-max_total_time=20", "-runs=2000000",
+                                   "-max_len=16384", "-timeout=10", "-rss_limit_mb=2048", corpus.string()},
+                                  log);
+        EXPECT_EQ(rc, 0) << target << "\n" << Tail(log);
+    }
+    std::error_code ec;
+    if (!HasFailure()) fs::remove_all(scratch, ec);
+}
+
+}  // namespace
+}  // namespace vl::testing
