@@ -75,3 +75,30 @@ TEST_F(LevelPlay, UnknownAndMalformedPiecesAreSkippedAndReportedOnce) {
 
 }  // namespace
 }  // namespace vl::testing
+
+namespace vl::testing {
+namespace {
+
+// Holding forward crosses the pits by their ramps; crouching carries the player under the low bar.
+TEST_F(LevelPlay, TheCourseSampleIsRunToItsFinish) {
+    content::WriteSampleLevels(folder.string());
+    CustomLevelManager::SetChosenLevel((folder / "Course.clv").string());
+    ASSERT_TRUE(engine.LoadNow(content::kLevelSceneIndex));
+    Run(30);
+    LevelFinish* finish = Scene::Current().Find<LevelFinish>();
+    Levelmanager* hub = Scene::Current().Find<Levelmanager>();
+    ASSERT_TRUE(finish && hub && hub->PlayerMovement);
+    Transform& body = hub->PlayerMovement->transform();
+    Input::SetVirtualAxis("Vertical", 1.0f);
+    float furthest = 0.0f;
+    for (int frame = 0; frame < 60 * 40 && !finish->playerEntered(); ++frame) {
+        const float z = body.position().z;
+        furthest = std::max(furthest, z);
+        Input::SetVirtualKey(99, z > 93.0f && z < 103.0f);  // crouch from before the bar to past it
+        Run(1);
+    }
+    EXPECT_TRUE(finish->playerEntered()) << "furthest z " << furthest << ", at " << body.position().y;
+}
+
+}  // namespace
+}  // namespace vl::testing
