@@ -12,13 +12,13 @@ namespace vl::content {
 namespace {
 
 // Heights are floor tops (m). The route climbs high so the last drop is long enough to be fast: in the
-// air the drag holds a fall near 20 m/s, and it takes some 27 m to pass 15 m/s.
+// air the drag holds a fall near 20 m/s, and it takes some 30 m to pass 15 m/s.
 constexpr float kLedgeTop = kLedgeHeight;
 constexpr float kDeckA = kLedgeTop + kRouteLadderHeight;  // the ladder's top, with the jump pad
 constexpr float kDeckB = kDeckA + 1.5f;                    // where the jump pad's arc lands
 constexpr float kZiplineYaw = 13.0f;                       // the rope bears right, over the course's wall
 constexpr float kDeckC = kDeckB - kZiplineDrop - 3.0f;     // below the rope's end: the rider flies on
-constexpr float kLanding = kDeckC - 27.2f;
+constexpr float kLanding = kDeckC - 33.0f;
 constexpr float kFieldX = 10.5f;  // centre of the field right of the course, past its wall
 
 const Color kDeck{0.5f, 0.52f, 0.6f, 1.0f};
@@ -69,18 +69,20 @@ void AddCourseRoute(Scene& scene) {
     Place("RouteLedge", kClimbLedgeTemplate, {kRouteX, 0.0f, 18.0f});
     TallLadder({kRouteX, kLedgeTop, 22.5f});
     Deck(scene, "RouteDeckA", kRouteX, 4.0f, kDeckA, 24.6f, 34.0f);
-    Place("RouteJumpPad", kJumpPadTemplate, {kRouteX, kDeckA, 28.0f});
-    Deck(scene, "RouteDeckB", kRouteX, 4.0f, kDeckB, 34.0f, 77.0f);
+    Place("RouteJumpPad", kJumpPadTemplate, {kRouteX, kDeckA - 0.1f, 28.0f});  // flush with the deck
+    Deck(scene, "RouteDeckB", kRouteX, 6.0f, kDeckB, 34.0f, 77.0f);
     Place("RouteSideBar", kSideBarTemplate, {kRouteX + 1.0f, kDeckB, 46.0f});
-    Place("RouteMonkeyBars", kMonkeyBarsTemplate, {kRouteX - 0.4f, kDeckB, 56.0f});
-    Place("RouteZipline", kZiplineTemplate, {kRouteX - 0.4f, kDeckB + 1.0f, 75.0f}, kZiplineYaw);
+    // The bar's swing leaves the runner heading a little left; the rig and the rope sit on that line.
+    constexpr float kAfterBarX = kRouteX - 0.7f;
+    Place("RouteMonkeyBars", kMonkeyBarsTemplate, {kAfterBarX, kDeckB, 56.0f});
+    Place("RouteZipline", kZiplineTemplate, {kAfterBarX, kDeckB + 1.0f, 75.0f}, kZiplineYaw);
 
     // The field right of the course: a deck under the rope's end with a wall to run along on its right,
     // a low bar to slide under, then its end and the drop.
-    Deck(scene, "RouteDeckC", kFieldX, 9.0f, kDeckC, 95.0f, 160.0f);
-    Slab(scene, "RouteRunWall", {kFieldX + 5.0f, kDeckC + 3.0f, 120.0f}, {1.0f, 6.0f, 40.0f}, kWallColor);
-    Slab(scene, "RouteLowBar", {kFieldX, kDeckC + 1.15f, 146.5f}, {9.0f, 0.3f, 3.0f}, kBarColor);
-    Deck(scene, "RouteLanding", kFieldX, 10.0f, kLanding, 150.0f, 215.0f);
+    Deck(scene, "RouteDeckC", kFieldX, 9.0f, kDeckC, 95.0f, 162.0f);
+    Slab(scene, "RouteRunWall", {kFieldX + 1.0f, kDeckC + 3.0f, 120.0f}, {1.0f, 6.0f, 40.0f}, kWallColor);
+    Slab(scene, "RouteLowBar", {kFieldX, kDeckC + 1.15f, 153.5f}, {9.0f, 0.3f, 3.0f}, kBarColor);
+    Deck(scene, "RouteLanding", kFieldX, 10.0f, kLanding, 160.0f, 220.0f);
     AddFinishTrigger(scene, {kFieldX, kLanding + 1.5f, kRouteFinishZ}, {10.0f, 3.0f, 6.0f}).SetName("RouteFinish");
 }
 

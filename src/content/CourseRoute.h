@@ -11,7 +11,7 @@ namespace vl::content {
 
 // Landmarks of the route (world positions, m), shared with its input script's test.
 inline constexpr float kRouteX = 3.0f;              // the route's line up to the zipline
-inline constexpr float kRouteLadderHeight = 18.0f;  // from the ledge top
+inline constexpr float kRouteLadderHeight = 24.0f;  // from the ledge top
 inline constexpr float kRouteFinishZ = 200.0f;
 
 // Builds the route into a course scene that is being built; needs the traversal templates.

@@ -221,9 +221,17 @@ void BuildJumpPad(Entity& root) {
 }
 
 void BuildSideBar(Entity& root) {
-    Solid(root, "Pole", {0.0f, 1.1f, 0.0f}, {0.15f, 2.2f, 0.15f}, kMetal, "SideBar");
+    // The sensor names the pole, so the spline hangs under it; the pole itself is unscaled for that.
+    Entity& pole = Child(root, "Pole", {0.0f, 1.1f, 0.0f});
+    pole.SetTag("SideBar");
+    pole.Add<BoxCollider>().size = {0.15f, 2.2f, 0.15f};
+    Entity& mesh = Child(pole, "PoleMesh", Vector3::zero());
+    mesh.transform().SetLocalScale({0.15f, 2.2f, 0.15f});
+    MeshRenderer& r = mesh.Add<MeshRenderer>();
+    r.mesh = PrimitiveType::Box;
+    r.SetColor(kMetal);
     // Swings out around the pole from 2 m before it to 2 m past it; the player keeps its own height.
-    Spline(root, "BarSpline", Vector3::zero(),
+    Spline(pole, "BarSpline", {0.0f, -1.1f, 0.0f},
            {{-1.0f, 1.0f, -2.0f}, {-1.4f, 1.0f, -1.0f}, {-1.4f, 1.0f, 1.0f}, {-1.4f, 1.0f, 2.0f}});
 }
 
@@ -256,11 +264,13 @@ void BuildZipline(Entity& root) {
     Entity& end = Child(root, "End", endPoint);
     rope.start = start;
     rope.end = end;
-    rope.segmentdistance = kZiplineSegment;
+    // A whole number of segments: a part-segment past the end would catch a rider flying off it again.
+    rope.segmentdistance = endPoint.magnitude() / std::round(endPoint.magnitude() / kZiplineSegment);
     rope.ColliderPrefab = kZiplineSegmentTemplate;
     rope.cube = kZiplinePoleTemplate;
-    rope.StartPos = Child(root, "StartPos", {0.9f, 1.4f, 0.0f});
-    rope.EndPos = Child(root, "EndPos", endPoint + Vector3(0.9f, 1.4f, 0.0f));
+    // Poles on the rope's left, out of the way of a rider who bears right off its end.
+    rope.StartPos = Child(root, "StartPos", {-0.9f, 1.4f, 0.0f});
+    rope.EndPos = Child(root, "EndPos", endPoint + Vector3(-0.9f, 1.4f, 0.0f));
     Spline(root, "ZiplineSpline", Vector3::zero(),
            {Vector3::zero(), endPoint / 3.0f, endPoint * (2.0f / 3.0f), endPoint});
     // The rope drawn a metre above the rider's centre, where the hands hold it.

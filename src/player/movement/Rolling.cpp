@@ -70,11 +70,18 @@ void Rolling::OnFrame() {
     }
     c->IsRolling = forwardRoll || backwardRoll || hardLand;
 
+    // The foot sensor reaches only a little below the feet and reports a physics step after it is
+    // entered, so a fast fall has already been stopped by the floor when it first reports: the first
+    // frame of contact is judged by the motion of the last frame before it.
+    Vector3 motion = c->relativeMovementUpdate;
+    const bool feetDown = c->DetectGroundSlide && c->DetectGroundSlide->Obstruction;
+    if (feetDown && !feetDownBefore_ && airborneMotion_.y < motion.y) motion = airborneMotion_;
+    feetDownBefore_ = feetDown;
+    airborneMotion_ = c->relativeMovementUpdate;
     if (c->IsAttack || c->IsDodge || secondaryIsAction_.Read(false)) return;
     if (RollReal) return;
-    const float vertical = c->relativeMovementUpdate.y;
-    const float forwardSpeed = c->relativeMovementUpdate.z;
-    const bool feetDown = c->DetectGroundSlide && c->DetectGroundSlide->Obstruction;
+    const float vertical = motion.y;
+    const float forwardSpeed = motion.z;
     if (!feetDown || c->IsParkour) return;
     if (vertical < kRollSpeed) {
         if (forwardSpeed > 0.0f) Roll("Roll");

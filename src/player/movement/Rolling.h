@@ -40,6 +40,8 @@ private:
     Ref<Rigidbody> rb_;
     Ref<CameraShaker> shaker_;
     PartnerField<bool> secondaryIsAction_{"SecondaryWeapons", "IsAction"};
+    Vector3 airborneMotion_;  // relativeMovementUpdate of the previous frame
+    bool feetDownBefore_ = false;
 };
 
 }  // namespace vl

@@ -1,0 +1,77 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TraversalFixture.h"
+#include "content/CourseRoute.h"
+#include "content/CourseScene.h"
+#include "flow/Levelmanager.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/ScriptedInputSource.h"
+
+namespace vl::testing {
+namespace {
+
+// The course input run through the engine loop: each move's flag is recorded the frame it comes on, and
+// the run must hold every move of the route in order and end in the route's finish.
+TEST_F(TraversalTest, CourseRunCompletesTheRouteWithEveryMoveInOrder) {
+    content::RegisterCourseScene(engine);
+    ASSERT_TRUE(engine.LoadNow(content::kCourseSceneName));
+    InputScriptResult loaded =
+        InputScript::LoadFile(std::string(VL_TEST_SOURCE_DIR) + "/src/content/course/course-run.json");
+    ASSERT_TRUE(loaded.ok()) << loaded.error;
+    const ScriptedInputSource input(std::move(loaded.script));
+    player = engine.scene().Find("Player");
+    ASSERT_NE(player, nullptr);
+    c = player->Get<RigidbodyFirstPersonController>();
+    Entity* finishObject = engine.scene().Find("RouteFinish");
+    ASSERT_NE(finishObject, nullptr);
+    const LevelFinish& finish = *finishObject->Get<LevelFinish>();
+    ParkourPlayer& p = parkour();
+    const BezierSpline* jumpPadSpline = p.JumppadSpline.Get();
+
+    struct Move {
+        const char* name;
+        std::function<bool()> on;
+        bool was = false;
+    };
+    std::vector<Move> moves = {
+        {"vault", [&] { return c->IsVaulting; }},
+        {"climb", [&] { return c->IsClimbing; }},
+        {"ladder", [&] { return c->IsLaddering; }},
+        {"jump pad", [&] { return p.isparkour && p.currentspline.Get() == jumpPadSpline; }},
+        {"side bar", [&] { return p.isparkour && (p.isrightbar || p.isleftbar); }},
+        {"monkey bars", [&] { return c->IsMonkeyBarring; }},
+        {"zipline", [&] { return c->IsZiplining; }},
+        {"wall run", [&] { return c->IsWallrunning; }},
+        {"slide", [&] { return c->IsSliding; }},
+        {"roll", [&] { return c->IsRolling; }},
+    };
+    std::vector<std::string> seen;
+    float rollZ = 0.0f;
+    for (int frame = 0; frame < 2100 && !finish.playerEntered(); ++frame) {
+        Run(1);
+        for (Move& m : moves) {
+            const bool on = m.on();
+            if (on && !m.was) {
+                seen.emplace_back(m.name);
+                if (std::string(m.name) == "roll") rollZ = position().z;
+            }
+            m.was = on;
+        }
+    }
+    std::string trace;
+    for (const std::string& s : seen) trace += s + ", ";
+    // Every move of the route, in its order (a move may come back, as the climb off the ladder does).
+    size_t next = 0;
+    for (const std::string& s : seen)
+        if (next < moves.size() && s == moves[next].name) ++next;
+    EXPECT_EQ(next, moves.size()) << "moves: " << trace;
+    // The roll is the landing at the foot of the drop, not a stumble on the way.
+    EXPECT_GT(rollZ, 160.0f) << trace;
+    EXPECT_TRUE(finish.playerEntered()) << "ended at " << position().z << "; moves: " << trace;
+    EXPECT_NEAR(position().z, content::kRouteFinishZ, 3.5f);
+}
+
+}  // namespace
+}  // namespace vl::testing
