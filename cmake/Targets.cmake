@@ -34,8 +34,8 @@ function(vl_test name)
     add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE vl_options vl_testmain ${ARGN})
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;VL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    # The test environment (silent audio, source folder) is set by the test main itself.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # vl_bench(NAME SOURCE DEPS...): one benchmark program.
