@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/TraversalTemplates.h"
+#include "flow/CamPrefs.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioListener.h"
@@ -13,6 +14,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Bloom.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraShake.h"
 #include "platform/render/MeshRenderer.h"
@@ -318,6 +320,9 @@ void BuildPlayer(Entity& root) {
     camera.Add<Camera>().fieldOfView = 75.0f;
     camera.Add<Animator>().SetController(kCameraControllerName);
     camera.Add<AudioListener>();
+    // The player's graphics choices: bloom from the options screen, aspect from the stored screen size.
+    camera.Add<Bloom>();
+    camera.Add<CamPrefs>();
     Entity& speedLines = Child(camera, "SpeedLines", Vector3(0.0f, 0.0f, 1.0f));
     speedLines.Add<SpeedLines>();
     c.cam = camera;

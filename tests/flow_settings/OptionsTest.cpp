@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "SettingsFixture.h"
+#include "content/PlayerTemplate.h"
 #include "flow/CamPrefs.h"
 #include "flow/Options.h"
 #include "flow/Settings.h"
 #include "flow/StoredKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Template.h"
 #include "platform/render/Bloom.h"
 #include "platform/render/Camera.h"
 
@@ -211,6 +213,21 @@ TEST_F(GraphicsOptions, CameraPreferencesFollowTheirKeysAndOtherwiseTheBloomChoi
         EXPECT_EQ(e.Get<Bloom>()->enabled(), c.enabled) << c.bloomKey << c.imageEffects;
         EXPECT_FLOAT_EQ(cam.aspect(), 2.0f);
         EXPECT_EQ(Application::ScreenWidth(), 960);
+    }
+}
+
+TEST_F(GraphicsOptions, ThePlayersCameraTakesTheBloomChoice) {
+    content::RegisterPlayerTemplate(engine);
+    for (const char* choice : {"Yes", "No"}) {
+        engine.scene().DestroyAll();
+        SaveGame::Instance().ImageEffects = choice;
+        Entity* player = Spawn("Player");
+        ASSERT_NE(player, nullptr);
+        Run(1);
+        Entity* camera = engine.scene().FindEntityWithTag("MainCamera");
+        ASSERT_NE(camera, nullptr);
+        ASSERT_NE(camera->Get<Bloom>(), nullptr);
+        EXPECT_EQ(camera->Get<Bloom>()->enabled(), std::string(choice) == "Yes") << choice;
     }
 }
 
