@@ -230,7 +230,9 @@ public:
     void DrawButton(const OnScreenButton& button, const Rect& r, float scale) {
         const Color color = button.isHeld() ? button.pressedColor : button.color;
         const float radius = std::min(r.width, r.height) * 0.5f;
-        DrawCircle(r.center(), radius, color);
+        // A see-through disc inside a solid ring, like the stick, so the label and the world stay readable.
+        DrawCircle(r.center(), radius, Scaled(color, 0.35f));
+        DrawCircle(r.center(), radius, color, std::max(1.0f, 3.0f * scale));
         if (!button.icon.empty()) {
             const float inset = radius * 0.6f;
             const Vector2 c = r.center();

@@ -131,7 +131,7 @@ TEST_F(DrawList, TouchControlsDrawOnlyWhileVisible) {
     EXPECT_EQ(Texts(Build()), (std::vector<std::string>{"Fire"}));
     std::size_t circles = 0;
     for (const UiDrawCommand& cmd : Build().commands) circles += cmd.kind == UiDrawKind::Circle;
-    EXPECT_EQ(circles, 1u);
+    EXPECT_EQ(circles, 2u);  // the button's disc and ring; the transparent stick draws none
     OnScreenControls::SetVisible(false);
     EXPECT_TRUE(Build().commands.empty());
     OnScreenControls::SetVisible(true);
