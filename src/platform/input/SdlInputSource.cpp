@@ -27,6 +27,26 @@ SdlInputSource::~SdlInputSource() {
     for (void* c : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
 }
 
+InputDevice SdlInputSource::DeviceOf(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: return InputDevice::Keyboard;
+        case SDL_MOUSEMOTION: return event.motion.which == SDL_TOUCH_MOUSEID ? InputDevice::Touch : InputDevice::Mouse;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return event.button.which == SDL_TOUCH_MOUSEID ? InputDevice::Touch : InputDevice::Mouse;
+        case SDL_MOUSEWHEEL: return event.wheel.which == SDL_TOUCH_MOUSEID ? InputDevice::Touch : InputDevice::Mouse;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: return InputDevice::Touch;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: return InputDevice::Gamepad;
+        case SDL_CONTROLLERAXISMOTION:
+            return Mathf::Abs(static_cast<float>(event.caxis.value) / kAxisFullScale) >= kStickDeadZone ? InputDevice::Gamepad
+                                                                                                      : InputDevice::None;
+        default: return InputDevice::None;
+    }
+}
+
 int SdlInputSource::MapKey(int sdlKeycode) {
     if (sdlKeycode >= SDLK_a && sdlKeycode <= SDLK_z) return sdlKeycode;  // both lower-case ASCII
     if (sdlKeycode >= SDLK_0 && sdlKeycode <= SDLK_9) return sdlKeycode;

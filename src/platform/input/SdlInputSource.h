@@ -15,6 +15,9 @@ union SDL_Event;
 
 namespace vl {
 
+// The kind of device an event came from; None for events that are not a player's input.
+enum class InputDevice { None, Keyboard, Mouse, Touch, Gamepad };
+
 class SdlInputSource {
 public:
     static constexpr float kStickDeadZone = 0.2f;     // of full deflection
@@ -32,6 +35,9 @@ public:
     // Applies the cursor lock requested through Input (relative mouse mode); call once per frame.
     void ApplyCursorLock();
 
+    // Mouse events SDL synthesizes from touches count as Touch; stick and trigger movement inside
+    // the dead zone as None, so a resting pad does not claim to be in use.
+    [[nodiscard]] static InputDevice DeviceOf(const SDL_Event& event);
     // Maps a keyboard key (SDL_Keycode) to a key code; KeyCode::kNone when unmapped.
     [[nodiscard]] static int MapKey(int sdlKeycode);
     // Maps a controller button (SDL_GameControllerButton) to a key code; kNone when it has none.
