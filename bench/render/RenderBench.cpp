@@ -5,90 +5,30 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Random.h"
-#include "platform/render/Bloom.h"
-#include "platform/render/Camera.h"
-#include "platform/render/GameWindow.h"
-#include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderSettings.h"
+#include "BenchScene.h"
 
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace {
 
-using namespace vl;
+using vl::bench::BenchScene;
 
-constexpr int kPrimitives = 2000;
-
-struct Fixture {
-    Engine engine;
-    std::unique_ptr<GameWindow> window;
-    Camera* camera = nullptr;
-    std::shared_ptr<Material> contour;
-    std::string error;
-
-    Fixture() {
-        WindowOptions options;
-        options.width = 1280;
-        options.height = 720;
-        options.hidden = true;
-        options.vsync = false;
-        window = GameWindow::Open(engine, options, error);
-        if (!window) return;
-        Scene& scene = engine.scene();
-        Entity& cam = scene.CreateEntity("Camera");
-        cam.SetTag("MainCamera");
-        cam.transform().SetPosition({0.0f, 12.0f, -30.0f});
-        cam.transform().SetEulerAngles({20.0f, 0.0f, 0.0f});
-        camera = &cam.Add<Camera>();
-        Entity& sun = scene.CreateEntity("Sun");
-        sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
-        sun.Add<Light>(LightType::Directional);
-        RenderSettings::Of(scene).fog = true;
-        Random::SetSeed(7);
-        const PrimitiveType kinds[] = {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Capsule,
-                                       PrimitiveType::Cylinder};
-        // Content shares a handful of materials, as the game's levels do.
-        std::vector<std::shared_ptr<Material>> materials;
-        for (int i = 0; i < 8; ++i)
-            materials.push_back(Material::Create({Random::Value(), Random::Value(), Random::Value(), 1.0f}));
-        for (int i = 0; i < kPrimitives; ++i) {
-            Entity& e = scene.CreateEntity("Prop");
-            e.transform().SetPosition({Random::Range(-40.0f, 40.0f), Random::Range(0.0f, 10.0f), Random::Range(0.0f, 80.0f)});
-            e.transform().SetEulerAngles({0.0f, Random::Range(0.0f, 360.0f), 0.0f});
-            e.Add<MeshRenderer>(kinds[i % 4], materials[static_cast<size_t>(i % 8)]);
-        }
-        contour = Material::Create(Color::white(), std::string(Shaders::Contour));
-        contour->SetColor("_Color0", Color::clear());
-        contour->SetColor("_Color1", Color::black());
-    }
-};
-
-Fixture& Shared() {
-    static Fixture f;
+BenchScene& Shared() {
+    static BenchScene f;
     return f;
 }
 
 void BM_Frame(benchmark::State& state) {
-    Fixture& f = Shared();
+    BenchScene& f = Shared();
     if (!f.window) {
         state.SkipWithError(("no OpenGL window: " + f.error).c_str());
         return;
     }
-    const bool bloom = state.range(0) != 0;
-    const bool contour = state.range(1) != 0;
-    Bloom* b = f.camera->entity().Get<Bloom>();
-    if (bloom && b == nullptr) b = &f.camera->entity().Add<Bloom>();
-    if (b != nullptr) b->SetEnabled(bloom);
-    f.camera->RemoveImagePass(*f.contour);
-    if (contour) f.camera->AddImagePass(f.contour);
-    for (int i = 0; i < 3; ++i) {
+    f.SetPasses(state.range(0) != 0, state.range(1) != 0);
+    // Enough frames for the driver to build its shader variants before timing starts.
+    for (int i = 0; i < 10; ++i) {
         f.window->Draw();
         glFinish();
     }

@@ -10,9 +10,30 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/UiPainter.h"
+#include "platform/ui/OnScreenControls.h"
 #include "platform/ui/UiInput.h"
 
 namespace vl {
+namespace {
+bool g_touchControlsForced = false;
+}  // namespace
+
+void GameWindow::SetTouchControlsForced(bool forced) {
+    g_touchControlsForced = forced;
+    if (forced) OnScreenControls::SetVisible(true);
+}
+
+bool GameWindow::TouchControlsForced() { return g_touchControlsForced; }
+
+void GameWindow::FollowDevice(const SDL_Event& event) {
+    switch (SdlInputSource::DeviceOf(event)) {
+        case InputDevice::Touch: OnScreenControls::SetVisible(true); break;
+        case InputDevice::Keyboard:
+        case InputDevice::Gamepad: OnScreenControls::SetVisible(g_touchControlsForced); break;
+        case InputDevice::Mouse:
+        case InputDevice::None: break;
+    }
+}
 
 GameWindow::GameWindow(Engine& engine) : engine_(&engine) {}
 
@@ -64,6 +85,7 @@ void GameWindow::FollowResolutionRequests() {
 }
 
 void GameWindow::HandleEvent(const SDL_Event& event) {
+    FollowDevice(event);
     if (event.type == SDL_QUIT) {
         quit_ = true;
         return;

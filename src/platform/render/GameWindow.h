@@ -3,6 +3,8 @@
 //
 // Desktop keys beyond the input layer's own mapping: F1 toggles the inspector, F11 full screen,
 // Escape frees a locked cursor, and the left mouse button fires (key 103) while the cursor is locked.
+// The on-screen touch controls hide when a key or a pad is used and show again on a touch; the
+// mouse can work them, so it changes nothing.
 #pragma once
 
 #include <chrono>
@@ -59,10 +61,16 @@ public:
     // The size the 3D image is drawn at this frame.
     [[nodiscard]] RenderResolution::Size renderSize() const;
 
+    // Keeps the on-screen controls shown whatever device is in use (a player setting).
+    // Application-wide, off by default.
+    static void SetTouchControlsForced(bool forced);
+    [[nodiscard]] static bool TouchControlsForced();
+
 private:
     explicit GameWindow(Engine& engine);
     void FollowResolutionRequests();
     void ReportScreenSize();
+    static void FollowDevice(const SDL_Event& event);
 
     Engine* engine_ = nullptr;
     std::unique_ptr<Window> window_;

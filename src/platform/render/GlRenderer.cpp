@@ -122,8 +122,34 @@ struct MeshBuffers {
     GLsizei indexCount = 0;
 };
 
+// Per-frame vertex data in a ring of buffers filled in place. Orphaning one buffer instead makes
+// software drivers allocate fresh storage on every upload; a copy is reused only after the
+// others, long after the frame that drew from it.
+struct StreamBuffer {
+    static constexpr int kCopies = 4;
+    std::array<GLuint, kCopies> ids{};
+    std::array<GLsizeiptr, kCopies> capacity{};
+    int next = 0;
+
+    void Create() { glGenBuffers(kCopies, ids.data()); }
+    void Free() {
+        glDeleteBuffers(kCopies, ids.data());
+        ids.fill(0);
+    }
+    // Leaves the filled copy bound to GL_ARRAY_BUFFER.
+    void Upload(const void* data, GLsizeiptr bytes) {
+        const auto i = static_cast<size_t>(next);
+        next = (next + 1) % kCopies;
+        glBindBuffer(GL_ARRAY_BUFFER, ids[i]);
+        if (bytes > capacity[i]) capacity[i] = std::max(bytes, capacity[i] * 2);
+        glBufferData(GL_ARRAY_BUFFER, capacity[i], nullptr, GL_STREAM_DRAW);
+        if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
+    }
+};
+
 struct Batch {
     PrimitiveType mesh = PrimitiveType::Box;
+    int lod = 0;
     bool unlit = false;
     int first = 0;  // instance index
     int count = 0;
@@ -146,24 +172,23 @@ struct GlRenderer::Impl {
     struct {
         GLint color, depth, normal, texel, background, foreground, lower, upper, nearPlane, farPlane;
     } contour{};
-    GLint brightColor = -1, brightThreshold = -1, blurColor = -1, blurStep = -1;
+    GLint brightColor = -1, brightThreshold = -1, brightSourceTexel = -1, blurColor = -1, blurStep = -1;
     GLint compColor = -1, compBloom = -1, compBloomIntensity = -1;
 
-    std::array<MeshBuffers, kPrimitiveCount> meshes{};
-    GLuint instanceVbo = 0;
-    GLsizeiptr instanceCapacity = 0;
+    std::array<MeshBuffers, kPrimitiveCount * kLodCount> meshes{};
+    StreamBuffer instanceVbo;
     GLuint emptyVao = 0;
-    GLuint worldVao = 0, worldVbo = 0;
-    GLsizeiptr worldCapacity = 0;
-    GLuint overlayVao = 0, overlayVbo = 0;
-    GLsizeiptr overlayCapacity = 0;
+    GLuint worldVao = 0;
+    StreamBuffer worldVbo;
+    GLuint overlayVao = 0;
+    StreamBuffer overlayVbo;
 
     // Scene target: colour, view normals and depth at the render resolution.
     GLuint sceneFbo = 0;
     Texture sceneColor, sceneNormal, sceneDepth;
     int sceneWidth = 0, sceneHeight = 0;
     Target pass;          // image pass ping-pong, render resolution
-    Target bloomA, bloomB;  // half resolution
+    Target bloomA, bloomB;  // quarter resolution: the blur hides the difference
     Texture black;        // bloom input when bloom is off
 
     std::vector<float> instanceData;
@@ -175,7 +200,6 @@ struct GlRenderer::Impl {
     bool Init(std::string& error);
     void Free();
     void EnsureTargets(int w, int h);
-    static void Upload(GLuint vbo, GLsizeiptr& capacity, const void* data, GLsizeiptr bytes);
     int DrawMeshes(const std::vector<DrawItem>& items, const RenderView& view, int& instances);
     void SetMeshUniforms(const RenderView& view, const Matrix4x4& viewProj);
     void BuildParticlesAndLines(const RenderView& view, const Camera& camera);
@@ -206,15 +230,16 @@ bool GlRenderer::Impl::Init(std::string& error) {
                U(c, "uForeground"), U(c, "uLower"), U(c, "uUpper"), U(c, "uNear"), U(c, "uFar")};
     brightColor = U(brightProgram, "uColor");
     brightThreshold = U(brightProgram, "uThreshold");
+    brightSourceTexel = U(brightProgram, "uSourceTexel");
     blurColor = U(blurProgram, "uColor");
     blurStep = U(blurProgram, "uStep");
     compColor = U(compositeProgram, "uColor");
     compBloom = U(compositeProgram, "uBloom");
     compBloomIntensity = U(compositeProgram, "uBloomIntensity");
 
-    glGenBuffers(1, &instanceVbo);
-    for (int i = 0; i < kPrimitiveCount; ++i) {
-        const MeshData& data = PrimitiveMesh(static_cast<PrimitiveType>(i));
+    instanceVbo.Create();
+    for (int i = 0; i < kPrimitiveCount * kLodCount; ++i) {
+        const MeshData& data = PrimitiveMesh(static_cast<PrimitiveType>(i / kLodCount), i % kLodCount);
         MeshBuffers& b = meshes[static_cast<size_t>(i)];
         std::vector<float> interleaved;
         interleaved.reserve(data.positions.size() * 6);
@@ -238,7 +263,6 @@ bool GlRenderer::Impl::Init(std::string& error) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                      data.indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         for (GLuint a = 2; a <= 6; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
@@ -248,25 +272,16 @@ bool GlRenderer::Impl::Init(std::string& error) {
 
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &worldVao);
-    glGenBuffers(1, &worldVbo);
+    worldVbo.Create();
     glBindVertexArray(worldVao);
-    glBindBuffer(GL_ARRAY_BUFFER, worldVbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), reinterpret_cast<const void*>(3 * sizeof(float)));
     glGenVertexArrays(1, &overlayVao);
-    glGenBuffers(1, &overlayVbo);
+    overlayVbo.Create();
     glBindVertexArray(overlayVao);
-    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
-                          reinterpret_cast<const void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
-                          reinterpret_cast<const void*>(4 * sizeof(float)));
     glBindVertexArray(0);
 
     black.Make(1, 1, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_NEAREST);
@@ -289,12 +304,12 @@ void GlRenderer::Impl::Free() {
         glDeleteBuffers(1, &b.vbo);
         glDeleteBuffers(1, &b.ebo);
     }
-    glDeleteBuffers(1, &instanceVbo);
+    instanceVbo.Free();
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &worldVao);
-    glDeleteBuffers(1, &worldVbo);
+    worldVbo.Free();
     glDeleteVertexArrays(1, &overlayVao);
-    glDeleteBuffers(1, &overlayVbo);
+    overlayVbo.Free();
     sceneColor.Free();
     sceneNormal.Free();
     sceneDepth.Free();
@@ -316,22 +331,10 @@ void GlRenderer::Impl::EnsureTargets(int w, int h) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, sceneNormal.id, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, sceneDepth.id, 0);
     pass.Make(w, h);
-    bloomA.Make(std::max(1, w / 2), std::max(1, h / 2));
-    bloomB.Make(std::max(1, w / 2), std::max(1, h / 2));
+    bloomA.Make(std::max(1, w / 4), std::max(1, h / 4));
+    bloomB.Make(std::max(1, w / 4), std::max(1, h / 4));
     sceneWidth = w;
     sceneHeight = h;
-}
-
-// Buffers grow to the largest frame seen, then are only refilled.
-void GlRenderer::Impl::Upload(GLuint vbo, GLsizeiptr& capacity, const void* data, GLsizeiptr bytes) {
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    if (bytes > capacity) {
-        capacity = std::max(bytes, capacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
-    } else {
-        glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);  // orphan: no stall on the last frame
-    }
-    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
 }
 
 void GlRenderer::Impl::SetMeshUniforms(const RenderView& view, const Matrix4x4& viewProj) {
@@ -371,34 +374,41 @@ int GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const Rende
     instanceData.clear();
     batches.clear();
     for (const DrawItem& item : items) {
-        const bool unlit = item.material->shader() == Shaders::Unlit;
-        if (batches.empty() || batches.back().mesh != item.mesh || batches.back().unlit != unlit)
-            batches.push_back({item.mesh, unlit, static_cast<int>(instanceData.size() / kInstanceFloats), 0});
+        const Batch& last = batches.empty() ? Batch{} : batches.back();
+        if (batches.empty() || last.mesh != item.mesh || last.lod != item.lod || last.unlit != item.unlit)
+            batches.push_back({item.mesh, item.lod, item.unlit, static_cast<int>(instanceData.size() / kInstanceFloats), 0});
         ++batches.back().count;
         instanceData.insert(instanceData.end(), std::begin(item.model.m), std::end(item.model.m));
         instanceData.insert(instanceData.end(), {item.color.r, item.color.g, item.color.b, item.color.a});
     }
-    Upload(instanceVbo, instanceCapacity, instanceData.data(),
-           static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)));
+    instanceVbo.Upload(instanceData.data(), static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)));
     int calls = 0;
+    int unlitSet = -1;
+    bool culling = true;  // the caller enabled it
     for (const Batch& b : batches) {
-        const MeshBuffers& m = meshes[static_cast<size_t>(b.mesh)];
+        const MeshBuffers& m = meshes[static_cast<size_t>(static_cast<int>(b.mesh) * kLodCount + b.lod)];
         glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         const size_t base = static_cast<size_t>(b.first) * kInstanceFloats * sizeof(float);
         constexpr GLsizei stride = kInstanceFloats * sizeof(float);
         for (GLuint a = 0; a < 5; ++a)
             glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<const void*>(base + a * 4 * sizeof(float)));
-        glUniform1i(mesh.unlit, b.unlit ? 1 : 0);
+        if (unlitSet != (b.unlit ? 1 : 0)) {
+            unlitSet = b.unlit ? 1 : 0;
+            glUniform1i(mesh.unlit, unlitSet);
+        }
         // Flat primitives are seen from both sides.
         const bool flat = b.mesh == PrimitiveType::Plane || b.mesh == PrimitiveType::Quad;
-        if (flat) glDisable(GL_CULL_FACE);
+        if (flat == culling) {
+            culling = !flat;
+            if (culling) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+        }
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
-        if (flat) glEnable(GL_CULL_FACE);
         instances += b.count;
         ++calls;
     }
+    if (!culling) glEnable(GL_CULL_FACE);
     return calls;
 }
 
@@ -581,8 +591,9 @@ void GlRenderer::Render(Scene& scene, const Camera* camera, int targetWidth, int
         glUseProgram(g.worldProgram);
         glUniformMatrix4fv(g.worldViewProj, 1, GL_FALSE, viewProj.m);
         glBindVertexArray(g.worldVao);
-        Impl::Upload(g.worldVbo, g.worldCapacity, g.worldVerts.data(),
-                     static_cast<GLsizeiptr>(g.worldVerts.size() * sizeof(WorldVertex)));
+        g.worldVbo.Upload(g.worldVerts.data(), static_cast<GLsizeiptr>(g.worldVerts.size() * sizeof(WorldVertex)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), nullptr);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), reinterpret_cast<const void*>(3 * sizeof(float)));
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.worldVerts.size()));
         ++calls;
     }
@@ -632,11 +643,13 @@ void GlRenderer::Render(Scene& scene, const Camera* camera, int targetWidth, int
         glBindTexture(GL_TEXTURE_2D, current);
         glUniform1i(g.brightColor, 0);
         glUniform1f(g.brightThreshold, view_.bloomThreshold);
+        glUniform2f(g.brightSourceTexel, 1.0f / static_cast<float>(rw), 1.0f / static_cast<float>(rh));
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glUseProgram(g.blurProgram);
         glUniform1i(g.blurColor, 0);
-        const float sx = 1.0f / static_cast<float>(g.bloomA.width);
-        const float sy = 1.0f / static_cast<float>(g.bloomA.height);
+        // Half a quarter-size texel per step keeps the glow's reach on screen.
+        const float sx = 0.5f / static_cast<float>(g.bloomA.width);
+        const float sy = 0.5f / static_cast<float>(g.bloomA.height);
         for (int i = 0; i < 2; ++i) {
             glBindFramebuffer(GL_FRAMEBUFFER, g.bloomB.fbo);
             glBindTexture(GL_TEXTURE_2D, g.bloomA.color.id);
@@ -687,8 +700,10 @@ void GlRenderer::Render(Scene& scene, const Camera* camera, int targetWidth, int
         glEnable(GL_BLEND);
         glUseProgram(g.overlayProgram);
         glBindVertexArray(g.overlayVao);
-        Impl::Upload(g.overlayVbo, g.overlayCapacity, g.overlayVerts.data(),
-                     static_cast<GLsizeiptr>(g.overlayVerts.size() * sizeof(OverlayVertex)));
+        g.overlayVbo.Upload(g.overlayVerts.data(), static_cast<GLsizeiptr>(g.overlayVerts.size() * sizeof(OverlayVertex)));
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), nullptr);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<const void*>(2 * sizeof(float)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<const void*>(4 * sizeof(float)));
         if (speedLineVerts > 0) {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glUniform1i(g.overlayMode, 0);

@@ -21,7 +21,11 @@ void main() {
     mat4 m = mat4(aM0, aM1, aM2, aM3);
     vec4 w = m * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = normalize(transpose(inverse(mat3(m))) * aNormal);
+    // The cofactor matrix is the inverse transpose up to a factor, and the normal is normalised
+    // anyway; the determinant's sign keeps mirrored objects facing out.
+    mat3 l = mat3(m);
+    mat3 cof = mat3(cross(l[1], l[2]), cross(l[2], l[0]), cross(l[0], l[1]));
+    vNormal = normalize(cof * aNormal) * (dot(l[0], cof[0]) < 0.0 ? -1.0 : 1.0);
     vViewNormal = mat3(uView) * vNormal;
     vColor = aColor;
     gl_Position = uViewProj * w;
@@ -185,9 +189,15 @@ inline constexpr const char* kBrightFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uColor;
 uniform float uThreshold;
+uniform vec2 uSourceTexel;
 out vec4 oColor;
+// Four bilinear taps cover the 4x4 source pixels under one output pixel, so a small bright
+// thing does not flicker as it moves.
 void main() {
-    vec3 c = texture(uColor, vUv).rgb;
+    vec3 c = 0.25 * (texture(uColor, vUv + uSourceTexel * vec2(-1.0, -1.0)).rgb +
+                     texture(uColor, vUv + uSourceTexel * vec2(1.0, -1.0)).rgb +
+                     texture(uColor, vUv + uSourceTexel * vec2(-1.0, 1.0)).rgb +
+                     texture(uColor, vUv + uSourceTexel * vec2(1.0, 1.0)).rgb);
     float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
     oColor = vec4(c * smoothstep(uThreshold, uThreshold + 0.2, l), 1.0);
 }

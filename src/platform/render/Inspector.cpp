@@ -4,6 +4,7 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "platform/core/Scene.h"
@@ -18,7 +19,11 @@ void FieldEditor(const FieldInfo& field, Component& c) {
     switch (field.kind) {
         case FieldKind::Bool: ImGui::Checkbox(label, field.As<bool>(c)); break;
         case FieldKind::Int: ImGui::DragInt(label, field.As<int>(c)); break;
-        case FieldKind::Float: ImGui::DragFloat(label, field.As<float>(c), 0.05f); break;
+        case FieldKind::Float: {
+            float value = *field.As<float>(c);
+            if (ImGui::DragFloat(label, &value, 0.05f)) Inspector::EditFloat(c, field.name, value);
+            break;
+        }
         case FieldKind::Double: ImGui::InputDouble(label, field.As<double>(c)); break;
         case FieldKind::String: ImGui::InputText(label, field.As<std::string>(c)); break;
         case FieldKind::Vector2: ImGui::DragFloat2(label, &field.As<Vector2>(c)->x, 0.05f); break;
@@ -34,12 +39,42 @@ void FieldEditor(const FieldInfo& field, Component& c) {
     }
 }
 
-void TypeFields(const TypeInfo& type, Component& c) {
-    if (type.Base() != nullptr) TypeFields(*type.Base(), c);
-    for (const FieldInfo& f : type.Fields()) FieldEditor(f, c);
+void AddFields(const TypeInfo& type, std::vector<const FieldInfo*>& out) {
+    if (type.Base() != nullptr) AddFields(*type.Base(), out);
+    for (const FieldInfo& f : type.Fields()) out.push_back(&f);
+}
+
+void AddRows(Entity& entity, int depth, std::vector<InspectorRow>& rows) {
+    rows.push_back({&entity, depth});
+    for (Transform* child : entity.transform().children())
+        if (child != nullptr && !child->entity().IsDestroyed()) AddRows(child->entity(), depth + 1, rows);
 }
 
 }  // namespace
+
+void Inspector::ListTree(Scene& scene, std::vector<InspectorRow>& rows) {
+    rows.clear();
+    for (Entity* root : scene.roots())
+        if (root != nullptr && !root->IsDestroyed()) AddRows(*root, 0, rows);
+}
+
+void Inspector::ListFields(const Component& component, std::vector<const FieldInfo*>& fields) {
+    fields.clear();
+    AddFields(component.GetType(), fields);
+}
+
+bool Inspector::EditFloat(Component& component, std::string_view name, float value) {
+    std::vector<const FieldInfo*> fields;
+    ListFields(component, fields);
+    for (const FieldInfo* f : fields) {
+        if (f->name != name) continue;
+        float* target = f->As<float>(component);
+        if (target == nullptr) return false;
+        *target = value;
+        return true;
+    }
+    return false;
+}
 
 void Inspector::RecordFrame(float frameMilliseconds, float physicsMilliseconds) {
     frameMs_[static_cast<size_t>(head_)] = frameMilliseconds;
@@ -49,18 +84,32 @@ void Inspector::RecordFrame(float frameMilliseconds, float physicsMilliseconds) 
 
 void Inspector::Select(Entity* entity) { selected_ = entity; }
 
-void Inspector::DrawTree(Entity& entity) {
-    ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
-    if (entity.transform().childCount() == 0) flags |= ImGuiTreeNodeFlags_Leaf;
-    if (selected_.Get() == &entity) flags |= ImGuiTreeNodeFlags_Selected;
-    if (!entity.activeInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.55f, 0.55f, 0.55f, 1.0f));
-    const bool open = ImGui::TreeNodeEx(static_cast<void*>(&entity), flags, "%s", entity.name().c_str());
-    if (!entity.activeInHierarchy()) ImGui::PopStyleColor();
-    if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) selected_ = &entity;
-    if (open) {
-        for (Transform* child : entity.transform().children()) DrawTree(child->entity());
-        ImGui::TreePop();
+// Walks the flat tree: rows under a closed node are skipped, and each open node is popped once
+// the rows below it end.
+void Inspector::DrawTree() {
+    constexpr int kNone = std::numeric_limits<int>::max();
+    int open = 0;           // tree nodes pushed, which is the depth of the next child
+    int closedAt = kNone;   // depth of the closed node whose rows are skipped
+    for (const InspectorRow& row : rows_) {
+        if (row.depth > closedAt) continue;
+        closedAt = kNone;
+        while (open > row.depth) {
+            ImGui::TreePop();
+            --open;
+        }
+        Entity& entity = *row.entity;
+        ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
+        if (entity.transform().childCount() == 0) flags |= ImGuiTreeNodeFlags_Leaf;
+        if (selected_.Get() == &entity) flags |= ImGuiTreeNodeFlags_Selected;
+        const bool dim = !entity.activeInHierarchy();
+        if (dim) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.55f, 0.55f, 0.55f, 1.0f));
+        const bool isOpen = ImGui::TreeNodeEx(static_cast<void*>(&entity), flags, "%s", entity.name().c_str());
+        if (dim) ImGui::PopStyleColor();
+        if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) selected_ = &entity;
+        if (isOpen) ++open;
+        else closedAt = row.depth;
     }
+    while (open-- > 0) ImGui::TreePop();
 }
 
 void Inspector::DrawEntity(Entity& entity) {
@@ -86,7 +135,8 @@ void Inspector::DrawEntity(Entity& entity) {
         if (ImGui::CollapsingHeader(type.Name().c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
             bool enabled = c.enabled();
             if (ImGui::Checkbox("enabled", &enabled)) c.SetEnabled(enabled);
-            TypeFields(type, c);
+            ListFields(c, fields_);
+            for (const FieldInfo* f : fields_) FieldEditor(*f, c);
             if (auto* renderer = dynamic_cast<MeshRenderer*>(&c)) {
                 Color color = renderer->color();
                 if (ImGui::ColorEdit4("colour", &color.r)) renderer->SetColor(color);
@@ -113,8 +163,8 @@ void Inspector::Draw(Scene& scene) {
         ImGui::Text("scene %s (%d), %zu entities", scene.name().c_str(), scene.buildIndex(), scene.EntityCount());
         ImGui::Separator();
         if (ImGui::BeginChild("tree", ImVec2(0, 180), true)) {
-            for (Entity* root : scene.roots())
-                if (root != nullptr && !root->IsDestroyed()) DrawTree(*root);
+            ListTree(scene, rows_);
+            DrawTree();
         }
         ImGui::EndChild();
         if (Entity* e = selected_.Get()) DrawEntity(*e);

@@ -3,13 +3,22 @@
 #pragma once
 
 #include <array>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/Ref.h"
 
 namespace vl {
 
+class Component;
 class Entity;
 class Scene;
+struct FieldInfo;
+
+struct InspectorRow {
+    Entity* entity = nullptr;
+    int depth = 0;  // 0 for a root
+};
 
 class Inspector {
 public:
@@ -26,12 +35,23 @@ public:
     // Builds the overlay's windows; call between UiPainter::BeginFrame and EndFrame.
     void Draw(Scene& scene);
 
+    // What the overlay shows and edits, shared by its drawing and by tests.
+    // The scene tree: roots in scene order, each followed by its descendants, depth first.
+    static void ListTree(Scene& scene, std::vector<InspectorRow>& rows);
+    // A component's editable fields, its base types' first.
+    static void ListFields(const Component& component, std::vector<const FieldInfo*>& fields);
+    // Sets a float field as its editor does; false, changing nothing, for an unknown name or a
+    // field of another kind.
+    static bool EditFloat(Component& component, std::string_view field, float value);
+
 private:
-    void DrawTree(Entity& entity);
+    void DrawTree();
     void DrawEntity(Entity& entity);
 
     bool visible_ = false;
     Ref<Entity> selected_;
+    std::vector<InspectorRow> rows_;            // kept so an open overlay does not allocate
+    std::vector<const FieldInfo*> fields_;
     std::array<float, kHistory> frameMs_{};
     std::array<float, kHistory> physicsMs_{};
     int head_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -8,8 +9,15 @@
 namespace vl {
 namespace {
 
-constexpr int kSegments = 24;  // around the y axis
-constexpr int kRings = 16;     // pole to pole
+// Per level: segments around the y axis and rings pole to pole (even, so the capsule can split
+// at its equator).
+struct Tessellation {
+    int segments;
+    int rings;
+};
+constexpr std::array<Tessellation, kLodCount> kTessellation{{{24, 16}, {16, 10}, {10, 6}}};
+// Silhouette error of n segments is r (1 - cos(pi / n)); these radii keep it near one pixel.
+constexpr std::array<float, kLodCount - 1> kLodRadiusPixels{{50.0f, 20.0f}};
 
 void AddVertex(MeshData& m, const Vector3& p, const Vector3& n) {
     m.positions.push_back(p);
@@ -61,50 +69,55 @@ MeshData MakeBox() {
 
 // A sphere of radius 0.5 whose upper half is lifted by `halfStretch` and lower half lowered by it:
 // 0 gives the sphere, 0.5 the 2 m capsule.
-MeshData MakeRoundBody(float halfStretch) {
+MeshData MakeRoundBody(float halfStretch, Tessellation t) {
+    const int segments = t.segments;
+    const int ringCount = t.rings;
     MeshData m;
-    const int rings = halfStretch > 0.0f ? kRings + 1 : kRings;  // the capsule repeats its equator
+    const int rings = halfStretch > 0.0f ? ringCount + 1 : ringCount;  // the capsule repeats its equator
     for (int r = 0; r <= rings; ++r) {
         int ring = r;
         float lift = halfStretch;
-        if (halfStretch > 0.0f && r > kRings / 2) {
+        if (halfStretch > 0.0f && r > ringCount / 2) {
             ring = r - 1;
             lift = -halfStretch;
         }
-        const float theta = static_cast<float>(ring) / static_cast<float>(kRings) * Mathf::PI;
-        for (int s = 0; s <= kSegments; ++s) {
-            const float phi = static_cast<float>(s) / static_cast<float>(kSegments) * 2.0f * Mathf::PI;
+        const float theta = static_cast<float>(ring) / static_cast<float>(ringCount) * Mathf::PI;
+        for (int s = 0; s <= segments; ++s) {
+            const float phi = static_cast<float>(s) / static_cast<float>(segments) * 2.0f * Mathf::PI;
             const Vector3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
             AddVertex(m, n * 0.5f + Vector3{0.0f, lift, 0.0f}, n);
         }
     }
-    const std::uint32_t stride = kSegments + 1;
+    const auto stride = static_cast<std::uint32_t>(segments + 1);
+    // The pole rows meet in a point, so half of each of their quads would be a sliver of nothing.
     for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < kSegments; ++s) {
+        for (int s = 0; s < segments; ++s) {
             const std::uint32_t a = static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
-            AddQuad(m, a, a + 1, a + stride + 1, a + stride);
+            if (r != 0) m.indices.insert(m.indices.end(), {a, a + 1, a + stride + 1});
+            if (r != rings - 1) m.indices.insert(m.indices.end(), {a, a + stride + 1, a + stride});
         }
     return m;
 }
 
-MeshData MakeCylinder() {
+MeshData MakeCylinder(Tessellation t) {
+    const int segments = t.segments;
     MeshData m;
-    for (int s = 0; s <= kSegments; ++s) {
-        const float phi = static_cast<float>(s) / static_cast<float>(kSegments) * 2.0f * Mathf::PI;
+    for (int s = 0; s <= segments; ++s) {
+        const float phi = static_cast<float>(s) / static_cast<float>(segments) * 2.0f * Mathf::PI;
         const Vector3 n{std::cos(phi), 0.0f, std::sin(phi)};
         AddVertex(m, n * 0.5f + Vector3{0.0f, 1.0f, 0.0f}, n);
         AddVertex(m, n * 0.5f + Vector3{0.0f, -1.0f, 0.0f}, n);
     }
-    for (std::uint32_t s = 0; s < kSegments; ++s) AddQuad(m, s * 2, s * 2 + 2, s * 2 + 3, s * 2 + 1);
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) AddQuad(m, s * 2, s * 2 + 2, s * 2 + 3, s * 2 + 1);
     for (float y : {1.0f, -1.0f}) {
         const Vector3 n{0.0f, y, 0.0f};
         const auto centre = static_cast<std::uint32_t>(m.positions.size());
         AddVertex(m, {0.0f, y, 0.0f}, n);
-        for (int s = 0; s <= kSegments; ++s) {
-            const float phi = static_cast<float>(s) / static_cast<float>(kSegments) * 2.0f * Mathf::PI;
+        for (int s = 0; s <= segments; ++s) {
+            const float phi = static_cast<float>(s) / static_cast<float>(segments) * 2.0f * Mathf::PI;
             AddVertex(m, {std::cos(phi) * 0.5f, y, std::sin(phi) * 0.5f}, n);
         }
-        for (std::uint32_t s = 0; s < kSegments; ++s) m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
+        for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
     }
     return m;
 }
@@ -120,29 +133,48 @@ MeshData MakeFlat(float size, const Vector3& normal, const Vector3& u, const Vec
     return m;
 }
 
-MeshData Build(PrimitiveType type) {
+MeshData Build(PrimitiveType type, int lod) {
+    const Tessellation t = kTessellation[static_cast<size_t>(lod)];
     MeshData m;
     switch (type) {
         case PrimitiveType::Box: m = MakeBox(); break;
-        case PrimitiveType::Sphere: m = MakeRoundBody(0.0f); break;
-        case PrimitiveType::Capsule: m = MakeRoundBody(0.5f); break;
-        case PrimitiveType::Cylinder: m = MakeCylinder(); break;
+        case PrimitiveType::Sphere: m = MakeRoundBody(0.0f, t); break;
+        case PrimitiveType::Capsule: m = MakeRoundBody(0.5f, t); break;
+        case PrimitiveType::Cylinder: m = MakeCylinder(t); break;
         case PrimitiveType::Plane: m = MakeFlat(10.0f, Vector3::up(), Vector3::right(), Vector3::forward()); break;
         case PrimitiveType::Quad: m = MakeFlat(1.0f, Vector3::back(), Vector3::right(), Vector3::up()); break;
     }
     FixWinding(m);
     FinishBounds(m);
+    // Coarse rings can miss the widest points; bounds are the true shape's so culling and levels
+    // never depend on the tessellation.
+    if (PrimitiveHasLevels(type)) {
+        const float halfHeight = type == PrimitiveType::Sphere ? 0.5f : 1.0f;
+        m.boundsMin = {-0.5f, -halfHeight, -0.5f};
+        m.boundsMax = {0.5f, halfHeight, 0.5f};
+    }
     return m;
 }
 
 }  // namespace
 
-const MeshData& PrimitiveMesh(PrimitiveType type) {
-    static const std::array<MeshData, kPrimitiveCount> meshes{
-        Build(PrimitiveType::Box),      Build(PrimitiveType::Sphere), Build(PrimitiveType::Capsule),
-        Build(PrimitiveType::Cylinder), Build(PrimitiveType::Plane),  Build(PrimitiveType::Quad)};
+const MeshData& PrimitiveMesh(PrimitiveType type, int lod) {
+    static const std::array<std::array<MeshData, kLodCount>, kPrimitiveCount> meshes = [] {
+        std::array<std::array<MeshData, kLodCount>, kPrimitiveCount> all;
+        for (int t = 0; t < kPrimitiveCount; ++t)
+            for (int l = 0; l < kLodCount; ++l)
+                all[static_cast<size_t>(t)][static_cast<size_t>(l)] = Build(static_cast<PrimitiveType>(t), l);
+        return all;
+    }();
     const int index = static_cast<int>(type);
-    return meshes[static_cast<size_t>(index >= 0 && index < kPrimitiveCount ? index : 0)];
+    const auto& levels = meshes[static_cast<size_t>(index >= 0 && index < kPrimitiveCount ? index : 0)];
+    return levels[static_cast<size_t>(std::clamp(lod, 0, kLodCount - 1))];
+}
+
+int PrimitiveLod(float radiusPixels) {
+    int lod = 0;
+    while (lod < kLodCount - 1 && !(radiusPixels >= kLodRadiusPixels[static_cast<size_t>(lod)])) ++lod;
+    return lod;
 }
 
 std::string_view PrimitiveName(PrimitiveType type) {

@@ -21,7 +21,16 @@ struct MeshData {
     Vector3 boundsMax;
 };
 
-[[nodiscard]] const MeshData& PrimitiveMesh(PrimitiveType type);
+// Round primitives come in kLodCount tessellations, 0 the finest; flat and boxy ones are the same
+// at every level. Bounds do not depend on the level.
+inline constexpr int kLodCount = 3;
+[[nodiscard]] const MeshData& PrimitiveMesh(PrimitiveType type, int lod = 0);
+// The level for a primitive whose bounding sphere spans `radiusPixels` on screen: each level keeps
+// the silhouette within about a pixel of the true curve.
+[[nodiscard]] int PrimitiveLod(float radiusPixels);
+[[nodiscard]] constexpr bool PrimitiveHasLevels(PrimitiveType type) {
+    return type == PrimitiveType::Sphere || type == PrimitiveType::Capsule || type == PrimitiveType::Cylinder;
+}
 [[nodiscard]] std::string_view PrimitiveName(PrimitiveType type);
 inline constexpr int kPrimitiveCount = 6;
 

@@ -18,9 +18,11 @@ public:
     [[nodiscard]] static RenderSettings& Current();
     [[nodiscard]] static RenderSettings& Of(Scene& scene);
 
-    bool fog = false;
-    Color fogColor{0.5f, 0.55f, 0.6f, 1.0f};
-    float fogDensity = 0.01f;  // per metre, exponential squared falloff, >= 0
+    // On by default: distance haze is the main depth cue of flat-coloured scenery. Its colour is
+    // near the horizon's so far things fade into the sky.
+    bool fog = true;
+    Color fogColor{0.68f, 0.77f, 0.87f, 1.0f};
+    float fogDensity = 0.012f;  // per metre, exponential squared falloff, >= 0
     Color ambientLight{0.35f, 0.37f, 0.42f, 1.0f};
     Color skyTop{0.23f, 0.45f, 0.80f, 1.0f};
     Color skyHorizon{0.70f, 0.80f, 0.90f, 1.0f};

@@ -97,6 +97,8 @@ void CollectRenderView(Scene& scene, const Camera& camera, RenderView& out) {
     Plane planes[6];
     FrustumPlanes(out.projection * out.view, planes);
 
+    // Screen pixels of a radius of one metre seen from one metre away.
+    const float radiusToPixels = out.projection.At(1, 1) * 0.5f * static_cast<float>(std::max(1, camera.pixelHeight()));
     for (MeshRenderer* r : reg.meshes) {
         const Transform& t = r->transform();
         const MeshData& mesh = PrimitiveMesh(r->mesh);
@@ -120,12 +122,19 @@ void CollectRenderView(Scene& scene, const Camera& camera, RenderView& out) {
         item.renderer = r;
         item.color = material.color();
         item.viewDepth = Vector3::Dot(centre - out.cameraPosition, out.cameraForward);
+        item.unlit = IsUnlit(material);
+        item.lod = PrimitiveHasLevels(r->mesh) && item.viewDepth > radius
+                       ? PrimitiveLod(radius * radiusToPixels / item.viewDepth)
+                       : 0;
         (item.color.a < 0.999f ? out.transparent : out.opaque).push_back(item);
     }
+    // Batches for the GPU, and near things first inside each so hidden pixels fail the depth test
+    // before they are shaded.
     std::sort(out.opaque.begin(), out.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        const int ka = static_cast<int>(a.mesh) * 2 + (IsUnlit(*a.material) ? 1 : 0);
-        const int kb = static_cast<int>(b.mesh) * 2 + (IsUnlit(*b.material) ? 1 : 0);
-        return ka < kb;
+        const int ka = (static_cast<int>(a.mesh) * kLodCount + a.lod) * 2 + (a.unlit ? 1 : 0);
+        const int kb = (static_cast<int>(b.mesh) * kLodCount + b.lod) * 2 + (b.unlit ? 1 : 0);
+        if (ka != kb) return ka < kb;
+        return a.viewDepth < b.viewDepth;
     });
     std::sort(out.transparent.begin(), out.transparent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });

@@ -27,6 +27,8 @@ struct DrawItem {
     Matrix4x4 model;
     Color color;
     float viewDepth = 0.0f;  // metres along the camera's forward
+    int lod = 0;             // tessellation level by size on screen (see PrimitiveLod)
+    bool unlit = false;
 };
 
 struct LightItem {
@@ -60,7 +62,7 @@ struct RenderView {
     float nearPlane = 0.3f;
     float farPlane = 1000.0f;
 
-    std::vector<DrawItem> opaque;       // grouped by mesh, then shader
+    std::vector<DrawItem> opaque;       // grouped by mesh, level and shader, each group front to back
     std::vector<DrawItem> transparent;  // back to front
     LightItem sun;                      // the brightest directional light (intensity 0 when none)
     bool hasSun = false;

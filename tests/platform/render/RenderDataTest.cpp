@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -164,6 +168,57 @@ TEST_F(RenderData, ViewCullsOutsideTheFrustumAndOrdersTransparentBackToFront) {
     EXPECT_EQ(view.transparent[1].renderer, &near);
 }
 
+TEST_F(RenderData, OpaqueDrawsAreBatchedByMeshAndLevelThenNearestFirst) {
+    // 800 x 600 screen, 60 degree field: a sphere's bounds span about 450 / depth pixels of radius.
+    Camera& cam = MakeCamera();
+    auto sphere = [&](float z) -> MeshRenderer& {
+        Entity& e = engine.scene().CreateEntity("Ball");
+        e.transform().SetPosition({0.0f, 0.0f, z});
+        return e.Add<MeshRenderer>(PrimitiveType::Sphere, Color::green());
+    };
+    MeshRenderer& farBall = sphere(40.0f);
+    MeshRenderer& boxFar = MakeBox({0.0f, 0.0f, 30.0f});
+    MeshRenderer& closeBall = sphere(2.0f);
+    MeshRenderer& midBall = sphere(12.0f);
+    MeshRenderer& boxNear = MakeBox({1.0f, 0.0f, 4.0f});
+    MeshRenderer& fartherBall = sphere(60.0f);
+    Gather(cam);
+    EXPECT_EQ(view.FindDraw(closeBall)->lod, 0);
+    EXPECT_EQ(view.FindDraw(midBall)->lod, 1);
+    EXPECT_EQ(view.FindDraw(farBall)->lod, 2);
+    EXPECT_EQ(view.FindDraw(boxFar)->lod, 0);  // one shape at every level: never split into batches
+    std::vector<const MeshRenderer*> order;
+    for (const DrawItem& d : view.opaque) order.push_back(d.renderer);
+    EXPECT_EQ(order, (std::vector<const MeshRenderer*>{&boxNear, &boxFar, &closeBall, &midBall, &farBall, &fartherBall}));
+}
+
+TEST(PrimitiveMeshes, CoarserLevelsHaveFewerTrianglesAndTheSameBounds) {
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder}) {
+        SCOPED_TRACE(std::string(PrimitiveName(type)));
+        for (int lod = 1; lod < kLodCount; ++lod) {
+            const MeshData& fine = PrimitiveMesh(type, lod - 1);
+            const MeshData& coarse = PrimitiveMesh(type, lod);
+            EXPECT_LT(coarse.indices.size(), fine.indices.size());
+            EXPECT_NEAR((coarse.boundsMax - fine.boundsMax).magnitude(), 0.0f, 1e-5f);
+            EXPECT_NEAR((coarse.boundsMin - fine.boundsMin).magnitude(), 0.0f, 1e-5f);
+            // Every triangle has area: none is wasted on a pole.
+            for (size_t i = 0; i + 2 < coarse.indices.size(); i += 3) {
+                const Vector3& a = coarse.positions[coarse.indices[i]];
+                const Vector3 n = Vector3::Cross(coarse.positions[coarse.indices[i + 1]] - a, coarse.positions[coarse.indices[i + 2]] - a);
+                ASSERT_GT(n.magnitude(), 1e-6f) << "triangle " << i / 3;
+            }
+        }
+    }
+    EXPECT_EQ(PrimitiveMesh(PrimitiveType::Box, 2).indices, PrimitiveMesh(PrimitiveType::Box, 0).indices);
+    // Out-of-range levels clamp rather than read past the table.
+    EXPECT_EQ(&PrimitiveMesh(PrimitiveType::Sphere, 99), &PrimitiveMesh(PrimitiveType::Sphere, kLodCount - 1));
+    EXPECT_EQ(&PrimitiveMesh(PrimitiveType::Sphere, -1), &PrimitiveMesh(PrimitiveType::Sphere, 0));
+    EXPECT_EQ(PrimitiveLod(500.0f), 0);
+    EXPECT_EQ(PrimitiveLod(30.0f), 1);
+    EXPECT_EQ(PrimitiveLod(3.0f), 2);
+    EXPECT_EQ(PrimitiveLod(std::nanf("")), kLodCount - 1);
+}
+
 TEST_F(RenderData, ViewCarriesLightsSkyFogAndPasses) {
     Camera& cam = MakeCamera();
     Entity& sun = engine.scene().CreateEntity("Sun");
@@ -212,11 +267,11 @@ TEST_F(RenderData, SettingsStartFreshInADifferentScene) {
     engine.sceneRegistry().Register("One", 0, [](Scene&) {});
     engine.sceneRegistry().Register("Two", 1, [](Scene&) {});
     ASSERT_TRUE(engine.LoadNow("One"));
-    RenderSettings::Current().fog = true;
+    const bool defaultFog = RenderSettings::Current().fog;
+    RenderSettings::Current().fog = !defaultFog;
     RenderSettings::Current().fogColor = Color::red();
-    EXPECT_TRUE(RenderSettings::Current().fog);
     ASSERT_TRUE(engine.LoadNow("Two"));
-    EXPECT_FALSE(RenderSettings::Current().fog);
+    EXPECT_EQ(RenderSettings::Current().fog, defaultFog);
     EXPECT_NE(RenderSettings::Current().fogColor, Color::red());
 }
 

@@ -64,7 +64,9 @@ protected:
         if (window == nullptr) GTEST_SKIP() << "no OpenGL 3.3 window (neither a display nor SDL's offscreen EGL driver): " << openError;
         Input::Reset();
         OnScreenControls::ResetSink();
+        GameWindow::SetTouchControlsForced(false);
         OnScreenControls::SetVisible(true);
+        window->inspector().SetVisible(false);
         RenderResolution::Clear();
     }
     void TearDown() override { RenderResolution::Clear(); }
@@ -108,6 +110,13 @@ protected:
             e.button.y = y;
             e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
         }
+        return e;
+    }
+    static SDL_Event Key(Uint32 type, SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         return e;
     }
     static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
@@ -303,6 +312,64 @@ TEST_F(WindowRender, LowResolutionDrawsAQuarterSizedImage) {
     Frames(1);
     Capture();
     EXPECT_EQ(window->renderer().stats().renderWidth, kW);
+}
+
+TEST_F(WindowRender, F1TogglesTheInspectorWithoutReachingTheGame) {
+    Load([](Scene& scene) { scene.CreateEntity("Crate"); });
+    Inject(Key(SDL_KEYDOWN, SDLK_F1));
+    Inject(Key(SDL_KEYUP, SDLK_F1));
+    Frames(1);
+    EXPECT_TRUE(window->inspector().visible());
+    EXPECT_FALSE(Input::Key(KeyCode::kF1));
+    Capture();  // the open overlay builds its windows from the live scene
+    const Pixel corner = At(kW - 2, kH - 2);
+    const Pixel underOverlay = At(40, 40);
+    EXPECT_NE(underOverlay.r * 65536 + underOverlay.g * 256 + underOverlay.b, corner.r * 65536 + corner.g * 256 + corner.b);
+    Inject(Key(SDL_KEYDOWN, SDLK_F1));
+    EXPECT_FALSE(window->inspector().visible());
+}
+
+TEST_F(WindowRender, TouchControlsHideForKeysAndPadsAndReturnOnTouch) {
+    SDL_Event pad{};
+    pad.type = SDL_CONTROLLERBUTTONDOWN;
+    pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    SDL_Event restingStick{};
+    restingStick.type = SDL_CONTROLLERAXISMOTION;
+    restingStick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    restingStick.caxis.value = 2000;  // inside the dead zone
+    SDL_Event pushedStick = restingStick;
+    pushedStick.caxis.value = 30000;
+    SDL_Event touchMouse = Mouse(SDL_MOUSEMOTION, 10, 10);
+    touchMouse.motion.which = SDL_TOUCH_MOUSEID;
+    struct Step {
+        const char* what;
+        SDL_Event event;
+        bool visible;
+    };
+    const Step steps[] = {
+        {"a key", Key(SDL_KEYDOWN, SDLK_w), false},
+        {"the mouse can work them: no change", Mouse(SDL_MOUSEMOTION, 50, 50), false},
+        {"a touch", Finger(SDL_FINGERDOWN, 1, 50, 50), true},
+        {"a mouse click changes nothing", Mouse(SDL_MOUSEBUTTONDOWN, 50, 50), true},
+        {"a resting stick is not in use", restingStick, true},
+        {"a pushed stick", pushedStick, false},
+        {"a synthesized mouse event is a touch", touchMouse, true},
+        {"a pad button", pad, false},
+        {"a lifted finger", Finger(SDL_FINGERUP, 1, 50, 50), true},
+    };
+    for (const Step& step : steps) {
+        Inject(step.event);
+        EXPECT_EQ(OnScreenControls::IsVisible(), step.visible) << step.what;
+    }
+
+    GameWindow::SetTouchControlsForced(true);
+    EXPECT_TRUE(OnScreenControls::IsVisible());
+    Inject(Key(SDL_KEYDOWN, SDLK_w));
+    Inject(pad);
+    EXPECT_TRUE(OnScreenControls::IsVisible()) << "forced on";
+    GameWindow::SetTouchControlsForced(false);
+    Inject(Key(SDL_KEYUP, SDLK_w));
+    EXPECT_FALSE(OnScreenControls::IsVisible());
 }
 
 }  // namespace
