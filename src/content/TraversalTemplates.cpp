@@ -11,6 +11,7 @@
 #include "platform/core/BezierSpline.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "player/movement/ClimbObject.h"
 #include "player/movement/DetectObsChild.h"
@@ -238,7 +239,8 @@ void BuildSideBar(Entity& root) {
 void BuildMonkeyBars(Entity& root) {
     ClimbObject& climb = root.Add<ClimbObject>();
     Solid(root, "Bars", {0.0f, kMonkeyBarsHeight + 0.05f, kMonkeyBarsLength * 0.5f}, {0.8f, 0.1f, kMonkeyBarsLength},
-          kMetal, "MonkeyBar");
+          kMetal, "MonkeyBar")
+        .SetLayer(kMonkeyBarsLayer);
     const float y = kMonkeyBarsHeight - kAnchorDrop;
     Entity& first = Child(root, "Anchor1", {0.0f, y, 0.3f});
     Animator& a1 = first.Add<Animator>();
@@ -344,6 +346,7 @@ void AddTraversalRig(Entity& root) {
     p.JumpPad = Sensor(root, "JumpPadDetect", {0.0f, -1.0f, 0.0f}, {0.6f, 0.3f, 0.6f}, "JumpPad");
     p.DetectBar = Sensor(root, "DetectBar", {0.0f, 0.0f, 0.5f}, {2.6f, 0.6f, 1.2f}, "SideBar");
     p.MonkeyBarDetect = Sensor(root, "MonkeyBarDetect", {0.0f, 1.5f, 0.3f}, {0.8f, 0.8f, 1.2f}, "MonkeyBar");
+    p.MonkeyBarDetect->entity().SetLayer(kMonkeyBarGripLayer);
     p.ForwardDetect = Sensor(root, "ForwardDetect", {0.0f, 0.2f, 0.9f}, {0.5f, 0.6f, 0.4f});
 
     Rolling& rolling = root.Add<Rolling>();
@@ -357,6 +360,10 @@ void AddTraversalRig(Entity& root) {
 }
 
 void RegisterTraversalTemplates(Engine& engine) {
+    // The bars are only a grip: the release boost goes up through them, and the ledge and vault sensors
+    // never take them for a ledge to climb onto.
+    for (int layer = 0; layer < 32; ++layer)
+        if (layer != kMonkeyBarGripLayer) Physics::IgnoreLayerCollision(kMonkeyBarsLayer, layer);
     ExtendPlayerControllers();
     RegisterAnchorControllers();
     TemplateRegistry& t = engine.templates();

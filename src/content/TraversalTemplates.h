@@ -37,6 +37,10 @@ inline constexpr float kZiplineLength = 30.0f;     // along +z, dropping kZiplin
 inline constexpr float kZiplineDrop = 4.0f;
 inline constexpr float kZiplineSegment = 3.0f;
 
+// Physics layers: monkey bars touch nothing but the player's monkey-bar sensor.
+inline constexpr int kMonkeyBarsLayer = 12;
+inline constexpr int kMonkeyBarGripLayer = 13;
+
 // Extends the player's animator controllers with the traversal states and registers the templates;
 // call after the player template's own registration.
 void RegisterTraversalTemplates(Engine& engine);
