@@ -3,11 +3,14 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "content/PlayerTemplate.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSynth.h"
 #include "platform/core/BezierSpline.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -298,6 +301,26 @@ void BuildZiplinePole(Entity& root) {
     r.SetColor(kMetal);
 }
 
+// Three footfalls, synthesized once: a soft thud under a short scuff, each a little different.
+const std::vector<AudioClipPtr>& FootstepClips() {
+    static const std::vector<AudioClipPtr> clips = [] {
+        std::vector<AudioClipPtr> out;
+        const float thuds[] = {70.0f, 82.0f, 95.0f};
+        for (int i = 0; i < 3; ++i) {
+            SynthBuffer step = AudioSynth::Tone(Waveform::Sine, thuds[i], 0.12f, 1.0f);
+            AudioSynth::ApplyDecay(step, 0.025f);
+            SynthBuffer scuff = AudioSynth::Noise(0.08f, 0.5f, 101u + static_cast<unsigned>(i));
+            AudioSynth::LowPass(scuff, 1200.0f + 300.0f * static_cast<float>(i));
+            AudioSynth::ApplyDecay(scuff, 0.02f);
+            AudioSynth::MixInto(step, scuff, 0.6f, 0.005f);
+            AudioSynth::Normalize(step, 0.6f);
+            out.push_back(AudioSynth::ToClip("Footstep" + std::to_string(i + 1), step));
+        }
+        return out;
+    }();
+    return clips;
+}
+
 }  // namespace
 
 void AddTraversalRig(Entity& root) {
@@ -352,7 +375,12 @@ void AddTraversalRig(Entity& root) {
     Rolling& rolling = root.Add<Rolling>();
     if (armsAnim != nullptr) rolling.anim = *armsAnim;
     if (legsAnim != nullptr) rolling.legs = *legsAnim;
-    legsModel.Add<Legs>();
+    Legs& legs = legsModel.Add<Legs>();
+    AudioSource& steps = Child(legsModel, "Footsteps", Vector3(0.0f, -0.9f, 0.0f)).Add<AudioSource>();
+    steps.SetVolume(0.5f);
+    legs._AudioSourceFootstep = steps;
+    legs.footstep = FootstepClips();
+    legs.pitchvariance = 0.1f;
     if (Transform* topT = root.transform().Find("Arms/TopRotate")) {
         TopRotate& top = topT->entity().Add<TopRotate>();
         top.TopShake = Child(topT->entity(), "HandsShake", Vector3::zero());
