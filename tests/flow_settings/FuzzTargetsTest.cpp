@@ -54,6 +54,14 @@ TEST(FuzzTargets, LayoutAndLevelReadersSurviveABoundedFuzzRun) {
     fs::remove_all(scratch);
     fs::create_directories(scratch);
     const fs::path log = scratch / "log.txt";
+    // clang without its fuzzing runtime cannot build the targets at all: that is a missing tool, not a fault.
+    const fs::path probe = scratch / "probe.cpp";
+    std::ofstream(probe) << "#include <cstddef>\n#include <cstdint>\n"
+                            "extern \"C\" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }\n";
+    if (RunProgram({kClang, "-fsanitize=fuzzer", probe.string(), "-o", (scratch / "probe").string()}, log) != 0) {
+        fs::remove_all(scratch);
+        GTEST_SKIP() << kClang << " has no libFuzzer runtime (Debian: libclang-rt-14-dev)";
+    }
     ASSERT_EQ(RunProgram({"cmake", "-S", (source / "fuzz").string(), "-B", (scratch / "build").string(),
                           "-G", "Ninja", std::string("-DCMAKE_CXX_COMPILER=") + kClang},
                          log),
