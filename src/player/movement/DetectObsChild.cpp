@@ -1,21 +1,9 @@
 #include "player/movement/DetectObsChild.h"
 
 #include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
 #include "player/movement/DetectObstruction.h"
 
 namespace vl {
-
-namespace {
-
-// Volumes riding on the player's own body never feel that body's colliders.
-bool SameBody(const Component& volume, const Collider& other) {
-    const Collider* own = volume.Get<Collider>();
-    const Rigidbody* body = own != nullptr ? own->attachedRigidbody() : nullptr;
-    return body != nullptr && other.attachedRigidbody() == body;
-}
-
-}  // namespace
 
 VL_FIELDS(DetectObsChild, parent)
 
@@ -23,7 +11,7 @@ void DetectObsChild::OnStart() { parent = GetInParent<DetectObstruction>(); }
 
 void DetectObsChild::OnTriggerStay(Collider& other) {
     DetectObstruction* sensor = parent.Get();
-    if (sensor == nullptr || other.isTrigger || SameBody(*this, other)) return;
+    if (sensor == nullptr || other.isTrigger || RidesSameBody(*this, other)) return;
     Entity& object = other.entity();
     // Enemy bodies and ragdoll limbs never count as obstructions of a general volume.
     if (object.CompareTag("enemy") || object.CompareTag("RagdollColliders")) return;

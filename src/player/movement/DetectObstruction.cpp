@@ -5,16 +5,11 @@
 
 namespace vl {
 
-namespace {
-
-// Volumes riding on the player's own body never feel that body's colliders.
-bool SameBody(const Component& volume, const Collider& other) {
+bool RidesSameBody(const Component& volume, const Collider& other) {
     const Collider* own = volume.Get<Collider>();
     const Rigidbody* body = own != nullptr ? own->attachedRigidbody() : nullptr;
     return body != nullptr && other.attachedRigidbody() == body;
 }
-
-}  // namespace
 
 VL_FIELDS(DetectObstruction, ObjectTagName, Obstruction)
 
@@ -25,10 +20,10 @@ void DetectObstruction::Report(Entity& source) {
 }
 
 void DetectObstruction::OnTriggerStay(Collider& other) {
-    if (ObjectTagName.empty() || other.isTrigger || SameBody(*this, other)) return;
+    if (ObjectTagName.empty() || other.isTrigger || RidesSameBody(*this, other)) return;
     if (other.entity().CompareTag(ObjectTagName)) Report(other.entity());
 }
 
-void DetectObstruction::OnTriggerExit(Collider& /*other*/) { Obstruction = false; }
+void DetectObstruction::OnTriggerExit(Collider& /*other*/) { Clear(); }
 
 }  // namespace vl

@@ -8,6 +8,11 @@
 
 namespace vl {
 
+class Collider;
+
+// A volume riding on the player's own body never feels that body's colliders.
+[[nodiscard]] bool RidesSameBody(const Component& volume, const Collider& other);
+
 class DetectObstruction : public Component {
     VL_COMPONENT(DetectObstruction)
 public:
