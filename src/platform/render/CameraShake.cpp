@@ -121,6 +121,11 @@ CameraShaker* CameraShaker::Instance() {
     return scene != nullptr ? scene->FindComponent<CameraShaker>() : nullptr;
 }
 
+CameraShaker* CameraShaker::Instance(Ref<CameraShaker>& cache) {
+    if (!cache) cache = Instance();
+    return cache.Get();
+}
+
 void CameraShaker::OnStart() {
     if (restCaptured_) return;
     restCaptured_ = true;

@@ -76,6 +76,9 @@ public:
 
     // The first shaker in the scene, or null; the damage and movement code reach it this way.
     [[nodiscard]] static CameraShaker* Instance();
+    // Instance(), looked up again only while `cache` is null, so a caller that shakes often keeps
+    // the scene search off its frames.
+    [[nodiscard]] static CameraShaker* Instance(Ref<CameraShaker>& cache);
 
     void OnStart() override;
     void OnAfterFrame() override;

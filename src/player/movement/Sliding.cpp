@@ -81,11 +81,6 @@ void Sliding::SetCapsuleHeight(float height) {
     }
 }
 
-CameraShaker* Sliding::Shaker() {
-    if (!shaker_) shaker_ = CameraShaker::Instance();
-    return shaker_.Get();
-}
-
 void Sliding::OnFrame() {
     RigidbodyFirstPersonController* c = c_.Get();
     Rigidbody* rb = rb_.Get();
@@ -201,7 +196,7 @@ void Sliding::OnFrame() {
 
     if (isslide) {
         if (Input::ButtonDown("Fire1")) c->IsSliding = false;
-        if (CameraShaker* shaker = Shaker()) shaker->ShakeOnce(0.5f, 2.0f, 0.1f, 0.3f);
+        if (CameraShaker* shaker = CameraShaker::Instance(shaker_)) shaker->ShakeOnce(0.5f, 2.0f, 0.1f, 0.3f);
     }
 
     const bool freeSlide = isslide && !c->IsRolling && !c->IsParkour && !c->IsAttack && Reports(c->DetectGroundSlide);

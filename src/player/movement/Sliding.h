@@ -44,7 +44,6 @@ public:
     [[nodiscard]] static Quaternion ClampRotationAroundXAxis(Quaternion q);
 
 private:
-    CameraShaker* Shaker();
     void SetCrouch(bool value);
     void SetCapsuleHeight(float height);
 

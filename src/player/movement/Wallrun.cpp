@@ -57,11 +57,6 @@ void Wallrun::EndRun() {
     isWallR = false;
 }
 
-CameraShaker* Wallrun::Shaker() {
-    if (!shaker_) shaker_ = CameraShaker::Instance();
-    return shaker_.Get();
-}
-
 void Wallrun::OnFrame() {
     RigidbodyFirstPersonController* c = c_.Get();
     Rigidbody* rb = rb_.Get();
@@ -92,7 +87,7 @@ void Wallrun::OnFrame() {
     if (!grounded && vertical > 0.1f && canWallrun && c->relativeMovementUpdate.z > 3.0f && !c->IsParkour &&
         !c->IsAttack) {
         const auto start = [&](bool left) {
-            if (CameraShaker* shaker = Shaker()) shaker->ShakeOnce(3.0f, 4.0f, 0.2f, 0.5f, Vector3(0.15f, 0.0f, 0.0f), Vector3::zero());
+            if (CameraShaker* shaker = CameraShaker::Instance(shaker_)) shaker->ShakeOnce(3.0f, 4.0f, 0.2f, 0.5f, Vector3(0.15f, 0.0f, 0.0f), Vector3::zero());
             isWallL = left;
             isWallR = !left;
             magnitude = Mathf::Clamp(rb->velocity().magnitude(), kMinRunSpeed, kMaxRunSpeed);

@@ -47,7 +47,6 @@ public:
     void OnFrame() override;
 
 private:
-    CameraShaker* Shaker();
     void SetSideBools(bool left, bool right);
     void SetSideBool(const char* name, bool value);
     void EndRun();
