@@ -8,13 +8,15 @@ namespace vl {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: vaultline [--scene NAME|INDEX] [--data-dir DIR] [--screenshot FILE --frames N]\n"
+    "usage: vaultline [--scene NAME|INDEX] [--data-dir DIR] [--input FILE] [--frames N]\n"
+    "                 [--screenshot FILE --frames N] [--shots PREFIX --shot-every K]\n"
     "       vaultline --headless --scene NAME|INDEX --frames N [--dt SECONDS] [--seed S]\n"
     "                 [--input FILE] [--trace EXPR ...] [--data-dir DIR] [--quiet]\n"
     "\n"
     "  --headless          run without a window at full speed with a fixed frame time\n"
     "  --scene NAME|INDEX  the scene to start, by name or build index\n"
-    "  --frames N          frames to run (headless), or the frame to capture (--screenshot)\n"
+    "  --frames N          frames to run (the window closes after them), or the frame to\n"
+    "                      capture (--screenshot)\n"
     "  --dt SECONDS        frame time of a headless run (default 0.0166667)\n"
     "  --seed S            seed of the random generator (default 0)\n"
     "  --input FILE        JSON input script replayed frame by frame\n"
@@ -22,6 +24,8 @@ constexpr std::string_view kUsage =
     "                      Entity/Component.field, Entity/Transform.position, Entity.active\n"
     "  --data-dir DIR      folder for stored data (default $XDG_DATA_HOME/vaultline)\n"
     "  --screenshot FILE   render frame N to a PNG and exit\n"
+    "  --shots PREFIX      write PREFIX-<frame>.png every K frames (at most 1000)\n"
+    "  --shot-every K      the K of --shots\n"
     "  --quiet             no log lines on stderr\n"
     "  --help              this text\n";
 
@@ -122,6 +126,15 @@ AppOptionsResult ParseAppOptions(std::span<const std::string> args) {
         } else if (name == "--screenshot") {
             if (!takeValue()) return fail("--screenshot needs a PNG file name");
             o.screenshotPath = value;
+        } else if (name == "--shots") {
+            if (!takeValue()) return fail("--shots needs a file name prefix");
+            o.shotsPrefix = value;
+        } else if (name == "--shot-every") {
+            long long every = 0;
+            if (!takeValue()) return fail("--shot-every needs a number of frames");
+            if (!ParseInt(value, 1, INT_MAX, every))
+                return fail("--shot-every needs a whole number of frames from 1 up, not '" + std::string(value) + "'");
+            o.shotEvery = static_cast<int>(every);
         } else if (name == "--trace") {
             // Every following argument up to the next option is one expression.
             const std::size_t before = o.traces.size();
@@ -148,9 +161,13 @@ AppOptionsResult ParseAppOptions(std::span<const std::string> args) {
         if (o.scene.empty()) return fail("--headless needs --scene NAME|INDEX");
         if (!framesGiven) return fail("--headless needs --frames N");
         if (!o.screenshotPath.empty()) return fail("--screenshot needs the window; leave out --headless");
+        if (!o.shotsPrefix.empty() || o.shotEvery > 0) return fail("--shots needs the window; leave out --headless");
     } else {
         if (!o.screenshotPath.empty() && !framesGiven) return fail("--screenshot needs --frames N");
+        if (!o.traces.empty()) return fail("--trace needs --headless");
     }
+    if (!o.shotsPrefix.empty() && o.shotEvery == 0) return fail("--shots needs --shot-every K");
+    if (o.shotsPrefix.empty() && o.shotEvery > 0) return fail("--shot-every needs --shots PREFIX");
     return result;
 }
 

@@ -13,6 +13,7 @@ namespace vl {
 struct AppOptions {
     static constexpr float kDefaultFrameTime = 1.0f / 60.0f;  // seconds
     static constexpr float kLongestFrameTime = 1.0f;          // seconds; longer is surely a typo
+    static constexpr int kMaxShots = 1000;                    // a forgotten run cannot fill the disk
 
     bool headless = false;
     bool help = false;
@@ -21,10 +22,12 @@ struct AppOptions {
     int frames = -1;                     // -1: until the player quits (windowed only)
     float dt = kDefaultFrameTime;        // fixed frame time of a headless run, seconds
     std::optional<std::uint64_t> seed;   // headless runs use 0 when none is given
-    std::string inputPath;               // input script replayed by a headless run
+    std::string inputPath;               // input script replayed frame by frame (both modes)
     std::vector<std::string> traces;     // Entity/Component.field expressions, in output order
     std::string dataDir;                 // persistent data folder; empty: the platform default
     std::string screenshotPath;          // windowed: render frame `frames` to this PNG and exit
+    std::string shotsPrefix;             // windowed: PREFIX-<frame>.png every `shotEvery` frames
+    int shotEvery = 0;                   // 0: no shots
 
     // A build index when `scene` is written as one.
     [[nodiscard]] std::optional<int> sceneIndex() const;

@@ -2,13 +2,17 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "content/Content.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/ScriptedInputSource.h"
 #include "platform/render/GameWindow.h"
 
 namespace vl {
@@ -27,21 +31,89 @@ const SceneDefinition* ChooseScene(const SceneRegistry& registry, const AppOptio
     return first;
 }
 
-int Fail(const std::string& message) {
+int Fail(const std::string& message, int status = 2) {
     std::fprintf(stderr, "vaultline: %s\n", message.c_str());
-    return 2;
+    return status;
 }
+
+// Counts the run's game frames and, at the end of each one (after any scene load), tells the
+// observer about a freshly built scene and saves the shots that are due.
+class FrameWatch {
+public:
+    FrameWatch(Engine& engine, const AppOptions& options, const WindowedObserver& observer)
+        : engine_(&engine), options_(&options), observer_(&observer) {
+        // Every builder notes that it ran, so a scene reloading itself counts as a new start too.
+        const std::vector<SceneDefinition> scenes = engine.sceneRegistry().All();
+        for (const SceneDefinition& d : scenes) {
+            engine.sceneRegistry().Register(d.name, d.buildIndex, [this, build = d.build](Scene& scene) {
+                if (build) build(scene);
+                built_ = true;
+            });
+        }
+        engine.AddPhaseHook(EnginePhase::Render, [this] { EndOfFrame(); });
+    }
+
+    void Attach(GameWindow& window) { window_ = &window; }
+    // The first scene, loaded before any frame.
+    void Started() { Report(0); }
+    [[nodiscard]] bool failed() const { return !error_.empty(); }
+    [[nodiscard]] const std::string& error() const { return error_; }
+
+private:
+    void Report(int frame) {
+        if (!built_) return;
+        built_ = false;
+        if (observer_->sceneStarted) observer_->sceneStarted(engine_->scene(), frame);
+    }
+
+    void EndOfFrame() {
+        const int frame = frame_++;
+        Report(frame + 1);
+        if (options_->shotEvery <= 0 || window_ == nullptr || failed() || frame % options_->shotEvery != 0) return;
+        if (shots_ >= AppOptions::kMaxShots) {
+            if (shots_ == AppOptions::kMaxShots) {
+                Log::Info("vaultline: --shots stops after " + std::to_string(AppOptions::kMaxShots) + " images");
+                ++shots_;
+            }
+            return;
+        }
+        char number[16];
+        std::snprintf(number, sizeof(number), "%05d", frame);
+        const std::string path = options_->shotsPrefix + "-" + number + ".png";
+        window_->Draw();
+        std::string error;
+        if (!window_->SaveScreenshot(path, error)) error_ = error;
+        ++shots_;
+    }
+
+    Engine* engine_;
+    const AppOptions* options_;
+    const WindowedObserver* observer_;
+    GameWindow* window_ = nullptr;
+    bool built_ = false;
+    int frame_ = 0;
+    int shots_ = 0;
+    std::string error_;
+};
 
 }  // namespace
 
-int RunWindowed(const AppOptions& options) {
+int RunWindowed(const AppOptions& options, const WindowedObserver& observer) {
     if (options.quiet) Log::SetEcho(false);
     const bool screenshot = !options.screenshotPath.empty();
     if (screenshot && options.frames < 0) return Fail("--screenshot needs --frames N: the frame to capture");
 
+    InputScript script;
+    if (!options.inputPath.empty()) {
+        InputScriptResult loaded = InputScript::LoadFile(options.inputPath);
+        if (!loaded.ok()) return Fail("--input " + loaded.error);
+        script = std::move(loaded.script);
+    }
+
     Engine engine;
     Application::ClearQuitRequest();
     content::RegisterAll(engine);
+    FrameWatch watch(engine, options, observer);
     const SceneDefinition* scene = ChooseScene(engine.sceneRegistry(), options);
     if (scene == nullptr) return Fail(options.scene.empty() ? "no scene is registered" : "no scene " + options.scene);
 
@@ -51,23 +123,35 @@ int RunWindowed(const AppOptions& options) {
     std::string error;
     std::unique_ptr<GameWindow> window = GameWindow::Open(engine, windowOptions, error);
     if (!window) return Fail("cannot open a window: " + error);
+    watch.Attach(*window);
     if (!engine.LoadNow(scene->buildIndex)) return Fail("scene " + scene->name + " could not be loaded");
+    watch.Started();
+
+    // Fed after the devices each frame, the script's frame 0 being the run's first frame; a key the
+    // script holds stays held even if the real key is let go.
+    const ScriptedInputSource scripted(std::move(script));
 
     int status = 0;
     if (screenshot) {
         // Frame N is the N-th game frame (counting from 0), drawn and captured before any present.
-        for (int frame = 0; frame <= options.frames; ++frame) {
-            if (!window->PumpEvents()) break;
+        int frame = 0;
+        for (; frame <= options.frames && !watch.failed(); ++frame) {
+            if (!window->PumpEvents() || Application::QuitRequested()) break;
             window->RunGameFrame();
         }
-        window->Draw();
-        if (!window->SaveScreenshot(options.screenshotPath, error)) status = Fail(error);
-        else std::printf("vaultline: frame %d written to %s\n", options.frames, options.screenshotPath.c_str());
+        if (frame <= options.frames) {
+            if (!watch.failed())
+                status = Fail("the game ended before frame " + std::to_string(options.frames) + "; no screenshot", 1);
+        } else {
+            window->Draw();
+            if (!window->SaveScreenshot(options.screenshotPath, error)) status = Fail(error, 1);
+            else std::printf("vaultline: frame %d written to %s\n", options.frames, options.screenshotPath.c_str());
+        }
     } else {
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         int framesRun = 0;
-        while (options.frames < 0 || framesRun < options.frames) {
+        while ((options.frames < 0 || framesRun < options.frames) && !watch.failed()) {
             const auto now = Clock::now();
             const double elapsed = std::chrono::duration<double>(now - last).count();
             last = now;
@@ -81,6 +165,7 @@ int RunWindowed(const AppOptions& options) {
             }
         }
     }
+    if (watch.failed()) status = Fail("--shots: " + watch.error(), 1);
     engine.Quit();
     return status;
 }

@@ -62,6 +62,15 @@ TEST(AppOptionsParse, ReadsGoodCommandLines) {
              EXPECT_EQ(o.screenshotPath, "shot.png");
              EXPECT_EQ(o.frames, 30);
          }},
+        {"--input flow.json --shots /tmp/run --shot-every 15 --frames 600",
+         [](const AppOptions& o) {
+             EXPECT_FALSE(o.headless);
+             EXPECT_EQ(o.inputPath, "flow.json");
+             EXPECT_EQ(o.shotsPrefix, "/tmp/run");
+             EXPECT_EQ(o.shotEvery, 15);
+             EXPECT_EQ(o.frames, 600);
+         }},
+        {"--shot-every=1 --shots=a", [](const AppOptions& o) { EXPECT_EQ(o.shotEvery, 1); EXPECT_EQ(o.shotsPrefix, "a"); }},
         // Help wins over whatever else is missing.
         {"--headless --help", [](const AppOptions& o) { EXPECT_TRUE(o.help); }},
     };
@@ -104,6 +113,14 @@ TEST(AppOptionsParse, RefusesBadCommandLinesNamingTheMistake) {
         {"--headless --scene Demo --frames 1 --screenshot a.png", "--screenshot needs the window"},
         {"--screenshot a.png", "--screenshot needs --frames N"},
         {"--headless=yes --scene Demo --frames 1", "--headless takes no value"},
+        {"--shots run", "--shots needs --shot-every K"},
+        {"--shot-every 5", "--shot-every needs --shots PREFIX"},
+        {"--shots --shot-every 5", "--shots needs a file name prefix"},
+        {"--shots run --shot-every", "--shot-every needs a number of frames"},
+        {"--shots run --shot-every 0", "--shot-every needs a whole number of frames from 1 up, not '0'"},
+        {"--shots run --shot-every 2.5", "--shot-every needs a whole number of frames from 1 up, not '2.5'"},
+        {"--headless --scene Demo --frames 1 --shots run --shot-every 5", "--shots needs the window"},
+        {"--trace A.active", "--trace needs --headless"},
         {"--headless --scene Demo --frames 1 --fps 30", "unknown option --fps"},
         {"--headless --scene Demo --frames 1 extra", "unexpected argument 'extra'"},
     };

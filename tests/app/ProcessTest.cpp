@@ -68,9 +68,12 @@ TEST(VaultlineProgram, ExitsWithTwoAndNoTraceOnAMistake) {
              {"--headless", "--scene", "Nowhere", "--frames", "3"},
              {"--headless", "--scene", "Demo", "--frames", "3", "--trace", "Spinner/Spinner.nothing"},
              {"--headless", "--scene", "Demo"},
+             // Windowed runs refuse these before a window opens.
+             {"--input", "/nonexistent/flow.json"},
+             {"--scene", "Nowhere"},
          }) {
         const ProcessResult r = Spawn(args);
-        EXPECT_EQ(r.status, 2) << args[2];
+        EXPECT_EQ(r.status, 2) << args.back();
         EXPECT_EQ(r.out, "");
     }
 }
