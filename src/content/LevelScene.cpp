@@ -4,15 +4,13 @@
 
 #include "content/PlayerTemplate.h"
 #include "content/RunFlowContent.h"
+#include "content/SceneBuilding.h"
 #include "content/TraversalTemplates.h"
 #include "flow/CustomLevelManager.h"
 #include "flow/EncryptorDecryptor.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace vl::content {
 
@@ -27,16 +25,7 @@ const Color kWallColor{0.75f, 0.45f, 0.3f, 1.0f};
 const Color kStandInColor{0.6f, 0.3f, 0.8f, 1.0f};
 
 Entity& Box(Scene& scene, const char* name, const level::Piece& p, const Color& color, const char* tag) {
-    Entity& e = scene.CreateEntity(name);
-    e.SetTag(tag);
-    e.transform().SetPosition(p.position);
-    e.transform().SetEulerAngles(p.rotation);
-    e.transform().SetLocalScale(p.scale);
-    e.Add<BoxCollider>();
-    MeshRenderer& r = e.Add<MeshRenderer>();
-    r.mesh = PrimitiveType::Box;
-    r.SetColor(color);
-    return e;
+    return AddBlock(scene, name, p.position, p.scale, color, tag, p.rotation);
 }
 
 const char* TemplateFor(const level::Piece& p) {
@@ -61,9 +50,7 @@ const char* TemplateFor(const level::Piece& p) {
 BuiltLevel BuildLevel(Scene& scene, const level::Document& level) {
     for (const std::string& problem : level.problems) Log::Warn("Level \"" + level.name + "\": " + problem);
     BuiltLevel built;
-    Entity& sun = scene.CreateEntity("Sun");
-    sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
-    sun.Add<Light>();
+    AddSun(scene);
 
     std::optional<Vector3> start;
     std::optional<Vector3> fallbackStart;

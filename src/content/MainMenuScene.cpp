@@ -2,6 +2,7 @@
 
 #include "content/CourseScene.h"
 #include "content/RunFlowContent.h"
+#include "content/SceneBuilding.h"
 #include "content/SettingsScreens.h"
 #include "content/Sounds.h"
 #include "flow/ErrorScript.h"
@@ -28,15 +29,6 @@ OperationBinding Arg(OperationBinding b, int value) {
     return b;
 }
 
-// A switch from `from` to `to` behind the fader, pressed by the button that owns it.
-UIchange& Switch(Scene& scene, Entity& owner, Entity& from, Entity& to) {
-    Entity& e = scene.CreateEntity("Switch", &owner.transform());
-    UIchange& change = e.Add<UIchange>();
-    change.oldUI = from;
-    change.newUI = to;
-    return change;
-}
-
 void BuildMainMenu(Scene& scene) {
     // A menu always starts at normal speed with a free pointer.
     Time::SetScale(1.0f);
@@ -57,8 +49,7 @@ void BuildMainMenu(Scene& scene) {
     AddMenuNavigator(scene, canvas);
 
     // Title screen.
-    Entity& main = scene.CreateEntity("MainScreen", &canvas.transform());
-    main.Add<RectTransform>().Stretch();
+    Entity& main = AddScreen(scene, canvas, "MainScreen");
     // The title bobs around its holder's place, so its own local position starts at zero.
     Entity& holder = scene.CreateEntity("TitleHolder", &main.transform());
     RectTransform& hr = holder.Add<RectTransform>();
@@ -72,8 +63,7 @@ void BuildMainMenu(Scene& scene) {
     AddLabel(scene, main, "run  -  jump  -  wall-run  -  slide", {0.0f, 220.0f}, 36.0f, {1400.0f, 60.0f});
 
     // Level list.
-    Entity& levels = scene.CreateEntity("LevelsScreen", &canvas.transform());
-    levels.Add<RectTransform>().Stretch();
+    Entity& levels = AddScreen(scene, canvas, "LevelsScreen");
     AddLabel(scene, levels, "Levels", {0.0f, 330.0f}, 90.0f);
 
     // Quit confirmation.
@@ -87,11 +77,9 @@ void BuildMainMenu(Scene& scene) {
     error.ErrorText = AddLabel(scene, window, "", {0.0f, 90.0f}, 44.0f, {820.0f, 160.0f}).Get<Text>();
     window.Add<Animator>().SetController(kMessageControllerName);
     error.anim = window.Get<Animator>();
-    Entity& ok = scene.CreateEntity("ConfirmationUI", &window.transform());
-    ok.Add<RectTransform>().Stretch();
+    Entity& ok = AddScreen(scene, window, "ConfirmationUI");
     AddButton(scene, ok, "OK", {0.0f, -110.0f}, {OperationBinding::To(error, "Confirm")}, {300.0f, 96.0f});
-    Entity& yesNo = scene.CreateEntity("YesNoUI", &window.transform());
-    yesNo.Add<RectTransform>().Stretch();
+    Entity& yesNo = AddScreen(scene, window, "YesNoUI");
     error.ConfirmationUI = ok;
     error.YesNoUI = yesNo;
     Entity& quitter = scene.CreateEntity("Quit", &box.transform());
@@ -104,7 +92,7 @@ void BuildMainMenu(Scene& scene) {
     AddButton(scene, main, "Start", {0.0f, 60.0f}, {Arg(OperationBinding::To(loader, "LoadLevel"), 1)});
     Entity& levelsButton = AddButton(scene, main, "Levels", {0.0f, -60.0f}, {});
     levelsButton.Get<Button>()->onClick.push_back(
-        OperationBinding::To(Switch(scene, levelsButton, main, levels), "ChangeUI"));
+        OperationBinding::To(AddScreenSwitch(scene, levelsButton, main, levels), "ChangeUI"));
     AddButton(scene, main, "Quit", {0.0f, -180.0f},
               {[&] {
                   OperationBinding b = OperationBinding::To(error, "YesNoMessage");
@@ -119,7 +107,7 @@ void BuildMainMenu(Scene& scene) {
     }
     AddButton(scene, levels, "Course", {0.0f, 0.0f}, {Arg(OperationBinding::To(loader, "LoadLevel"), kCourseSceneIndex)});
     Entity& back = AddButton(scene, levels, "Back", {0.0f, -160.0f}, {});
-    back.Get<Button>()->onClick.push_back(OperationBinding::To(Switch(scene, back, main, levels), "ChangeUIReverse"));
+    back.Get<Button>()->onClick.push_back(OperationBinding::To(AddScreenSwitch(scene, back, main, levels), "ChangeUIReverse"));
     levels.SetActive(false);
     yesNo.SetActive(false);
 

@@ -3,12 +3,11 @@
 #include "content/CourseScene.h"
 #include "content/PlayerTemplate.h"
 #include "content/RunFlowContent.h"
+#include "content/SceneBuilding.h"
 #include "flow/UIMove.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -20,29 +19,16 @@ namespace {
 constexpr float kRoofSize = 30.0f;  // m, square
 constexpr float kKillDepth = -20.0f;  // m: the kill volume's top lies well below the roof
 
-Entity& Block(Scene& scene, const char* name, const Vector3& centre, const Vector3& size, const Color& color,
-              const char* tag = "Wall") {
-    Entity& e = scene.CreateEntity(name);
-    e.SetTag(tag);
-    e.transform().SetPosition(centre);
-    e.transform().SetLocalScale(size);
-    e.Add<BoxCollider>();
-    e.Add<MeshRenderer>(PrimitiveType::Box, color);
-    return e;
-}
-
 void BuildWorld(Scene& scene) {
-    Entity& sun = scene.CreateEntity("Sun");
-    sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
-    sun.Add<Light>();
+    AddSun(scene);
 
     const Color roof{0.5f, 0.52f, 0.56f, 1.0f};
     const Color crate{0.7f, 0.5f, 0.3f, 1.0f};
-    Block(scene, "Roof", {0.0f, -0.5f, 0.0f}, {kRoofSize, 1.0f, kRoofSize}, roof, "Untagged");
-    Block(scene, "Crate1", {4.0f, 0.5f, 6.0f}, {2.0f, 1.0f, 2.0f}, crate);
-    Block(scene, "Crate2", {-5.0f, 0.75f, 9.0f}, {2.0f, 1.5f, 2.0f}, crate);
-    Block(scene, "Wall", {-9.0f, 2.0f, 0.0f}, {1.0f, 4.0f, 14.0f}, {0.75f, 0.45f, 0.3f, 1.0f});
-    Block(scene, "NextRoof", {0.0f, -1.5f, kRoofSize + 6.0f}, {12.0f, 1.0f, 14.0f}, roof, "Untagged");
+    AddBlock(scene, "Roof", {0.0f, -0.5f, 0.0f}, {kRoofSize, 1.0f, kRoofSize}, roof);
+    AddBlock(scene, "Crate1", {4.0f, 0.5f, 6.0f}, {2.0f, 1.0f, 2.0f}, crate, "Wall");
+    AddBlock(scene, "Crate2", {-5.0f, 0.75f, 9.0f}, {2.0f, 1.5f, 2.0f}, crate, "Wall");
+    AddBlock(scene, "Wall", {-9.0f, 2.0f, 0.0f}, {1.0f, 4.0f, 14.0f}, {0.75f, 0.45f, 0.3f, 1.0f}, "Wall");
+    AddBlock(scene, "NextRoof", {0.0f, -1.5f, kRoofSize + 6.0f}, {12.0f, 1.0f, 14.0f}, roof);
 
     Entity* player = nullptr;
     if (scene.FindEntity("Player") == nullptr && Engine::CurrentOrNull() != nullptr &&

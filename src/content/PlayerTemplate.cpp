@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/SceneBuilding.h"
 #include "content/TraversalTemplates.h"
 #include "flow/CamPrefs.h"
 #include "platform/anim/Animator.h"
@@ -236,15 +237,9 @@ const MovementClips& Clips() {
 
 namespace {
 
-Entity& Child(Entity& parent, const char* name, const Vector3& localPosition) {
-    Entity& e = parent.scene().CreateEntity(name, &parent.transform());
-    e.transform().SetLocalPosition(localPosition);
-    return e;
-}
-
 void Primitive(Entity& parent, const char* name, PrimitiveType mesh, const Vector3& localPosition,
                const Vector3& scale, const Color& color) {
-    Entity& e = Child(parent, name, localPosition);
+    Entity& e = AddChild(parent, name, localPosition);
     e.transform().SetLocalScale(scale);
     MeshRenderer& r = e.Add<MeshRenderer>();
     r.mesh = mesh;
@@ -255,14 +250,14 @@ void Primitive(Entity& parent, const char* name, PrimitiveType mesh, const Vecto
 // A sensor: the state holder with its own tag-filtered volume, plus a general child volume.
 DetectObstruction& Sensor(Entity& parent, const char* name, const Vector3& localPosition, const Vector3& size,
                           const char* tag = "", bool generalVolume = true) {
-    Entity& e = Child(parent, name, localPosition);
+    Entity& e = AddChild(parent, name, localPosition);
     DetectObstruction& sensor = e.Add<DetectObstruction>();
     sensor.ObjectTagName = tag;
     BoxCollider& own = e.Add<BoxCollider>();
     own.isTrigger = true;
     own.size = size;
     if (generalVolume) {
-        Entity& volume = Child(e, "Volume", Vector3::zero());
+        Entity& volume = AddChild(e, "Volume", Vector3::zero());
         volume.Add<DetectObsChild>();
         BoxCollider& box = volume.Add<BoxCollider>();
         box.isTrigger = true;
@@ -307,15 +302,15 @@ void BuildPlayer(Entity& root) {
     wallrun.walljumpforwardforce = 10.0f;
 
     // View: body yaw on the root, the secondary free-look view, the shake pivot, then the pitching camera.
-    Entity& look = Child(root, "LookRotator", Vector3(0.0f, 0.6f, 0.0f));
+    Entity& look = AddChild(root, "LookRotator", Vector3(0.0f, 0.6f, 0.0f));
     SimpleMouseRotator& rotator = look.Add<SimpleMouseRotator>();
     rotator.autoZeroHorizontalOnMobile = false;
     rotator.autoZeroVerticalOnMobile = false;
-    Entity& shakePivot = Child(look, "CameraShake", Vector3::zero());
+    Entity& shakePivot = AddChild(look, "CameraShake", Vector3::zero());
     shakePivot.Add<CameraShaker>();
     shakePivot.SetTag("Wallrunanim");
     shakePivot.Add<Animator>().SetController(kWallrunControllerName);
-    Entity& camera = Child(shakePivot, "MainCamera", Vector3::zero());
+    Entity& camera = AddChild(shakePivot, "MainCamera", Vector3::zero());
     camera.SetTag("MainCamera");
     camera.Add<Camera>().fieldOfView = 75.0f;
     camera.Add<Animator>().SetController(kCameraControllerName);
@@ -323,13 +318,13 @@ void BuildPlayer(Entity& root) {
     // The player's graphics choices: bloom from the options screen, aspect from the stored screen size.
     camera.Add<Bloom>();
     camera.Add<CamPrefs>();
-    Entity& speedLines = Child(camera, "SpeedLines", Vector3(0.0f, 0.0f, 1.0f));
+    Entity& speedLines = AddChild(camera, "SpeedLines", Vector3(0.0f, 0.0f, 1.0f));
     speedLines.Add<SpeedLines>();
     c.cam = camera;
     wallrun.cam = camera;
 
     // Arms: the traversal component sits next to the arms controller; the arms follow the view.
-    Entity& arms = Child(root, "Arms", Vector3(0.0f, 0.6f, 0.0f));
+    Entity& arms = AddChild(root, "Arms", Vector3(0.0f, 0.6f, 0.0f));
     arms.SetTag("PlayerArms");
     Animator& armsAnim = arms.Add<Animator>();
     armsAnim.SetController(kArmsControllerName);
@@ -339,7 +334,7 @@ void BuildPlayer(Entity& root) {
     follow.rotationfollow = camera;
     follow.NormalParent = root;
     follow.secondarycamera = look;
-    Entity& hands = Child(arms, "Hands", Vector3(0.0f, -0.25f, 0.4f));
+    Entity& hands = AddChild(arms, "Hands", Vector3(0.0f, -0.25f, 0.4f));
     hands.Add<WDragRotation>();
     const Color skin{0.85f, 0.65f, 0.5f, 1.0f};
     const Color sleeve{0.2f, 0.25f, 0.35f, 1.0f};
@@ -351,11 +346,11 @@ void BuildPlayer(Entity& root) {
               skin);
     Primitive(hands, "HandR", PrimitiveType::Sphere, Vector3(0.2f, 0.0f, 0.33f), Vector3::one() * 0.1f,
               skin);
-    Entity& top = Child(arms, "TopRotate", Vector3::zero());
+    Entity& top = AddChild(arms, "TopRotate", Vector3::zero());
     top.SetTag("Toprotate");
 
     // Body animation drives both rigs and owns the jump button.
-    Entity& bodyAnim = Child(root, "Body", Vector3::zero());
+    Entity& bodyAnim = AddChild(root, "Body", Vector3::zero());
     Player& player = bodyAnim.Add<Player>();
     player.PlayerAnim = armsAnim;
     player.SpeedDivide = 8.0f;          // a 8 m/s run is walk value 1
@@ -364,10 +359,10 @@ void BuildPlayer(Entity& root) {
 
     // Movement sounds: flat (heard the same wherever the camera turns), their pitch following the time
     // scale through the body animation.
-    Entity& sounds = Child(root, "Sounds", Vector3::zero());
+    Entity& sounds = AddChild(root, "Sounds", Vector3::zero());
     MovementSounds& movementSounds = sounds.Add<MovementSounds>();
     const auto source = [&](const char* name, const AudioClipPtr& clip, float volume) -> AudioSource& {
-        AudioSource& s = Child(sounds, name, Vector3::zero()).Add<AudioSource>();
+        AudioSource& s = AddChild(sounds, name, Vector3::zero()).Add<AudioSource>();
         s.SetClip(clip);
         s.SetVolume(volume);
         player._AudioSource.emplace_back(s);
@@ -380,17 +375,17 @@ void BuildPlayer(Entity& root) {
     movementSounds.slideSound = source("SlideSound", clips.slide, 0.6f);
 
     // Legs: the pivot whose height follows the crouch keeps the feet on the floor while the capsule shrinks.
-    Entity& legsPivot = Child(root, "LegsPivot", Vector3(0.0f, 0.6f, 0.0f));
-    Entity& legsObject = Child(legsPivot, "Legs", Vector3(0.0f, -0.6f, 0.0f));
+    Entity& legsPivot = AddChild(root, "LegsPivot", Vector3(0.0f, 0.6f, 0.0f));
+    Entity& legsObject = AddChild(legsPivot, "Legs", Vector3(0.0f, -0.6f, 0.0f));
     Sliding& sliding = legsObject.Add<Sliding>();
-    Entity& legsModel = Child(legsObject, "LegsModel", Vector3::zero());
+    Entity& legsModel = AddChild(legsObject, "LegsModel", Vector3::zero());
     Animator& legsAnim = legsModel.Add<Animator>();
     legsAnim.SetController(kLegsControllerName);
     const Color trousers{0.15f, 0.15f, 0.18f, 1.0f};
-    Entity& legL = Child(legsModel, "LegL", Vector3(-0.15f, 0.0f, 0.0f));
+    Entity& legL = AddChild(legsModel, "LegL", Vector3(-0.15f, 0.0f, 0.0f));
     Primitive(legL, "Thigh", PrimitiveType::Box, Vector3(0.0f, -0.45f, 0.0f), Vector3(0.16f, 0.9f, 0.16f),
               trousers);
-    Entity& legR = Child(legsModel, "LegR", Vector3(0.15f, 0.0f, 0.0f));
+    Entity& legR = AddChild(legsModel, "LegR", Vector3(0.15f, 0.0f, 0.0f));
     Primitive(legR, "Thigh", PrimitiveType::Box, Vector3(0.0f, -0.45f, 0.0f), Vector3(0.16f, 0.9f, 0.16f),
               trousers);
     Primitive(legsModel, "Torso", PrimitiveType::Capsule, Vector3(0.0f, 0.45f, -0.1f),

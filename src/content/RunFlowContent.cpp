@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/SceneBuilding.h"
 #include "content/SettingsScreens.h"
 #include "content/Sounds.h"
 #include "flow/Fader.h"
@@ -13,11 +14,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 
 namespace vl::content {
 
@@ -26,8 +24,6 @@ namespace {
 constexpr int kLoaderSortOrder = 100;  // the loader's fade covers everything, the music title too
 constexpr int kFaderSortOrder = 90;
 constexpr int kHudSortOrder = 10;
-const Color kButtonColor{0.16f, 0.2f, 0.28f, 0.92f};
-const Color kTextColor{0.95f, 0.95f, 0.97f, 1.0f};
 
 // A clip moving the "Alpha" driver child's x between opacities.
 ClipPtr AlphaClip(const char* name, float length, std::vector<Keyframe> keys) {
@@ -44,8 +40,7 @@ ClipPtr ScaleClip(const char* name, float length, std::vector<Keyframe> keys) {
 
 // A black full-screen image whose opacity follows an animated driver child named "Alpha".
 Entity& AddOverlay(Scene& scene, Entity& parent, float startAlpha) {
-    Entity& overlay = scene.CreateEntity("Overlay", &parent.transform());
-    overlay.Add<RectTransform>().Stretch();
+    Entity& overlay = AddScreen(scene, parent, "Overlay");
     Image& image = overlay.Add<Image>();
     image.color = {0.0f, 0.0f, 0.0f, startAlpha};
     image.raycastTarget = false;
@@ -113,48 +108,6 @@ void RegisterFlowControllers() {
         layer.states[1].AddTransition("Off").When(C::IfNot, "On");
         AnimatorController::Register(ctl);
     }
-}
-
-Entity& AddCanvas(Scene& scene, const std::string& name, int sortOrder) {
-    Entity& e = scene.CreateEntity(name);
-    e.Add<RectTransform>();
-    e.Add<Canvas>().sortOrder = sortOrder;
-    return e;
-}
-
-Entity& AddPanel(Scene& scene, Entity& parent, const std::string& name, const Color& color) {
-    Entity& e = scene.CreateEntity(name, &parent.transform());
-    e.Add<RectTransform>().Stretch();
-    Image& image = e.Add<Image>();
-    image.color = color;
-    return e;
-}
-
-Entity& AddLabel(Scene& scene, Entity& parent, const std::string& text, Vector2 position, float fontSize,
-                 Vector2 size) {
-    Entity& e = scene.CreateEntity("Label", &parent.transform());
-    RectTransform& rt = e.Add<RectTransform>();
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
-    Text& t = e.Add<Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.alignment = TextAnchor::MiddleCenter;
-    t.color = kTextColor;
-    return e;
-}
-
-Entity& AddButton(Scene& scene, Entity& parent, const std::string& label, Vector2 position,
-                  std::vector<OperationBinding> onClick, Vector2 size) {
-    Entity& e = scene.CreateEntity(label, &parent.transform());
-    RectTransform& rt = e.Add<RectTransform>();
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
-    e.Add<Image>().color = kButtonColor;
-    e.Add<Button>().onClick = std::move(onClick);
-    Entity& text = AddLabel(scene, e, label, {0.0f, 0.0f}, 40.0f, size);
-    text.Get<RectTransform>()->Stretch();
-    return e;
 }
 
 Entity& AddMenuNavigator(Scene& scene, Entity& canvas) {

@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "flow/Levelmanager.h"
-#include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
-#include "platform/ui/OperationBinding.h"
 
 namespace vl {
 class Engine;
@@ -34,14 +32,6 @@ public:
 
 void RegisterFlowControllers();
 
-Entity& AddCanvas(Scene& scene, const std::string& name, int sortOrder);
-// A full-screen panel under `parent` (a screen of a menu).
-Entity& AddPanel(Scene& scene, Entity& parent, const std::string& name, const Color& color);
-Entity& AddLabel(Scene& scene, Entity& parent, const std::string& text, Vector2 position, float fontSize,
-                 Vector2 size = {900.0f, 90.0f});
-// A button centred at `position` (canvas units from the parent's centre) calling `onClick` in order.
-Entity& AddButton(Scene& scene, Entity& parent, const std::string& label, Vector2 position,
-                  std::vector<OperationBinding> onClick, Vector2 size = {460.0f, 96.0f});
 // A keyboard and gamepad highlight for the buttons of the scene.
 Entity& AddMenuNavigator(Scene& scene, Entity& canvas);
 

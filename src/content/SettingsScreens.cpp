@@ -4,6 +4,7 @@
 
 #include "content/LevelScene.h"
 #include "content/RunFlowContent.h"
+#include "content/SceneBuilding.h"
 #include "flow/CustomLevelManager.h"
 #include "flow/Fader.h"
 #include "flow/Options.h"
@@ -84,11 +85,7 @@ void SetLabelSize(Entity& button, float size) {
 // its button is pressed, as the fader's swap runs on it.
 void Link(Scene& scene, Entity& forwardButton, Entity& backButton, Entity& from, Entity& to) {
     auto make = [&](Entity& owner, const char* op) {
-        Entity& e = scene.CreateEntity("Switch", &owner.transform());
-        UIchange& change = e.Add<UIchange>();
-        change.oldUI = from;
-        change.newUI = to;
-        owner.Get<Button>()->onClick.push_back(Op(change, op));
+        owner.Get<Button>()->onClick.push_back(Op(AddScreenSwitch(scene, owner, from, to), op));
     };
     make(forwardButton, "ChangeUI");
     make(backButton, "ChangeUIReverse");
@@ -111,8 +108,7 @@ void Assign(Settings& s, std::size_t index, RectTransform& rt) {
 
 // The layout preview: each control a round button that selects it for editing.
 void AddPreview(Scene& scene, Entity& screen, Settings& settings) {
-    Entity& area = scene.CreateEntity("Preview", &screen.transform());
-    area.Add<RectTransform>().Stretch();
+    Entity& area = AddScreen(scene, screen, "Preview");
     // The frame comes first so it draws behind the controls.
     Entity& frame = scene.CreateEntity("Selection", &area.transform());
     frame.Add<RectTransform>();
@@ -231,8 +227,7 @@ Entity& BuildOptionsScreen(Scene& scene, Entity& canvas, Options& options) {
     sr.anchoredPosition = {160.0f, 60.0f};
     sr.sizeDelta = {530.0f, 36.0f};
     slider.Add<Image>().color = kTrackColor;
-    Entity& fill = scene.CreateEntity("Fill", &slider.transform());
-    fill.Add<RectTransform>().Stretch();
+    Entity& fill = AddScreen(scene, slider, "Fill");
     fill.Add<Image>().color = kAccent;
     fill.Get<Image>()->raycastTarget = false;
     Entity& handle = scene.CreateEntity("Handle", &slider.transform());
@@ -400,14 +395,11 @@ Settings& AddPlayControls(Scene& scene) {
     Settings& settings = canvas.Add<Settings>();
     settings.Menu = false;
     // Dragging anywhere else turns the view; created first so the controls above it catch first.
-    Entity& look = scene.CreateEntity("LookArea", &canvas.transform());
-    look.Add<RectTransform>().Stretch();
+    Entity& look = AddScreen(scene, canvas, "LookArea");
     look.Add<OnScreenLookArea>();
 
-    Entity& layout = scene.CreateEntity("Layout", &canvas.transform());
-    layout.Add<RectTransform>().Stretch();
-    Entity& controls = scene.CreateEntity("Controls", &canvas.transform());
-    controls.Add<RectTransform>().Stretch();
+    Entity& layout = AddScreen(scene, canvas, "Layout");
+    Entity& controls = AddScreen(scene, canvas, "Controls");
     settings.ControlsRoot = controls;
     for (std::size_t k = 0; k < std::size(kControls); ++k) {
         const ControlSpec& c = kControls[k];

@@ -1,0 +1,103 @@
+#include "content/SceneBuilding.h"
+
+#include "flow/Fader.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace vl::content {
+
+namespace {
+
+const Color kButtonColor{0.16f, 0.2f, 0.28f, 0.92f};
+const Color kTextColor{0.95f, 0.95f, 0.97f, 1.0f};
+constexpr float kButtonFontSize = 40.0f;  // canvas units
+
+}  // namespace
+
+Entity& AddChild(Entity& parent, const char* name, const Vector3& localPosition) {
+    Entity& e = parent.scene().CreateEntity(name, &parent.transform());
+    e.transform().SetLocalPosition(localPosition);
+    return e;
+}
+
+Entity& AddBlock(Scene& scene, const char* name, const Vector3& centre, const Vector3& size, const Color& color,
+                 const char* tag, const Vector3& euler) {
+    Entity& e = scene.CreateEntity(name);
+    e.SetTag(tag);
+    e.transform().SetPosition(centre);
+    e.transform().SetEulerAngles(euler);
+    e.transform().SetLocalScale(size);
+    e.Add<BoxCollider>();
+    e.Add<MeshRenderer>(PrimitiveType::Box, color);
+    return e;
+}
+
+Entity& AddSun(Scene& scene) {
+    Entity& sun = scene.CreateEntity("Sun");
+    sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+    sun.Add<Light>();
+    return sun;
+}
+
+Entity& AddCanvas(Scene& scene, const std::string& name, int sortOrder) {
+    Entity& e = scene.CreateEntity(name);
+    e.Add<RectTransform>();
+    e.Add<Canvas>().sortOrder = sortOrder;
+    return e;
+}
+
+Entity& AddScreen(Scene& scene, Entity& parent, const std::string& name) {
+    Entity& e = scene.CreateEntity(name, &parent.transform());
+    e.Add<RectTransform>().Stretch();
+    return e;
+}
+
+Entity& AddPanel(Scene& scene, Entity& parent, const std::string& name, const Color& color) {
+    Entity& e = AddScreen(scene, parent, name);
+    e.Add<Image>().color = color;
+    return e;
+}
+
+Entity& AddLabel(Scene& scene, Entity& parent, const std::string& text, Vector2 position, float fontSize,
+                 Vector2 size) {
+    Entity& e = scene.CreateEntity("Label", &parent.transform());
+    RectTransform& rt = e.Add<RectTransform>();
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
+    Text& t = e.Add<Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.alignment = TextAnchor::MiddleCenter;
+    t.color = kTextColor;
+    return e;
+}
+
+Entity& AddButton(Scene& scene, Entity& parent, const std::string& label, Vector2 position,
+                  std::vector<OperationBinding> onClick, Vector2 size) {
+    Entity& e = scene.CreateEntity(label, &parent.transform());
+    RectTransform& rt = e.Add<RectTransform>();
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
+    e.Add<Image>().color = kButtonColor;
+    e.Add<Button>().onClick = std::move(onClick);
+    Entity& text = AddLabel(scene, e, label, {0.0f, 0.0f}, kButtonFontSize, size);
+    text.Get<RectTransform>()->Stretch();
+    return e;
+}
+
+UIchange& AddScreenSwitch(Scene& scene, Entity& owner, Entity& from, Entity& to) {
+    Entity& e = scene.CreateEntity("Switch", &owner.transform());
+    UIchange& change = e.Add<UIchange>();
+    change.oldUI = from;
+    change.newUI = to;
+    return change;
+}
+
+}  // namespace vl::content
