@@ -38,6 +38,8 @@ protected:
         Prefs::Close();
         DataFolder::SetRoot("");
         std::error_code ec;
+        // A test may have taken the write bits away to make the store fail.
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
         std::filesystem::remove_all(folder, ec);
     }
 
