@@ -107,7 +107,8 @@ void BuildMainMenu(Scene& scene) {
     }
     AddButton(scene, levels, "Course", {0.0f, 0.0f}, {Arg(OperationBinding::To(loader, "LoadLevel"), kCourseSceneIndex)});
     Entity& back = AddButton(scene, levels, "Back", {0.0f, -160.0f}, {});
-    back.Get<Button>()->onClick.push_back(OperationBinding::To(AddScreenSwitch(scene, back, main, levels), "ChangeUIReverse"));
+    back.Get<Button>()->onClick.push_back(
+        OperationBinding::To(AddScreenSwitch(scene, back, main, levels), "ChangeUIReverse"));
     levels.SetActive(false);
     yesNo.SetActive(false);
 

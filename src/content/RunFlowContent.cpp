@@ -50,6 +50,15 @@ Entity& AddOverlay(Scene& scene, Entity& parent, float startAlpha) {
     return overlay;
 }
 
+// A trigger volume at the root of the scene: world centre, size as its scale.
+Entity& AddTriggerBox(Scene& scene, const char* name, const Vector3& centre, const Vector3& size) {
+    Entity& e = scene.CreateEntity(name);
+    e.transform().SetPosition(centre);
+    e.transform().SetLocalScale(size);
+    e.Add<BoxCollider>().isTrigger = true;
+    return e;
+}
+
 }  // namespace
 
 void PauseKey::OnFrame() {
@@ -141,19 +150,13 @@ Entity& AddFader(Scene& scene) {
 }
 
 Entity& AddKillVolume(Scene& scene, const Vector3& centre, const Vector3& size) {
-    Entity& e = scene.CreateEntity("OutOfBounds");
-    e.transform().SetPosition(centre);
-    e.transform().SetLocalScale(size);
-    e.Add<BoxCollider>().isTrigger = true;
+    Entity& e = AddTriggerBox(scene, "OutOfBounds", centre, size);
     e.Add<OutOfBounds>();
     return e;
 }
 
 Entity& AddFinishTrigger(Scene& scene, const Vector3& centre, const Vector3& size) {
-    Entity& e = scene.CreateEntity("LevelFinish");
-    e.transform().SetPosition(centre);
-    e.transform().SetLocalScale(size);
-    e.Add<BoxCollider>().isTrigger = true;
+    Entity& e = AddTriggerBox(scene, "LevelFinish", centre, size);
     e.Add<LevelFinish>();
     // A low green pad in the trigger's footprint so the player sees where the run ends.
     Entity& pad = scene.CreateEntity("FinishPad", &e.transform());

@@ -27,8 +27,8 @@ Entity& AddChild(Entity& parent, const char* name, const Vector3& localPosition)
     return e;
 }
 
-Entity& AddBlock(Scene& scene, const char* name, const Vector3& centre, const Vector3& size, const Color& color,
-                 const char* tag, const Vector3& euler) {
+Entity& AddBlock(Scene& scene, const char* name, const Vector3& centre, const Vector3& size,
+                 const Color& color, const char* tag, const Vector3& euler) {
     Entity& e = scene.CreateEntity(name);
     e.SetTag(tag);
     e.transform().SetPosition(centre);

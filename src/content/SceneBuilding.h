@@ -20,9 +20,10 @@ namespace vl::content {
 
 // A child of `parent` at `localPosition`.
 Entity& AddChild(Entity& parent, const char* name, const Vector3& localPosition);
-// A solid coloured box at the root of the scene: world centre, size as its scale, Euler angles in degrees.
-Entity& AddBlock(Scene& scene, const char* name, const Vector3& centre, const Vector3& size, const Color& color,
-                 const char* tag = "Untagged", const Vector3& euler = Vector3::zero());
+// A solid coloured box at the root of the scene: world centre, size as its scale, Euler angles
+// in degrees.
+Entity& AddBlock(Scene& scene, const char* name, const Vector3& centre, const Vector3& size,
+                 const Color& color, const char* tag = "Untagged", const Vector3& euler = Vector3::zero());
 // The directional light every outdoor scene is lit by.
 Entity& AddSun(Scene& scene);
 

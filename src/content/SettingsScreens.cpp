@@ -66,8 +66,7 @@ const ControlSpec kControls[] = {
 OperationBinding Op(Component& target, const char* op) { return OperationBinding::To(target, op); }
 
 Entity& Screen(Scene& scene, Entity& canvas, const char* name) {
-    Entity& e = AddPanel(scene, canvas, name, kScreenColor);
-    return e;
+    return AddPanel(scene, canvas, name, kScreenColor);
 }
 
 Text& Label(Scene& scene, Entity& parent, const std::string& text, Vector2 at, float size, Vector2 box,

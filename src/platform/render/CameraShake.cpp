@@ -45,7 +45,8 @@ float NonNegative(float v) { return Mathf::IsFinite(v) && v > 0.0f ? v : 0.0f; }
 }  // namespace
 
 CameraShake::CameraShake(std::uint32_t seed) : state_(seed == 0 ? 1u : seed) {
-    // The whole bound up front: the first shake of a run (a landing, a wall run) allocates nothing mid-frame.
+    // The whole bound up front: the first shake of a run (a landing, a wall run) allocates nothing
+    // mid-frame.
     shakes_.reserve(kMaxShakes);
 }
 
