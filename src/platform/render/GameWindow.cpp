@@ -71,15 +71,13 @@ RenderResolution::Size GameWindow::renderSize() const {
 }
 
 // The game asks for a resolution through Application; here it becomes the 3D image's size while
-// the interface and pointer stay in window pixels.
+// the interface and pointer stay in window pixels. The request's full-screen flag is a phone's habit
+// (the game always asks for it): on a desktop the player chooses with F11, and switching on every
+// request would throw a window manager-less display (Xvfb) out of step with the window's real size.
 void GameWindow::FollowResolutionRequests() {
     if (Application::ResolutionRequests() != resolutionRequests_) {
         resolutionRequests_ = Application::ResolutionRequests();
-        const int w = Application::ScreenWidth();
-        const int h = Application::ScreenHeight();
-        RenderResolution::SetSize(w, h);
-        if (Application::Fullscreen() != window_->fullscreen() && !(SDL_GetWindowFlags(window_->sdlWindow()) & SDL_WINDOW_HIDDEN))
-            window_->SetFullscreen(Application::Fullscreen());
+        RenderResolution::SetSize(Application::ScreenWidth(), Application::ScreenHeight());
     }
     ReportScreenSize();
 }
