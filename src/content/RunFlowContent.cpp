@@ -120,7 +120,7 @@ void RegisterFlowControllers() {
 }
 
 Entity& AddMenuNavigator(Scene& scene, Entity& canvas) {
-    // Created first under the canvas so it draws behind every button.
+    // The navigator moves the frame beneath whichever button it highlights.
     Entity& frame = scene.CreateEntity("Highlight", &canvas.transform());
     frame.Add<RectTransform>();
     Image& image = frame.Add<Image>();

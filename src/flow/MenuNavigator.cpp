@@ -100,6 +100,14 @@ void MenuNavigator::PlaceHighlight() {
     highlight->entity().SetActive(b != nullptr);
     if (b == nullptr) return;
     const RectTransform* rt = b->rectTransform();
+    // Just beneath the selected button among its siblings, so a message box or panel drawn before
+    // the button never covers the frame.
+    Transform& frame = highlight->transform();
+    Transform& button = rt->transform();
+    if (frame.parent() != button.parent()) frame.SetParent(button.parent(), true);
+    const int buttonIndex = button.GetSiblingIndex();
+    const int frameIndex = frame.GetSiblingIndex();
+    if (frameIndex != buttonIndex - 1) frame.SetSiblingIndex(frameIndex < buttonIndex ? buttonIndex - 1 : buttonIndex);
     highlight->sizeDelta = rt->rect().size() + Vector2(highlightMargin * 2.0f, highlightMargin * 2.0f);
     highlight->SetScreenPivot(rt->screenPivot());
 }

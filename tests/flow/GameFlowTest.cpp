@@ -85,6 +85,13 @@ TEST_F(GameFlowTest, MenuToPlayPauseCourseRestartMenuAndQuit) {
     EXPECT_FALSE(Application::QuitRequested());
     Tap(KeyCode::kDownArrow);  // the open message box covers the menu: only its buttons remain
     ASSERT_EQ(Highlighted()->entity().name(), "Yes");
+    // Drawn inside the box, beneath the button it frames: a frame behind the box would be hidden by it.
+    Entity* frame = engine.scene().FindEntity("Highlight");
+    Entity* box = engine.scene().FindEntity("MessageBox");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(frame->transform().IsChildOf(box->transform()));
+    EXPECT_EQ(frame->transform().GetSiblingIndex() + 1, Highlighted()->transform().GetSiblingIndex());
     Tap(KeyCode::kReturn);
     EXPECT_TRUE(Application::QuitRequested());
 
