@@ -41,7 +41,7 @@ endfunction()
 # vl_bench(NAME SOURCE DEPS...): one benchmark program.
 function(vl_bench name source)
     add_executable(${name} ${source})
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench)
     target_link_libraries(${name} PRIVATE vl_options benchmark::benchmark ${ARGN})
 endfunction()
 

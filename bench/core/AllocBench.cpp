@@ -1,36 +1,11 @@
 // Heap allocations of a steady-state frame: global operator new is replaced to count them.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "support/AllocationCounter.h"
 
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-}
-
-// GCC cannot see that these replacements pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace vl {
 namespace {
@@ -93,13 +68,13 @@ void SteadyStateFrame(benchmark::State& state) {
         engine.scene().CreateEntity("pooler").Add<Pooler>().target = pooled;
     }
     engine.RunFrames(30, kFrame);  // first ticks done, buffers at their working size
-    state.counters["allocs_in_setup"] = static_cast<double>(g_allocations.load());
+    state.counters["allocs_in_setup"] = static_cast<double>(bench::Allocations());
     std::size_t allocations = 0;
     for (auto _ : state) {
         // Counted around the frame alone, so the benchmark library's own bookkeeping stays out.
-        const std::size_t before = g_allocations.load(std::memory_order_relaxed);
+        const std::size_t before = bench::Allocations();
         engine.Frame(kFrame);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += bench::Allocations() - before;
     }
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());

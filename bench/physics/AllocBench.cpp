@@ -4,9 +4,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -16,9 +14,9 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/AllocationCounter.h"
 
 namespace {
-std::atomic<std::size_t> g_allocations{0};
 std::atomic<std::size_t> g_bulletAllocations{0};
 
 void* CountedBulletAlloc(size_t size) {
@@ -28,24 +26,6 @@ void* CountedBulletAlloc(size_t size) {
 void BulletFree(void* p) { std::free(p); }
 }  // namespace
 
-// GCC cannot see that these replacements pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace vl {
 namespace {
@@ -113,10 +93,10 @@ void SteadyStatePhysicsStep(benchmark::State& state) {
     std::size_t ours = 0;
     std::size_t bullet = 0;
     for (auto _ : state) {
-        const std::size_t before = g_allocations.load(std::memory_order_relaxed);
+        const std::size_t before = bench::Allocations();
         const std::size_t bulletBefore = g_bulletAllocations.load(std::memory_order_relaxed);
         one();
-        ours += g_allocations.load(std::memory_order_relaxed) - before;
+        ours += bench::Allocations() - before;
         bullet += g_bulletAllocations.load(std::memory_order_relaxed) - bulletBefore;
     }
     const auto steps = static_cast<double>(state.iterations());

@@ -4,47 +4,16 @@
 
 #include <epoxy/gl.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "BenchScene.h"
 #include "platform/render/LensFlare.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpeedLines.h"
 #include "platform/render/TrailRenderer.h"
+#include "support/AllocationCounter.h"
 
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-// The driver's worker threads are not ours to count.
-thread_local bool t_counting = false;
-
-void Count() {
-    if (t_counting) g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-}  // namespace
-
-// GCC cannot see that these replacements pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    Count();
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    Count();
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -89,13 +58,14 @@ void BM_DrawAllocations(benchmark::State& state) {
         f.window->Draw();
         glFinish();
     }
+    bench::g_countMarkedThreadsOnly = true;
     std::size_t allocations = 0;
     for (auto _ : state) {
-        const std::size_t before = g_allocations.load(std::memory_order_relaxed);
-        t_counting = true;
+        const std::size_t before = bench::Allocations();
+        bench::t_markedForCounting = true;
         f.window->Draw();
-        t_counting = false;
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        bench::t_markedForCounting = false;
+        allocations += bench::Allocations() - before;
         glFinish();
     }
     state.counters["allocs_per_frame"] =
