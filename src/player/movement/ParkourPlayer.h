@@ -106,7 +106,6 @@ private:
     void BeginSplineMove(BezierSpline* spline, float travelTime, const Vector3& defaultLocation);
     void TravelSpline();
     void EndMove();
-    CameraShaker* Shaker();
     Ref<Animator> arms_;
     Ref<CameraShaker> shaker_;
     PartnerField<Quaternion> topTargetrotation_{"TopRotate", "targetrotation"};

@@ -66,11 +66,6 @@ void ParkourPlayer::InitMoves() {
     rest(JumppadSpline, JumpPadSplineDefaultLoc);
 }
 
-CameraShaker* ParkourPlayer::Shaker() {
-    if (!shaker_) shaker_ = CameraShaker::Instance();
-    return shaker_.Get();
-}
-
 void ParkourPlayer::LadderHold() {
     Entity* ladder = LadderLocRot.Get();
     RigidbodyFirstPersonController* c = c_.Get();
@@ -182,7 +177,7 @@ void ParkourPlayer::StartMoves() {
         // A ladder without its hold point cannot be taken: without it the player would hang nowhere.
         if (hold != nullptr) {
             Laddering = true;
-            if (CameraShaker* s = Shaker()) s->ShakeOnce(3.0f, 7.0f, 0.1f, 1.0f);
+            if (CameraShaker* s = CameraShaker::Instance(shaker_)) s->ShakeOnce(3.0f, 7.0f, 0.1f, 1.0f);
             t = 0.0f;
             LadderStartYLocation = body.position().y;
             LadderLocRot = *hold;
@@ -202,7 +197,7 @@ void ParkourPlayer::StartMoves() {
             MonkeybarJumpTimer = 0.7f;
             Schedule("CannotBar", 1.3f);
             Schedule("MonkeyBarTimer", 2.0f);
-            if (CameraShaker* s = Shaker()) s->ShakeOnce(3.0f, 5.0f, 0.1f, 1.0f);
+            if (CameraShaker* s = CameraShaker::Instance(shaker_)) s->ShakeOnce(3.0f, 5.0f, 0.1f, 1.0f);
             t = 0.0f;
             const Vector3 p = body.position();
             Entity* anchor = (p - ref1->transform().position()).sqrMagnitude() <
@@ -363,7 +358,7 @@ void ParkourPlayer::RunMoves() {
     EndMove();
 
     if (Zipline) {
-        if (CameraShaker* s = Shaker()) s->ShakeOnce(0.5f, 1.0f, 0.1f, 0.4f);
+        if (CameraShaker* s = CameraShaker::Instance(shaker_)) s->ShakeOnce(0.5f, 1.0f, 0.1f, 0.4f);
         if (Animator* legs = leganim.Get()) {
             legs->Play("LegFlying", 0, 0.01f);
             legs->SetBool("IsZipline", true);

@@ -20,11 +20,6 @@ void Rolling::OnCreate() {
 // The weapons may be added after the root's creation tick.
 void Rolling::OnStart() { secondaryIsAction_.Bind(entity()); }
 
-CameraShaker* Rolling::Shaker() {
-    if (!shaker_) shaker_ = CameraShaker::Instance();
-    return shaker_.Get();
-}
-
 void Rolling::RollForSeconds(float time) {
     RollReal = true;
     Schedule("StopRoll", time);
@@ -33,7 +28,7 @@ void Rolling::RollForSeconds(float time) {
 void Rolling::StopRoll() { RollReal = false; }
 
 void Rolling::Roll(const char* armsState) {
-    if (CameraShaker* s = Shaker()) s->ShakeOnce(4.0f, 3.0f, 0.1f, 0.4f);
+    if (CameraShaker* s = CameraShaker::Instance(shaker_)) s->ShakeOnce(4.0f, 3.0f, 0.1f, 0.4f);
     if (Animator* a = anim.Get()) a->CrossFade(armsState, 0.02f);
     if (Animator* l = legs.Get()) l->CrossFade("RollLeg", 0.1f);
     RollForSeconds(0.7f);
@@ -88,7 +83,8 @@ void Rolling::OnFrame() {
         else if (forwardSpeed < 0.0f) Roll("RollBackWards");
     }
     if (vertical > kRollSpeed && vertical < kLandShakeSpeed) {
-        if (CameraShaker* s = Shaker()) s->ShakeOnce(c->relativeMovement.y / 5.0f, 2.0f, 0.1f, 0.5f);
+        if (CameraShaker* s = CameraShaker::Instance(shaker_))
+            s->ShakeOnce(c->relativeMovement.y / 5.0f, 2.0f, 0.1f, 0.5f);
     }
 }
 

@@ -34,7 +34,6 @@ public:
 
 private:
     void Roll(const char* armsState);
-    CameraShaker* Shaker();
 
     Ref<RigidbodyFirstPersonController> c_;
     Ref<Rigidbody> rb_;
