@@ -1,11 +1,10 @@
 #include "content/CourseRoute.h"
 
 #include "content/RunFlowContent.h"
+#include "content/SceneBuilding.h"
 #include "content/TraversalTemplates.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Template.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace vl::content {
 
@@ -25,20 +24,9 @@ const Color kDeck{0.5f, 0.52f, 0.6f, 1.0f};
 const Color kWallColor{0.7f, 0.5f, 0.35f, 1.0f};
 const Color kBarColor{0.9f, 0.8f, 0.2f, 1.0f};
 
-void Slab(Scene& scene, const char* name, const Vector3& centre, const Vector3& size, const Color& color) {
-    Entity& e = scene.CreateEntity(name);
-    e.SetTag("Wall");
-    e.transform().SetPosition(centre);
-    e.transform().SetLocalScale(size);
-    e.Add<BoxCollider>();
-    MeshRenderer& r = e.Add<MeshRenderer>();
-    r.mesh = PrimitiveType::Box;
-    r.SetColor(color);
-}
-
 // A deck from z0 to z1 with its top at `top`.
 void Deck(Scene& scene, const char* name, float x, float width, float top, float z0, float z1) {
-    Slab(scene, name, {x, top - 0.25f, (z0 + z1) * 0.5f}, {width, 0.5f, z1 - z0}, kDeck);
+    AddBlock(scene, name, {x, top - 0.25f, (z0 + z1) * 0.5f}, {width, 0.5f, z1 - z0}, kDeck, "Wall");
 }
 
 void Place(const char* name, const char* templateName, const Vector3& at, float yaw = 0.0f) {
@@ -80,8 +68,9 @@ void AddCourseRoute(Scene& scene) {
     // The field right of the course: a deck under the rope's end with a wall to run along on its right,
     // a low bar to slide under, then its end and the drop.
     Deck(scene, "RouteDeckC", kFieldX, 9.0f, kDeckC, 95.0f, 162.0f);
-    Slab(scene, "RouteRunWall", {kFieldX + 1.0f, kDeckC + 3.0f, 120.0f}, {1.0f, 6.0f, 40.0f}, kWallColor);
-    Slab(scene, "RouteLowBar", {kFieldX, kDeckC + 1.15f, 153.5f}, {9.0f, 0.3f, 3.0f}, kBarColor);
+    AddBlock(scene, "RouteRunWall", {kFieldX + 1.0f, kDeckC + 3.0f, 120.0f}, {1.0f, 6.0f, 40.0f}, kWallColor,
+             "Wall");
+    AddBlock(scene, "RouteLowBar", {kFieldX, kDeckC + 1.15f, 153.5f}, {9.0f, 0.3f, 3.0f}, kBarColor, "Wall");
     Deck(scene, "RouteLanding", kFieldX, 10.0f, kLanding, 160.0f, 220.0f);
     AddFinishTrigger(scene, {kFieldX, kLanding + 1.5f, kRouteFinishZ}, {10.0f, 3.0f, 6.0f}).SetName("RouteFinish");
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/PlayerTemplate.h"
+#include "content/SceneBuilding.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
@@ -149,15 +150,10 @@ void RegisterAnchorControllers() {
     ride(kAnchorBackController, kMonkeyBarsLength - 0.3f, 0.3f);
 }
 
-Entity& Child(Entity& parent, const char* name, const Vector3& localPosition) {
-    Entity& e = parent.scene().CreateEntity(name, &parent.transform());
-    e.transform().SetLocalPosition(localPosition);
-    return e;
-}
-
+// A solid box placed in its parent's space (the shared block builder places one at the scene's root).
 Entity& Solid(Entity& parent, const char* name, const Vector3& centre, const Vector3& size, const Color& color,
               const char* tag = "Untagged") {
-    Entity& e = Child(parent, name, centre);
+    Entity& e = AddChild(parent, name, centre);
     e.SetTag(tag);
     e.transform().SetLocalScale(size);
     e.Add<BoxCollider>();
@@ -169,11 +165,11 @@ Entity& Solid(Entity& parent, const char* name, const Vector3& centre, const Vec
 
 BezierSpline& Spline(Entity& parent, const char* name, const Vector3& localPosition,
                      std::initializer_list<Vector3> points) {
-    Entity& e = Child(parent, name, localPosition);
+    Entity& e = AddChild(parent, name, localPosition);
     BezierSpline& spline = e.Add<BezierSpline>();
     int i = 0;
     for (const Vector3& p : points) {
-        Entity& point = Child(e, i == 0 ? "P0" : i == 1 ? "P1" : i == 2 ? "P2" : "P3", p);
+        Entity& point = AddChild(e, i == 0 ? "P0" : i == 1 ? "P1" : i == 2 ? "P2" : "P3", p);
         (void)point;
         ++i;
     }
@@ -183,14 +179,14 @@ BezierSpline& Spline(Entity& parent, const char* name, const Vector3& localPosit
 // A sensor whose own volume reacts to `tag`, or (tag empty) a general child volume for any solid.
 DetectObstruction& Sensor(Entity& parent, const char* name, const Vector3& localPosition, const Vector3& size,
                           const char* tag = "") {
-    Entity& e = Child(parent, name, localPosition);
+    Entity& e = AddChild(parent, name, localPosition);
     DetectObstruction& sensor = e.Add<DetectObstruction>();
     sensor.ObjectTagName = tag;
     BoxCollider& own = e.Add<BoxCollider>();
     own.isTrigger = true;
     own.size = size;
     if (*tag == '\0') {
-        Entity& volume = Child(e, "Volume", Vector3::zero());
+        Entity& volume = AddChild(e, "Volume", Vector3::zero());
         volume.Add<DetectObsChild>();
         BoxCollider& box = volume.Add<BoxCollider>();
         box.isTrigger = true;
@@ -217,7 +213,7 @@ void BuildLadder(Entity& root) {
     Solid(root, "Rungs", {0.0f, kLadderHeight * 0.5f, 0.05f}, {0.6f, kLadderHeight, 0.1f}, kWood, "Ladder");
     Solid(root, "LadderWall", {0.0f, kLadderHeight * 0.5f, 1.1f}, {4.0f, kLadderHeight, 2.0f}, kObstacle);
     // The player's centre hangs half a metre out from the rungs, facing them.
-    climb.StartObject = Child(root, "Hold", {0.0f, 1.0f, -0.5f});
+    climb.StartObject = AddChild(root, "Hold", {0.0f, 1.0f, -0.5f});
 }
 
 void BuildJumpPad(Entity& root) {
@@ -226,10 +222,10 @@ void BuildJumpPad(Entity& root) {
 
 void BuildSideBar(Entity& root) {
     // The sensor names the pole, so the spline hangs under it; the pole itself is unscaled for that.
-    Entity& pole = Child(root, "Pole", {0.0f, 1.1f, 0.0f});
+    Entity& pole = AddChild(root, "Pole", {0.0f, 1.1f, 0.0f});
     pole.SetTag("SideBar");
     pole.Add<BoxCollider>().size = {0.15f, 2.2f, 0.15f};
-    Entity& mesh = Child(pole, "PoleMesh", Vector3::zero());
+    Entity& mesh = AddChild(pole, "PoleMesh", Vector3::zero());
     mesh.transform().SetLocalScale({0.15f, 2.2f, 0.15f});
     MeshRenderer& r = mesh.Add<MeshRenderer>();
     r.mesh = PrimitiveType::Box;
@@ -245,28 +241,28 @@ void BuildMonkeyBars(Entity& root) {
           kMetal, "MonkeyBar")
         .SetLayer(kMonkeyBarsLayer);
     const float y = kMonkeyBarsHeight - kAnchorDrop;
-    Entity& first = Child(root, "Anchor1", {0.0f, y, 0.3f});
+    Entity& first = AddChild(root, "Anchor1", {0.0f, y, 0.3f});
     Animator& a1 = first.Add<Animator>();
     a1.SetController(kAnchorForwardController);
     a1.SetEnabled(false);
-    Entity& second = Child(root, "Anchor2", {0.0f, y, kMonkeyBarsLength - 0.3f});
+    Entity& second = AddChild(root, "Anchor2", {0.0f, y, kMonkeyBarsLength - 0.3f});
     second.transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
     Animator& a2 = second.Add<Animator>();
     a2.SetController(kAnchorBackController);
     a2.SetEnabled(false);
     climb.StartObject = first;
     climb.StartObject2 = second;
-    climb.ObjPosReference = Child(root, "End1", {0.0f, kMonkeyBarsHeight, 0.0f});
-    climb.ObjPosReference2 = Child(root, "End2", {0.0f, kMonkeyBarsHeight, kMonkeyBarsLength});
+    climb.ObjPosReference = AddChild(root, "End1", {0.0f, kMonkeyBarsHeight, 0.0f});
+    climb.ObjPosReference2 = AddChild(root, "End2", {0.0f, kMonkeyBarsHeight, kMonkeyBarsLength});
 }
 
 // The root is the rope's start at the rider's centre height; the rope runs along +z and drops.
 void BuildZipline(Entity& root) {
     Zipline& rope = root.Add<Zipline>();
     const Vector3 endPoint{0.0f, -kZiplineDrop, kZiplineLength};
-    Entity& start = Child(root, "Start", Vector3::zero());
+    Entity& start = AddChild(root, "Start", Vector3::zero());
     start.transform().SetLocalRotation(Quaternion::LookRotation(endPoint));
-    Entity& end = Child(root, "End", endPoint);
+    Entity& end = AddChild(root, "End", endPoint);
     rope.start = start;
     rope.end = end;
     // A whole number of segments: a part-segment past the end would catch a rider flying off it again.
@@ -274,12 +270,12 @@ void BuildZipline(Entity& root) {
     rope.ColliderPrefab = kZiplineSegmentTemplate;
     rope.cube = kZiplinePoleTemplate;
     // Poles on the rope's left, out of the way of a rider who bears right off its end.
-    rope.StartPos = Child(root, "StartPos", {-0.9f, 1.4f, 0.0f});
-    rope.EndPos = Child(root, "EndPos", endPoint + Vector3(-0.9f, 1.4f, 0.0f));
+    rope.StartPos = AddChild(root, "StartPos", {-0.9f, 1.4f, 0.0f});
+    rope.EndPos = AddChild(root, "EndPos", endPoint + Vector3(-0.9f, 1.4f, 0.0f));
     Spline(root, "ZiplineSpline", Vector3::zero(),
            {Vector3::zero(), endPoint / 3.0f, endPoint * (2.0f / 3.0f), endPoint});
     // The rope drawn a metre above the rider's centre, where the hands hold it.
-    Entity& line = Child(root, "Rope", endPoint * 0.5f + Vector3(0.0f, 1.0f, 0.0f));
+    Entity& line = AddChild(root, "Rope", endPoint * 0.5f + Vector3(0.0f, 1.0f, 0.0f));
     line.transform().SetLocalRotation(Quaternion::LookRotation(endPoint));
     line.transform().SetLocalScale({0.05f, 0.05f, endPoint.magnitude()});
     MeshRenderer& r = line.Add<MeshRenderer>();
@@ -376,14 +372,14 @@ void AddTraversalRig(Entity& root) {
     if (armsAnim != nullptr) rolling.anim = *armsAnim;
     if (legsAnim != nullptr) rolling.legs = *legsAnim;
     Legs& legs = legsModel.Add<Legs>();
-    AudioSource& steps = Child(legsModel, "Footsteps", Vector3(0.0f, -0.9f, 0.0f)).Add<AudioSource>();
+    AudioSource& steps = AddChild(legsModel, "Footsteps", Vector3(0.0f, -0.9f, 0.0f)).Add<AudioSource>();
     steps.SetVolume(0.5f);
     legs._AudioSourceFootstep = steps;
     legs.footstep = FootstepClips();
     legs.pitchvariance = 0.1f;
     if (Transform* topT = root.transform().Find("Arms/TopRotate")) {
         TopRotate& top = topT->entity().Add<TopRotate>();
-        top.TopShake = Child(topT->entity(), "HandsShake", Vector3::zero());
+        top.TopShake = AddChild(topT->entity(), "HandsShake", Vector3::zero());
     }
 }
 
