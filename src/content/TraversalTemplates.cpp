@@ -1,5 +1,6 @@
 #include "content/TraversalTemplates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
@@ -157,22 +158,24 @@ Entity& Solid(Entity& parent, const char* name, const Vector3& centre, const Vec
     e.SetTag(tag);
     e.transform().SetLocalScale(size);
     e.Add<BoxCollider>();
-    MeshRenderer& r = e.Add<MeshRenderer>();
-    r.mesh = PrimitiveType::Box;
-    r.SetColor(color);
+    e.Add<MeshRenderer>(PrimitiveType::Box, color);
     return e;
+}
+
+// A trigger of `size` on `e` itself, leaving its scale alone.
+void TriggerBox(Entity& e, const Vector3& size) {
+    BoxCollider& box = e.Add<BoxCollider>();
+    box.isTrigger = true;
+    box.size = size;
 }
 
 BezierSpline& Spline(Entity& parent, const char* name, const Vector3& localPosition,
                      std::initializer_list<Vector3> points) {
     Entity& e = AddChild(parent, name, localPosition);
     BezierSpline& spline = e.Add<BezierSpline>();
+    static constexpr const char* kPointNames[] = {"P0", "P1", "P2", "P3"};
     int i = 0;
-    for (const Vector3& p : points) {
-        Entity& point = AddChild(e, i == 0 ? "P0" : i == 1 ? "P1" : i == 2 ? "P2" : "P3", p);
-        (void)point;
-        ++i;
-    }
+    for (const Vector3& p : points) AddChild(e, kPointNames[std::min(i++, 3)], p);
     return spline;
 }
 
@@ -182,15 +185,11 @@ DetectObstruction& Sensor(Entity& parent, const char* name, const Vector3& local
     Entity& e = AddChild(parent, name, localPosition);
     DetectObstruction& sensor = e.Add<DetectObstruction>();
     sensor.ObjectTagName = tag;
-    BoxCollider& own = e.Add<BoxCollider>();
-    own.isTrigger = true;
-    own.size = size;
+    TriggerBox(e, size);
     if (*tag == '\0') {
         Entity& volume = AddChild(e, "Volume", Vector3::zero());
         volume.Add<DetectObsChild>();
-        BoxCollider& box = volume.Add<BoxCollider>();
-        box.isTrigger = true;
-        box.size = size;
+        TriggerBox(volume, size);
     }
     return sensor;
 }
@@ -227,9 +226,7 @@ void BuildSideBar(Entity& root) {
     pole.Add<BoxCollider>().size = {0.15f, 2.2f, 0.15f};
     Entity& mesh = AddChild(pole, "PoleMesh", Vector3::zero());
     mesh.transform().SetLocalScale({0.15f, 2.2f, 0.15f});
-    MeshRenderer& r = mesh.Add<MeshRenderer>();
-    r.mesh = PrimitiveType::Box;
-    r.SetColor(kMetal);
+    mesh.Add<MeshRenderer>(PrimitiveType::Box, kMetal);
     // Swings out around the pole from 2 m before it to 2 m past it; the player keeps its own height.
     Spline(pole, "BarSpline", {0.0f, -1.1f, 0.0f},
            {{-1.0f, 1.0f, -2.0f}, {-1.4f, 1.0f, -1.0f}, {-1.4f, 1.0f, 1.0f}, {-1.4f, 1.0f, 2.0f}});
@@ -278,23 +275,17 @@ void BuildZipline(Entity& root) {
     Entity& line = AddChild(root, "Rope", endPoint * 0.5f + Vector3(0.0f, 1.0f, 0.0f));
     line.transform().SetLocalRotation(Quaternion::LookRotation(endPoint));
     line.transform().SetLocalScale({0.05f, 0.05f, endPoint.magnitude()});
-    MeshRenderer& r = line.Add<MeshRenderer>();
-    r.mesh = PrimitiveType::Box;
-    r.SetColor(kMetal);
+    line.Add<MeshRenderer>(PrimitiveType::Box, kMetal);
 }
 
 void BuildZiplineSegment(Entity& root) {
     root.Add<ZiplineCollider>();
-    BoxCollider& box = root.Add<BoxCollider>();
-    box.isTrigger = true;
-    box.size = {1.2f, 2.4f, kZiplineSegment};
+    TriggerBox(root, {1.2f, 2.4f, kZiplineSegment});
 }
 
 void BuildZiplinePole(Entity& root) {
     root.Add<BoxCollider>();
-    MeshRenderer& r = root.Add<MeshRenderer>();
-    r.mesh = PrimitiveType::Box;
-    r.SetColor(kMetal);
+    root.Add<MeshRenderer>(PrimitiveType::Box, kMetal);
 }
 
 // Three footfalls, synthesized once: a soft thud under a short scuff, each a little different.

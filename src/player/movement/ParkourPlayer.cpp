@@ -24,6 +24,14 @@ Quaternion YawOnly(const Quaternion& q) { return Quaternion::Euler(0.0f, q.euler
 
 Quaternion Heading(const Vector3& v) { return Quaternion::LookRotation(Vector3(v.x, 0.0f, v.z)); }
 
+// Lets the view turn at once within these pitch limits; the yaw limits are the caller's.
+void FreeView(SimpleMouseRotator& view, float minX, float maxX) {
+    view.isrotate = true;
+    view.dampingTime = 0.0f;
+    view.minX = minX;
+    view.maxX = maxX;
+}
+
 }  // namespace
 
 void ParkourPlayer::OnStart() {
@@ -125,10 +133,7 @@ void ParkourPlayer::ApplyFreeLookModes() {
         once = true;
         c.canrotate = false;
         if (view != nullptr) {
-            view->isrotate = true;
-            view->dampingTime = 0.0f;
-            view->minX = -70.0f;
-            view->maxX = 70.0f;
+            FreeView(*view, -70.0f, 70.0f);
             Wallrun* w = wallrun_.Get();
             if (w != nullptr && w->isWallL) {
                 view->minY = 0.0f;
@@ -153,10 +158,7 @@ void ParkourPlayer::ApplyFreeLookModes() {
         once = true;
         c.canrotate = false;
         if (view != nullptr) {
-            view->isrotate = true;
-            view->dampingTime = 0.0f;
-            view->minX = -20.0f;
-            view->maxX = 30.0f;
+            FreeView(*view, -20.0f, 30.0f);
             view->minY = -30.0f;
             view->maxY = 30.0f;
         }
