@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/SceneBuilding.h"
+#include "content/SensorBuilding.h"
 #include "content/TraversalTemplates.h"
 #include "flow/CamPrefs.h"
 #include "platform/anim/Animator.h"
@@ -12,7 +13,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSynth.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Bloom.h"
@@ -20,7 +20,6 @@
 #include "platform/render/CameraShake.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpeedLines.h"
-#include "player/movement/DetectObsChild.h"
 #include "player/movement/DetectObstruction.h"
 #include "player/movement/FollowTarget.h"
 #include "player/movement/MovementSounds.h"
@@ -247,25 +246,6 @@ void Primitive(Entity& parent, const char* name, PrimitiveType mesh, const Vecto
     r.SetColor(color);
 }
 
-// A sensor: the state holder with its own tag-filtered volume, plus a general child volume.
-DetectObstruction& Sensor(Entity& parent, const char* name, const Vector3& localPosition, const Vector3& size,
-                          const char* tag = "", bool generalVolume = true) {
-    Entity& e = AddChild(parent, name, localPosition);
-    DetectObstruction& sensor = e.Add<DetectObstruction>();
-    sensor.ObjectTagName = tag;
-    BoxCollider& own = e.Add<BoxCollider>();
-    own.isTrigger = true;
-    own.size = size;
-    if (generalVolume) {
-        Entity& volume = AddChild(e, "Volume", Vector3::zero());
-        volume.Add<DetectObsChild>();
-        BoxCollider& box = volume.Add<BoxCollider>();
-        box.isTrigger = true;
-        box.size = size;
-    }
-    return sensor;
-}
-
 void BuildPlayer(Entity& root) {
     root.SetTag("Player");
     // Body: mass 10 (3 during a wall run, set by the wall run), rotation frozen so only the look turns it.
@@ -402,38 +382,38 @@ void BuildPlayer(Entity& root) {
 
     // Sensors, in metres from the root (the capsule's centre, 1 m above the feet; radius 0.4). Walls
     // carry the tag "Wall". The foot sensors reach just below the soles.
-    c.DetectGround = Sensor(root, "DetectGround", Vector3(0.0f, -1.05f, 0.0f), Vector3(0.5f, 0.2f, 0.5f));
+    c.DetectGround = AddSensor(root, "DetectGround", Vector3(0.0f, -1.05f, 0.0f), Vector3(0.5f, 0.2f, 0.5f));
     c.DetectGroundSlide =
-        Sensor(root, "DetectGroundSlide", Vector3(0.0f, -1.2f, 0.0f), Vector3(0.5f, 0.5f, 0.5f));
+        AddSensor(root, "DetectGroundSlide", Vector3(0.0f, -1.2f, 0.0f), Vector3(0.5f, 0.5f, 0.5f));
     // The dash wants the ground within about 4 m below: high enough for a jump or a wall run, not a fall.
-    Sensor(root, Player::kParachuteSensorName, Vector3(0.0f, -3.0f, 0.0f), Vector3(0.4f, 3.8f, 0.4f));
+    AddSensor(root, Player::kParachuteSensorName, Vector3(0.0f, -3.0f, 0.0f), Vector3(0.4f, 3.8f, 0.4f));
     // Wall sensors, nested so a run can hold: the start volume reaches 0.6 m past the capsule's side, the
     // stop volume 0.8 m (the run presses the body against the wall, so both keep reporting along it), the
     // pull volume from 0.2 m out to 1.8 m, drawing a player who jumps near a wall onto it.
     wallrun.LeftObs =
-        Sensor(root, "LeftObs", Vector3(-0.7f, 0.0f, 0.0f), Vector3(0.6f, 1.2f, 0.6f), "Wall", false);
+        AddSensor(root, "LeftObs", Vector3(-0.7f, 0.0f, 0.0f), Vector3(0.6f, 1.2f, 0.6f), "Wall", false);
     wallrun.RightObs =
-        Sensor(root, "RightObs", Vector3(0.7f, 0.0f, 0.0f), Vector3(0.6f, 1.2f, 0.6f), "Wall", false);
+        AddSensor(root, "RightObs", Vector3(0.7f, 0.0f, 0.0f), Vector3(0.6f, 1.2f, 0.6f), "Wall", false);
     wallrun.LeftObsPre =
-        Sensor(root, "LeftObsPre", Vector3(-1.4f, 0.0f, 0.0f), Vector3(1.6f, 1.2f, 0.8f), "Wall", false);
+        AddSensor(root, "LeftObsPre", Vector3(-1.4f, 0.0f, 0.0f), Vector3(1.6f, 1.2f, 0.8f), "Wall", false);
     wallrun.RightObsPre =
-        Sensor(root, "RightObsPre", Vector3(1.4f, 0.0f, 0.0f), Vector3(1.6f, 1.2f, 0.8f), "Wall", false);
+        AddSensor(root, "RightObsPre", Vector3(1.4f, 0.0f, 0.0f), Vector3(1.6f, 1.2f, 0.8f), "Wall", false);
     wallrun.LeftObsStop =
-        Sensor(root, "LeftObsStop", Vector3(-0.8f, 0.0f, 0.0f), Vector3(0.8f, 1.6f, 1.2f), "Wall", false);
+        AddSensor(root, "LeftObsStop", Vector3(-0.8f, 0.0f, 0.0f), Vector3(0.8f, 1.6f, 1.2f), "Wall", false);
     wallrun.RightObsStop =
-        Sensor(root, "RightObsStop", Vector3(0.8f, 0.0f, 0.0f), Vector3(0.8f, 1.6f, 1.2f), "Wall", false);
+        AddSensor(root, "RightObsStop", Vector3(0.8f, 0.0f, 0.0f), Vector3(0.8f, 1.6f, 1.2f), "Wall", false);
     // Ground within 0.6 m below the soles ends a run once the run has left the ground behind: a run taken
     // from the floor climbs clear of it, and one that sinks towards the floor lands.
     wallrun.WallrunFinish =
-        Sensor(root, "WallrunFinish", Vector3(0.0f, -1.3f, 0.0f), Vector3(0.3f, 0.6f, 0.3f));
+        AddSensor(root, "WallrunFinish", Vector3(0.0f, -1.3f, 0.0f), Vector3(0.3f, 0.6f, 0.3f));
     wallrun.Player = armsAnim;
     // Above a crouched head up to the standing head (0.9 to 2.05 m over the feet): a 1 m bar keeps the
     // player crouched, open sky lets it stand.
-    sliding.TopDetect = Sensor(root, "TopDetect", Vector3(0.0f, 0.475f, 0.0f), Vector3(0.5f, 1.15f, 0.5f));
+    sliding.TopDetect = AddSensor(root, "TopDetect", Vector3(0.0f, 0.475f, 0.0f), Vector3(0.5f, 1.15f, 0.5f));
     // Knee-high ahead (0.25 to 0.55 m over the feet): a wall or a box ends the slide, a bar above does not.
-    sliding.stopslide = Sensor(root, "stopslide", Vector3(0.0f, -0.6f, 0.7f), Vector3(0.4f, 0.3f, 0.3f));
+    sliding.stopslide = AddSensor(root, "stopslide", Vector3(0.0f, -0.6f, 0.7f), Vector3(0.4f, 0.3f, 0.3f));
     // Ankle-high ahead: the floor rising in front keeps the legs model up.
-    sliding.slopedetect = Sensor(root, "slopedetect", Vector3(0.0f, -0.9f, 0.9f), Vector3(0.3f, 0.1f, 0.3f));
+    sliding.slopedetect = AddSensor(root, "slopedetect", Vector3(0.0f, -0.9f, 0.9f), Vector3(0.3f, 0.1f, 0.3f));
 
     AddTraversalRig(root);
 }

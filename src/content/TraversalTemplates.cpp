@@ -9,6 +9,7 @@
 
 #include "content/PlayerTemplate.h"
 #include "content/SceneBuilding.h"
+#include "content/SensorBuilding.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
@@ -19,7 +20,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "player/movement/ClimbObject.h"
-#include "player/movement/DetectObsChild.h"
 #include "player/movement/DetectObstruction.h"
 #include "player/movement/Legs.h"
 #include "player/movement/ParkourPlayer.h"
@@ -162,13 +162,6 @@ Entity& Solid(Entity& parent, const char* name, const Vector3& centre, const Vec
     return e;
 }
 
-// A trigger of `size` on `e` itself, leaving its scale alone.
-void TriggerBox(Entity& e, const Vector3& size) {
-    BoxCollider& box = e.Add<BoxCollider>();
-    box.isTrigger = true;
-    box.size = size;
-}
-
 BezierSpline& Spline(Entity& parent, const char* name, const Vector3& localPosition,
                      std::initializer_list<Vector3> points) {
     Entity& e = AddChild(parent, name, localPosition);
@@ -179,19 +172,10 @@ BezierSpline& Spline(Entity& parent, const char* name, const Vector3& localPosit
     return spline;
 }
 
-// A sensor whose own volume reacts to `tag`, or (tag empty) a general child volume for any solid.
+// A sensor whose own volume reacts to `tag`, or (tag empty) with a general child volume for any solid.
 DetectObstruction& Sensor(Entity& parent, const char* name, const Vector3& localPosition, const Vector3& size,
                           const char* tag = "") {
-    Entity& e = AddChild(parent, name, localPosition);
-    DetectObstruction& sensor = e.Add<DetectObstruction>();
-    sensor.ObjectTagName = tag;
-    TriggerBox(e, size);
-    if (*tag == '\0') {
-        Entity& volume = AddChild(e, "Volume", Vector3::zero());
-        volume.Add<DetectObsChild>();
-        TriggerBox(volume, size);
-    }
-    return sensor;
+    return AddSensor(parent, name, localPosition, size, tag, *tag == '\0');
 }
 
 const Color kObstacle{0.45f, 0.5f, 0.6f, 1.0f};
@@ -280,7 +264,7 @@ void BuildZipline(Entity& root) {
 
 void BuildZiplineSegment(Entity& root) {
     root.Add<ZiplineCollider>();
-    TriggerBox(root, {1.2f, 2.4f, kZiplineSegment});
+    AddTriggerBox(root, {1.2f, 2.4f, kZiplineSegment});
 }
 
 void BuildZiplinePole(Entity& root) {
