@@ -28,6 +28,16 @@ protected:
         }
         return limit;
     }
+    // A player on a floor runs into a low obstacle 0.8 m ahead until the vault starts.
+    void StartLowVault() {
+        Floor();
+        SpawnPlayer();
+        Run(5);
+        Place(content::kVaultLowTemplate, {0.0f, 0.0f, 0.8f});
+        Run(2);
+        Axis("Vertical", 1.0f);
+        RunUntil([&] { return parkour().Vaulting; }, 10);
+    }
 };
 
 }  // namespace vl::testing

@@ -14,6 +14,7 @@ struct VaultCase {
 
 class VaultTest : public TraversalTest, public ::testing::WithParamInterface<VaultCase> {};
 
+
 TEST_P(VaultTest, ObstacleHeightPicksTheVaultAndGunsRefuseTheHigherOnes) {
     const VaultCase& k = GetParam();
     Floor();
@@ -63,13 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Heights, VaultTest, ::testing::Values(
     VaultCase{content::kVaultHighTemplate, content::kVaultHighHeight, 2.2f, true, true, false}));
 
 TEST_F(TraversalTest, VaultFollowsItsSplineFromStartThroughTheMiddleToTheEnd) {
-    Floor();
-    SpawnPlayer();
-    Run(5);
-    Place(content::kVaultLowTemplate, {0.0f, 0.0f, 0.8f});
-    Run(2);
-    Axis("Vertical", 1.0f);
-    RunUntil([&] { return parkour().Vaulting; }, 10);
+    StartLowVault();
     ASSERT_TRUE(parkour().Vaulting);
     BezierSpline& spline = *parkour().VaultSpline;
     const Vector3 start = spline.GetPoint(0.0f), middle = spline.GetPoint(0.5f), end = spline.GetPoint(1.0f);
@@ -88,13 +83,7 @@ class VaultExitTest : public TraversalTest, public ::testing::WithParamInterface
 
 TEST_P(VaultExitTest, ExitSpeedIsTheEntrySpeedClampedToFiveToTen) {
     const float entry = GetParam();
-    Floor();
-    SpawnPlayer();
-    Run(5);
-    Place(content::kVaultLowTemplate, {0.0f, 0.0f, 0.8f});
-    Run(2);
-    Axis("Vertical", 1.0f);
-    RunUntil([&] { return parkour().Vaulting; }, 10);
+    StartLowVault();
     ASSERT_TRUE(parkour().Vaulting);
     parkour().speed = entry;  // the speed recorded at the start
     RunUntil([&] { return !parkour().isparkour; }, 120);
@@ -104,13 +93,7 @@ TEST_P(VaultExitTest, ExitSpeedIsTheEntrySpeedClampedToFiveToTen) {
 INSTANTIATE_TEST_SUITE_P(Entries, VaultExitTest, ::testing::Values(20.0f, 2.0f));
 
 TEST_F(TraversalTest, HoldingJumpAtTheEndOfAVaultBoosts) {
-    Floor();
-    SpawnPlayer();
-    Run(5);
-    Place(content::kVaultLowTemplate, {0.0f, 0.0f, 0.8f});
-    Run(2);
-    Axis("Vertical", 1.0f);
-    RunUntil([&] { return parkour().Vaulting; }, 10);
+    StartLowVault();
     Hold(kJump);
     RunUntil([&] { return !parkour().isparkour; }, 120);
     Run(7);  // 0.1 s
