@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "support/AllocationCounter.h"
+#include "support/QuietMain.h"
 
 
 namespace vl {
@@ -85,11 +86,4 @@ BENCHMARK(SteadyStateFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace vl
 
-int main(int argc, char** argv) {
-    vl::Log::SetEcho(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VL_BENCHMARK_QUIET_MAIN()

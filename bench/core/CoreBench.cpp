@@ -3,6 +3,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "support/QuietMain.h"
 
 namespace vl {
 namespace {
@@ -65,11 +66,4 @@ BENCHMARK(SpawnAndDestroyTemplate)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace vl
 
-int main(int argc, char** argv) {
-    vl::Log::SetEcho(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VL_BENCHMARK_QUIET_MAIN()

@@ -15,6 +15,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/AllocationCounter.h"
+#include "support/QuietMain.h"
 
 namespace {
 std::atomic<std::size_t> g_bulletAllocations{0};
@@ -108,10 +109,4 @@ BENCHMARK(SteadyStatePhysicsStep)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace vl
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VL_BENCHMARK_QUIET_MAIN()
