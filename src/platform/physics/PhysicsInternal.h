@@ -171,6 +171,7 @@ struct PhysicsWorld::Impl {
     void DeliverSide(ColliderRec* self, ColliderRec* other, PairState& p, bool sideA, int kind);
     void EndPairsOf(ColliderRec& r);
     void Step(float dt);
+    void InstallPairCallbacks();
     void ApplyMaterialCallbacks();
     ColliderRec* Resolve(const btCollisionObject* o, int childIndex) const;
     bool Accepts(const ColliderRec& r, LayerMask mask, QueryTriggers triggers) const;
