@@ -13,7 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/ScriptedInputSource.h"
-#include "platform/render/GameWindow.h"
+#include "platform/render/shell/GameWindow.h"
 
 namespace vl {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/render/Window.h"
+#include "platform/render/shell/Window.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/Prefs.h"
 

@@ -1,4 +1,4 @@
-#include "platform/render/FramePacer.h"
+#include "platform/render/shell/FramePacer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Bloom.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GameWindow.h"
+#include "platform/render/shell/GameWindow.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"

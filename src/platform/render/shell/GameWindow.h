@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/FramePacer.h"
-#include "platform/render/GlRenderer.h"
-#include "platform/render/Inspector.h"
-#include "platform/render/Window.h"
+#include "platform/render/shell/FramePacer.h"
+#include "platform/render/shell/GlRenderer.h"
+#include "platform/render/shell/Inspector.h"
+#include "platform/render/shell/Window.h"
 #include "platform/ui/UiDrawList.h"
 
 union SDL_Event;

@@ -4,7 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
-#include "platform/render/FramePacer.h"
+#include "platform/render/shell/FramePacer.h"
 
 namespace vl {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/render/Inspector.h"
+#include "platform/render/shell/Inspector.h"
 
 namespace vl {
 namespace {

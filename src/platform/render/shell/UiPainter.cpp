@@ -1,4 +1,4 @@
-#include "platform/render/UiPainter.h"
+#include "platform/render/shell/UiPainter.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_sdl.h>

@@ -1,4 +1,4 @@
-#include "platform/render/GameWindow.h"
+#include "platform/render/shell/GameWindow.h"
 
 #include <SDL.h>
 
@@ -8,8 +8,8 @@
 #include "platform/input/Input.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screenshot.h"
-#include "platform/render/UiPainter.h"
+#include "platform/render/shell/Screenshot.h"
+#include "platform/render/shell/UiPainter.h"
 #include "platform/ui/OnScreenControls.h"
 #include "platform/ui/UiInput.h"
 

@@ -1,4 +1,4 @@
-#include "platform/render/Screenshot.h"
+#include "platform/render/shell/Screenshot.h"
 
 #include <stb_image_write.h>
 

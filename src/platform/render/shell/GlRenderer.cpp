@@ -1,4 +1,4 @@
-#include "platform/render/GlRenderer.h"
+#include "platform/render/shell/GlRenderer.h"
 
 #include <epoxy/gl.h>
 
@@ -8,17 +8,28 @@
 
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlShaders.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/render/shell/GlResources.h"
+#include "platform/render/shell/GlShaders.h"
 
 namespace vl {
 namespace {
 
+using gl::Link;
+using gl::MeshBuffers;
+using gl::SetColor3;
+using gl::SetColor4;
+using gl::StreamBuffer;
+using gl::Target;
+using gl::Texture;
+using gl::U;
+
 constexpr int kInstanceFloats = 20;  // model matrix and colour
 constexpr float kGlowQuadScale = 1.0f;
+const GLenum kSceneBuffers[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};  // colour, view normals
 
 struct WorldVertex {
     float x, y, z;
@@ -29,122 +40,6 @@ struct OverlayVertex {
     float x, y;
     float u, v;
     float r, g, b, a;
-};
-
-GLuint Compile(GLenum type, const char* source, std::string& error) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == 0) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("shader: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-    if (vs == 0) return 0;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
-    if (fs == 0) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok == 0) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        error = std::string("program: ") + log;
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
-
-GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
-
-void SetColor3(GLint loc, const Color& c, float scale = 1.0f) { glUniform3f(loc, c.r * scale, c.g * scale, c.b * scale); }
-void SetColor4(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
-
-struct Texture {
-    GLuint id = 0;
-    void Make(int w, int h, GLint internal, GLenum format, GLenum type, GLint filter) {
-        if (id == 0) glGenTextures(1, &id);
-        glBindTexture(GL_TEXTURE_2D, id);
-        glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, type, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
-    void Free() {
-        if (id != 0) glDeleteTextures(1, &id);
-        id = 0;
-    }
-};
-
-struct Target {
-    GLuint fbo = 0;
-    Texture color;
-    int width = 0;
-    int height = 0;
-    void Make(int w, int h) {
-        if (fbo == 0) glGenFramebuffers(1, &fbo);
-        color.Make(w, h, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.id, 0);
-        width = w;
-        height = h;
-    }
-    void Free() {
-        color.Free();
-        if (fbo != 0) glDeleteFramebuffers(1, &fbo);
-        fbo = 0;
-    }
-};
-
-struct MeshBuffers {
-    GLuint vao = 0;
-    GLuint vbo = 0;
-    GLuint ebo = 0;
-    GLsizei indexCount = 0;
-};
-
-// Per-frame vertex data in a ring of buffers filled in place. Orphaning one buffer instead makes
-// software drivers allocate fresh storage on every upload; a copy is reused only after the
-// others, long after the frame that drew from it.
-struct StreamBuffer {
-    static constexpr int kCopies = 4;
-    std::array<GLuint, kCopies> ids{};
-    std::array<GLsizeiptr, kCopies> capacity{};
-    int next = 0;
-
-    void Create() { glGenBuffers(kCopies, ids.data()); }
-    void Free() {
-        glDeleteBuffers(kCopies, ids.data());
-        ids.fill(0);
-    }
-    // Leaves the filled copy bound to GL_ARRAY_BUFFER.
-    void Upload(const void* data, GLsizeiptr bytes) {
-        const auto i = static_cast<size_t>(next);
-        next = (next + 1) % kCopies;
-        glBindBuffer(GL_ARRAY_BUFFER, ids[i]);
-        if (bytes > capacity[i]) capacity[i] = std::max(bytes, capacity[i] * 2);
-        glBufferData(GL_ARRAY_BUFFER, capacity[i], nullptr, GL_STREAM_DRAW);
-        if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
-    }
 };
 
 struct Batch {
@@ -204,6 +99,25 @@ struct GlRenderer::Impl {
     void SetMeshUniforms(const RenderView& view, const Matrix4x4& viewProj);
     void BuildParticlesAndLines(const RenderView& view, const Camera& camera);
     void BuildOverlays(const RenderView& view, float aspect);
+
+    // One frame's inputs and counters, handed from pass to pass.
+    struct Frame {
+        const RenderView& view;
+        Matrix4x4 viewProj;
+        int width = 0;  // render resolution
+        int height = 0;
+        int calls = 0;
+        int instances = 0;
+    };
+    void ClearWindow(int width, int height);
+    void BeginScene(Frame& f);
+    void DrawSky(Frame& f);
+    void DrawOpaque(Frame& f);
+    void DrawBlended(Frame& f, const Camera& camera);
+    GLuint RunImagePasses(Frame& f);
+    GLuint RunBloom(Frame& f, GLuint image);
+    void Composite(Frame& f, GLuint image, GLuint bloom, int targetWidth, int targetHeight);
+    void DrawScreenOverlays(Frame& f, int targetWidth, int targetHeight);
 };
 
 bool GlRenderer::Impl::Init(std::string& error) {
@@ -532,195 +446,222 @@ void GlRenderer::Render(Scene& scene, const Camera* camera, int targetWidth, int
     stats_.renderHeight = rh;
     if (camera == nullptr) {
         view_.Clear();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, targetWidth, targetHeight);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        g.ClearWindow(targetWidth, targetHeight);
         return;
     }
     CollectRenderView(scene, *camera, view_);
     g.EnsureTargets(rw, rh);
 
     // The camera's aspect follows the window's unless the game fixed it.
-    const Matrix4x4 viewProj = view_.projection * view_.view;
-    glBindFramebuffer(GL_FRAMEBUFFER, g.sceneFbo);
-    glViewport(0, 0, rw, rh);
-    const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-    glDrawBuffers(2, both);
+    Impl::Frame frame{view_, view_.projection * view_.view, rw, rh};
+    g.BeginScene(frame);
+    g.DrawSky(frame);
+    g.DrawOpaque(frame);
+    g.DrawBlended(frame, *camera);
+    const GLuint image = g.RunImagePasses(frame);
+    const GLuint bloom = g.RunBloom(frame, image);
+    g.Composite(frame, image, bloom, targetWidth, targetHeight);
+    g.DrawScreenOverlays(frame, targetWidth, targetHeight);
+    glBindVertexArray(0);
+    stats_.drawCalls = frame.calls;
+    stats_.instances = frame.instances;
+}
+
+void GlRenderer::Impl::ClearWindow(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::Impl::BeginScene(Frame& f) {
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glViewport(0, 0, f.width, f.height);
+    glDrawBuffers(2, kSceneBuffers);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    const Color clear = view_.clearColor;
+    const Color clear = f.view.clearColor;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    int calls = 0;
-    glBindVertexArray(g.emptyVao);
-    if (view_.clearToSky) {
-        glDisable(GL_DEPTH_TEST);
-        glUseProgram(g.skyProgram);
-        const Matrix4x4 inv = viewProj.inverse();
-        glUniformMatrix4fv(g.sky.invViewProj, 1, GL_FALSE, inv.m);
-        SetColor3(g.sky.top, view_.skyTop);
-        SetColor3(g.sky.horizon, view_.skyHorizon);
-        SetColor3(g.sky.fogColor, view_.fogColor);
-        glUniform1f(g.sky.fogAmount, view_.fog ? Mathf::Clamp01(view_.fogDensity * 20.0f) : 0.0f);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++calls;
-    }
+}
 
+void GlRenderer::Impl::DrawSky(Frame& f) {
+    glBindVertexArray(emptyVao);
+    if (!f.view.clearToSky) return;
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(skyProgram);
+    const Matrix4x4 inv = f.viewProj.inverse();
+    glUniformMatrix4fv(sky.invViewProj, 1, GL_FALSE, inv.m);
+    SetColor3(sky.top, f.view.skyTop);
+    SetColor3(sky.horizon, f.view.skyHorizon);
+    SetColor3(sky.fogColor, f.view.fogColor);
+    glUniform1f(sky.fogAmount, f.view.fog ? Mathf::Clamp01(f.view.fogDensity * 20.0f) : 0.0f);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++f.calls;
+}
+
+void GlRenderer::Impl::DrawOpaque(Frame& f) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    g.SetMeshUniforms(view_, viewProj);
-    int instances = 0;
-    calls += g.DrawMeshes(view_.opaque, view_, instances);
+    SetMeshUniforms(f.view, f.viewProj);
+    f.calls += DrawMeshes(f.view.opaque, f.view, f.instances);
+}
 
-    // Blended things: colour only, depth tested, not written.
-    glDrawBuffers(1, both);
+// Blended things: colour only, depth tested, not written.
+void GlRenderer::Impl::DrawBlended(Frame& f, const Camera& camera) {
+    glDrawBuffers(1, kSceneBuffers);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    if (!view_.transparent.empty()) {
-        g.SetMeshUniforms(view_, viewProj);
-        calls += g.DrawMeshes(view_.transparent, view_, instances);
+    if (!f.view.transparent.empty()) {
+        SetMeshUniforms(f.view, f.viewProj);
+        f.calls += DrawMeshes(f.view.transparent, f.view, f.instances);
     }
     glDisable(GL_CULL_FACE);
-    g.BuildParticlesAndLines(view_, *camera);
-    if (!g.worldVerts.empty()) {
-        glUseProgram(g.worldProgram);
-        glUniformMatrix4fv(g.worldViewProj, 1, GL_FALSE, viewProj.m);
-        glBindVertexArray(g.worldVao);
-        g.worldVbo.Upload(g.worldVerts.data(), static_cast<GLsizeiptr>(g.worldVerts.size() * sizeof(WorldVertex)));
+    BuildParticlesAndLines(f.view, camera);
+    if (!worldVerts.empty()) {
+        glUseProgram(worldProgram);
+        glUniformMatrix4fv(worldViewProj, 1, GL_FALSE, f.viewProj.m);
+        glBindVertexArray(worldVao);
+        worldVbo.Upload(worldVerts.data(), static_cast<GLsizeiptr>(worldVerts.size() * sizeof(WorldVertex)));
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), nullptr);
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), reinterpret_cast<const void*>(3 * sizeof(float)));
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.worldVerts.size()));
-        ++calls;
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(worldVerts.size()));
+        ++f.calls;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
+}
 
-    // Image passes on the finished image, each reading the last result.
-    glBindVertexArray(g.emptyVao);
-    GLuint current = g.sceneColor.id;
-    for (const ImagePassItem& pass : view_.imagePasses) {
-        if (pass.material->shader() != Shaders::Contour) continue;
-        const Material& m = *pass.material;
-        const GLuint out = current == g.pass.color.id ? g.sceneColor.id : g.pass.color.id;
-        glBindFramebuffer(GL_FRAMEBUFFER, out == g.pass.color.id ? g.pass.fbo : g.sceneFbo);
-        glDrawBuffers(1, both);
-        glUseProgram(g.contourProgram);
+// Image passes on the finished image, each reading the last result; returns the final image.
+GLuint GlRenderer::Impl::RunImagePasses(Frame& f) {
+    glBindVertexArray(emptyVao);
+    GLuint current = sceneColor.id;
+    for (const ImagePassItem& item : f.view.imagePasses) {
+        if (item.material->shader() != Shaders::Contour) continue;
+        const Material& m = *item.material;
+        const GLuint out = current == pass.color.id ? sceneColor.id : pass.color.id;
+        glBindFramebuffer(GL_FRAMEBUFFER, out == pass.color.id ? pass.fbo : sceneFbo);
+        glDrawBuffers(1, kSceneBuffers);
+        glUseProgram(contourProgram);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, current);
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, g.sceneDepth.id);
+        glBindTexture(GL_TEXTURE_2D, sceneDepth.id);
         glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_2D, g.sceneNormal.id);
-        glUniform1i(g.contour.color, 0);
-        glUniform1i(g.contour.depth, 1);
-        glUniform1i(g.contour.normal, 2);
-        glUniform2f(g.contour.texel, 1.0f / static_cast<float>(rw), 1.0f / static_cast<float>(rh));
-        SetColor4(g.contour.background, m.GetColor("_Color0", Color::clear()));
-        SetColor4(g.contour.foreground, m.GetColor("_Color1", Color::black()));
+        glBindTexture(GL_TEXTURE_2D, sceneNormal.id);
+        glUniform1i(contour.color, 0);
+        glUniform1i(contour.depth, 1);
+        glUniform1i(contour.normal, 2);
+        glUniform2f(contour.texel, 1.0f / static_cast<float>(f.width), 1.0f / static_cast<float>(f.height));
+        SetColor4(contour.background, m.GetColor("_Color0", Color::clear()));
+        SetColor4(contour.foreground, m.GetColor("_Color1", Color::black()));
         const float lower = m.GetFloat("_Threshold1", 0.1f);
-        glUniform1f(g.contour.lower, lower);
-        glUniform1f(g.contour.upper, std::max(m.GetFloat("_Threshold2", 0.2f), lower + 1e-4f));
-        glUniform1f(g.contour.nearPlane, std::max(view_.nearPlane, 1e-3f));
-        glUniform1f(g.contour.farPlane, std::max(view_.farPlane, view_.nearPlane + 1.0f));
+        glUniform1f(contour.lower, lower);
+        glUniform1f(contour.upper, std::max(m.GetFloat("_Threshold2", 0.2f), lower + 1e-4f));
+        glUniform1f(contour.nearPlane, std::max(f.view.nearPlane, 1e-3f));
+        glUniform1f(contour.farPlane, std::max(f.view.farPlane, f.view.nearPlane + 1.0f));
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glActiveTexture(GL_TEXTURE0);
-        ++calls;
+        ++f.calls;
         current = out;
     }
+    return current;
+}
 
-    GLuint bloomTexture = g.black.id;
-    if (view_.bloom && view_.bloomIntensity > 0.0f) {
-        glViewport(0, 0, g.bloomA.width, g.bloomA.height);
-        glBindFramebuffer(GL_FRAMEBUFFER, g.bloomA.fbo);
-        glUseProgram(g.brightProgram);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, current);
-        glUniform1i(g.brightColor, 0);
-        glUniform1f(g.brightThreshold, view_.bloomThreshold);
-        glUniform2f(g.brightSourceTexel, 1.0f / static_cast<float>(rw), 1.0f / static_cast<float>(rh));
+// The glow texture for the composite: bright parts of `image`, blurred at quarter size.
+GLuint GlRenderer::Impl::RunBloom(Frame& f, GLuint image) {
+    if (!f.view.bloom || f.view.bloomIntensity <= 0.0f) return black.id;
+    glViewport(0, 0, bloomA.width, bloomA.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, bloomA.fbo);
+    glUseProgram(brightProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, image);
+    glUniform1i(brightColor, 0);
+    glUniform1f(brightThreshold, f.view.bloomThreshold);
+    glUniform2f(brightSourceTexel, 1.0f / static_cast<float>(f.width), 1.0f / static_cast<float>(f.height));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glUseProgram(blurProgram);
+    glUniform1i(blurColor, 0);
+    // Half a quarter-size texel per step keeps the glow's reach on screen.
+    const float sx = 0.5f / static_cast<float>(bloomA.width);
+    const float sy = 0.5f / static_cast<float>(bloomA.height);
+    for (int i = 0; i < 2; ++i) {
+        glBindFramebuffer(GL_FRAMEBUFFER, bloomB.fbo);
+        glBindTexture(GL_TEXTURE_2D, bloomA.color.id);
+        glUniform2f(blurStep, sx * static_cast<float>(i + 1), 0.0f);
         glDrawArrays(GL_TRIANGLES, 0, 3);
-        glUseProgram(g.blurProgram);
-        glUniform1i(g.blurColor, 0);
-        // Half a quarter-size texel per step keeps the glow's reach on screen.
-        const float sx = 0.5f / static_cast<float>(g.bloomA.width);
-        const float sy = 0.5f / static_cast<float>(g.bloomA.height);
-        for (int i = 0; i < 2; ++i) {
-            glBindFramebuffer(GL_FRAMEBUFFER, g.bloomB.fbo);
-            glBindTexture(GL_TEXTURE_2D, g.bloomA.color.id);
-            glUniform2f(g.blurStep, sx * static_cast<float>(i + 1), 0.0f);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            glBindFramebuffer(GL_FRAMEBUFFER, g.bloomA.fbo);
-            glBindTexture(GL_TEXTURE_2D, g.bloomB.color.id);
-            glUniform2f(g.blurStep, 0.0f, sy * static_cast<float>(i + 1));
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-        }
-        calls += 5;
-        bloomTexture = g.bloomA.color.id;
+        glBindFramebuffer(GL_FRAMEBUFFER, bloomA.fbo);
+        glBindTexture(GL_TEXTURE_2D, bloomB.color.id);
+        glUniform2f(blurStep, 0.0f, sy * static_cast<float>(i + 1));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
     }
+    f.calls += 5;
+    return bloomA.color.id;
+}
 
-    // Up to the window, then the screen overlays at full resolution.
+// Up to the window, scaled from the render resolution.
+void GlRenderer::Impl::Composite(Frame& f, GLuint image, GLuint bloom, int targetWidth, int targetHeight) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, targetWidth, targetHeight);
-    glUseProgram(g.compositeProgram);
+    glUseProgram(compositeProgram);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, bloomTexture);
+    glBindTexture(GL_TEXTURE_2D, bloom);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, current);
-    glUniform1i(g.compColor, 0);
-    glUniform1i(g.compBloom, 1);
-    glUniform1f(g.compBloomIntensity, bloomTexture == g.black.id ? 0.0f : view_.bloomIntensity);
+    glBindTexture(GL_TEXTURE_2D, image);
+    glUniform1i(compColor, 0);
+    glUniform1i(compBloom, 1);
+    glUniform1f(compBloomIntensity, bloom == black.id ? 0.0f : f.view.bloomIntensity);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++calls;
+    ++f.calls;
+}
 
+// Speed lines and flares at full window resolution, over the composited image.
+void GlRenderer::Impl::DrawScreenOverlays(Frame& f, int targetWidth, int targetHeight) {
     const float aspect = static_cast<float>(targetWidth) / static_cast<float>(std::max(1, targetHeight));
-    g.BuildOverlays(view_, aspect);
-    const auto speedLineVerts = static_cast<GLsizei>(g.overlayVerts.size());
-    for (const FlareItem& f : view_.flares) {
-        const float cx = f.viewport.x * 2.0f - 1.0f;
-        const float cy = f.viewport.y * 2.0f - 1.0f;
-        const float r = f.size * kGlowQuadScale * std::min(f.brightness, 2.0f) * 2.0f;
-        const float a = f.color.a * Mathf::Clamp01(f.brightness);
+    BuildOverlays(f.view, aspect);
+    const auto speedLineVerts = static_cast<GLsizei>(overlayVerts.size());
+    for (const FlareItem& flare : f.view.flares) {
+        const float cx = flare.viewport.x * 2.0f - 1.0f;
+        const float cy = flare.viewport.y * 2.0f - 1.0f;
+        const float r = flare.size * kGlowQuadScale * std::min(flare.brightness, 2.0f) * 2.0f;
+        const float a = flare.color.a * Mathf::Clamp01(flare.brightness);
+        const Color& c = flare.color;
         auto sprite = [&](float hw, float hh, float alpha) {
-            const OverlayVertex v0{cx - hw, cy - hh, -1, -1, f.color.r, f.color.g, f.color.b, alpha};
-            const OverlayVertex v1{cx + hw, cy - hh, 1, -1, f.color.r, f.color.g, f.color.b, alpha};
-            const OverlayVertex v2{cx + hw, cy + hh, 1, 1, f.color.r, f.color.g, f.color.b, alpha};
-            const OverlayVertex v3{cx - hw, cy + hh, -1, 1, f.color.r, f.color.g, f.color.b, alpha};
-            g.overlayVerts.insert(g.overlayVerts.end(), {v0, v1, v2, v0, v2, v3});
+            const OverlayVertex v0{cx - hw, cy - hh, -1, -1, c.r, c.g, c.b, alpha};
+            const OverlayVertex v1{cx + hw, cy - hh, 1, -1, c.r, c.g, c.b, alpha};
+            const OverlayVertex v2{cx + hw, cy + hh, 1, 1, c.r, c.g, c.b, alpha};
+            const OverlayVertex v3{cx - hw, cy + hh, -1, 1, c.r, c.g, c.b, alpha};
+            overlayVerts.insert(overlayVerts.end(), {v0, v1, v2, v0, v2, v3});
         };
         sprite(r / aspect, r, a);                  // the glow
         sprite(r * 3.0f / aspect, r * 0.06f, a);   // a horizontal streak
     }
-    if (!g.overlayVerts.empty()) {
-        glEnable(GL_BLEND);
-        glUseProgram(g.overlayProgram);
-        glBindVertexArray(g.overlayVao);
-        g.overlayVbo.Upload(g.overlayVerts.data(), static_cast<GLsizeiptr>(g.overlayVerts.size() * sizeof(OverlayVertex)));
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), nullptr);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<const void*>(2 * sizeof(float)));
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<const void*>(4 * sizeof(float)));
-        if (speedLineVerts > 0) {
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glUniform1i(g.overlayMode, 0);
-            glDrawArrays(GL_TRIANGLES, 0, speedLineVerts);
-            ++calls;
-        }
-        if (static_cast<GLsizei>(g.overlayVerts.size()) > speedLineVerts) {
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            glUniform1i(g.overlayMode, 1);
-            glDrawArrays(GL_TRIANGLES, speedLineVerts, static_cast<GLsizei>(g.overlayVerts.size()) - speedLineVerts);
-            ++calls;
-        }
-        glDisable(GL_BLEND);
+    if (overlayVerts.empty()) return;
+    glEnable(GL_BLEND);
+    glUseProgram(overlayProgram);
+    glBindVertexArray(overlayVao);
+    overlayVbo.Upload(overlayVerts.data(), static_cast<GLsizeiptr>(overlayVerts.size() * sizeof(OverlayVertex)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), nullptr);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<const void*>(2 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<const void*>(4 * sizeof(float)));
+    if (speedLineVerts > 0) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUniform1i(overlayMode, 0);
+        glDrawArrays(GL_TRIANGLES, 0, speedLineVerts);
+        ++f.calls;
     }
-    glBindVertexArray(0);
-    stats_.drawCalls = calls;
-    stats_.instances = instances;
+    if (static_cast<GLsizei>(overlayVerts.size()) > speedLineVerts) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glUniform1i(overlayMode, 1);
+        glDrawArrays(GL_TRIANGLES, speedLineVerts, static_cast<GLsizei>(overlayVerts.size()) - speedLineVerts);
+        ++f.calls;
+    }
+    glDisable(GL_BLEND);
 }
 
 void GlRenderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const {

@@ -1,4 +1,4 @@
-#include "platform/render/Window.h"
+#include "platform/render/shell/Window.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>

@@ -1,4 +1,4 @@
-#include "platform/render/Inspector.h"
+#include "platform/render/shell/Inspector.h"
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
