@@ -1,6 +1,7 @@
 // Information and warning lines to stderr, with a capture that tests can read.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,16 @@ public:
 
     // Silences stderr output (captures still record); the headless runner uses it for --quiet.
     static void SetEcho(bool echo);
+
+    // Text from outside (names, file content) quoted for a log line: "abc", with quotes, backslashes
+    // and control characters (C0, DEL, C1) escaped so the line stays one line and cannot drive a
+    // terminal. Past maxBytes of input the quote is cut at a character boundary and followed by
+    // `... (N bytes)`.
+    [[nodiscard]] static std::string Quote(std::string_view text, std::size_t maxBytes = kQuoteBytes);
+    // Appends the escaped text without quotes or cutting.
+    static void AppendEscaped(std::string& out, std::string_view text);
+
+    static constexpr std::size_t kQuoteBytes = 64;
 };
 
 // Records every line logged while it lives; captures nest, each sees all lines.

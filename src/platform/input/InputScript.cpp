@@ -1,48 +1,17 @@
 #include "platform/input/InputScript.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "platform/core/Log.h"
+#include "platform/store/JsonFile.h"
 
 namespace vl {
 namespace {
 
 using Json = nlohmann::json;
-
-// Turns nlohmann's byte offset (1-based, counting the offending character) into a line and column.
-std::string Where(std::string_view text, std::size_t byte) {
-    const std::size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
-    std::size_t line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(end - lineStart + 1);
-}
-
-// nlohmann prefixes an id and, for syntax errors, its own position; keep only the reason.
-std::string Reason(const char* what) {
-    std::string_view text(what);
-    if (text.starts_with('[')) {
-        const std::size_t close = text.find("] ");
-        if (close != std::string_view::npos) text.remove_prefix(close + 2);
-    }
-    if (text.starts_with("parse error")) {
-        const std::size_t colon = text.find(": ");
-        if (colon != std::string_view::npos) text.remove_prefix(colon + 2);
-    }
-    return std::string(text);
-}
 
 std::string TypeName(const Json& j) { return j.type_name(); }
 
@@ -66,7 +35,7 @@ public:
             return Fail(std::string("\"") + member + "\" must be a whole number, not " + Describe(*it));
         if (it->is_number_unsigned() ? it->get<std::uint64_t>() > static_cast<std::uint64_t>(hi)
                                      : it->get<std::int64_t>() < lo || it->get<std::int64_t>() > hi) {
-            return Fail(std::string("\"") + member + "\" is " + it->dump() + ", outside " + std::to_string(lo) +
+            return Fail(std::string("\"") + member + "\" is " + JsonFile::Excerpt(*it) + ", outside " + std::to_string(lo) +
                         ".." + std::to_string(hi));
         }
         out = it->get<int>();
@@ -108,7 +77,7 @@ public:
         const auto it = object_.find(member);
         if (it == object_.end()) return Fail(std::string("missing \"") + member + "\"");
         if (!it->is_array() || it->size() != 2)
-            return Fail(std::string("\"") + member + "\" must be [x, y] in pixels, not " + it->dump());
+            return Fail(std::string("\"") + member + "\" must be [x, y] in pixels, not " + JsonFile::Excerpt(*it));
         const std::string what = std::string("\"") + member + "\"";
         return Float((*it)[0], what + " x", out.x) && Float((*it)[1], what + " y", out.y);
     }
@@ -118,12 +87,12 @@ public:
         for (auto it = object_.begin(); it != object_.end(); ++it) {
             const bool known = std::any_of(allowed.begin(), allowed.end(),
                                            [&](const char* name) { return it.key() == name; });
-            if (!known) return Fail("unexpected member \"" + it.key() + "\"");
+            if (!known) return Fail("unexpected member " + Log::Quote(it.key()));
         }
         return true;
     }
 
-    static std::string Describe(const Json& j) { return TypeName(j) + " " + j.dump(); }
+    static std::string Describe(const Json& j) { return JsonFile::Describe(j); }
 
 private:
     const Json& object_;
@@ -191,7 +160,7 @@ bool ReadEvent(const Json& j, std::size_t index, InputEvent& event, std::string&
             if (it == j.end()) {
                 ok = r.Fail("missing \"phase\"");
             } else if (!it->is_string() || !ParsePhase(it->get<std::string>(), event.phase)) {
-                ok = r.Fail("\"phase\" is " + it->dump() + "; expected began, moved, stationary, ended or cancelled");
+                ok = r.Fail("\"phase\" is " + JsonFile::Excerpt(*it) + "; expected began, moved, stationary, ended or cancelled");
             }
         }
     }
@@ -203,31 +172,19 @@ bool ReadEvent(const Json& j, std::size_t index, InputEvent& event, std::string&
 
 InputScriptResult InputScript::Parse(std::string_view text) {
     InputScriptResult result;
-    Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        result.error = Where(text, e.byte) + ": " + Reason(e.what());
-        return result;
-    } catch (const Json::exception& e) {
-        // Overflowing numbers carry no position; point at the first spelling of the offending token.
-        std::string reason = Reason(e.what());
-        const std::size_t open = reason.find('\'');
-        const std::size_t close = open == std::string::npos ? open : reason.find('\'', open + 1);
-        if (close != std::string::npos) {
-            const std::size_t at = text.find(reason.substr(open + 1, close - open - 1));
-            if (at != std::string_view::npos) reason = Where(text, at + 1) + ": " + reason;
-        }
-        result.error = std::move(reason);
+    JsonResult<Json> document = JsonFile::Parse(text, kLimits);
+    if (!document.ok()) {
+        result.error = std::move(document.error);
         return result;
     }
+    const Json& root = document.value;
     if (!root.is_object()) {
         result.error = "the script must be an object {\"events\": [...]}, not " + TypeName(root);
         return result;
     }
     for (auto it = root.begin(); it != root.end(); ++it) {
         if (it.key() != "events") {
-            result.error = "unexpected member \"" + it.key() + "\" at the top; only \"events\" is read";
+            result.error = "unexpected member " + Log::Quote(it.key()) + " at the top; only \"events\" is read";
             return result;
         }
     }
@@ -251,26 +208,13 @@ InputScriptResult InputScript::Parse(std::string_view text) {
 }
 
 InputScriptResult InputScript::LoadFile(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    TextResult text = JsonFile::ReadText(path, kLimits.maxBytes);
+    if (!text.ok()) {
         InputScriptResult result;
-        result.error = path + ": is a folder, not a script file";
+        result.error = std::move(text.error);
         return result;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        InputScriptResult result;
-        result.error = path + ": cannot read (" + std::strerror(errno) + ")";
-        return result;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        InputScriptResult result;
-        result.error = path + ": cannot read";
-        return result;
-    }
-    InputScriptResult result = Parse(text.str());
+    InputScriptResult result = Parse(text.text);
     if (!result.ok()) result.error = path + ": " + result.error;
     return result;
 }

@@ -11,7 +11,8 @@
 //
 // "frame" is the 0-based index of the run's frame the event applies in. Events may be listed in any
 // order; they are kept sorted by frame, in file order within a frame. Unknown members are refused
-// so that a misspelt one cannot silently do nothing.
+// so that a misspelt one cannot silently do nothing. Files over 4 MiB or nested deeper than 8 levels
+// are refused before they are parsed.
 #pragma once
 
 #include <span>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/math/Vector2.h"
+#include "platform/store/JsonFile.h"
 
 namespace vl {
 
@@ -44,6 +46,8 @@ struct InputScriptResult;
 class InputScript {
 public:
     static constexpr int kMaxKeyCode = 511;
+    // A script of a long run is tens of kilobytes and three levels deep.
+    static constexpr JsonLimits kLimits{.maxBytes = std::size_t{4} << 20, .maxDepth = 8};
 
     // Never throws; a problem is reported with its line and column (JSON syntax) or event index.
     [[nodiscard]] static InputScriptResult Parse(std::string_view text);

@@ -164,7 +164,37 @@ TEST(InputScriptLoad, PrefixesErrorsWithThePath) {
         << InputScript::LoadFile(bad).error;
     EXPECT_EQ(InputScript::LoadFile((dir / "missing.json").string()).error,
               (dir / "missing.json").string() + ": cannot read (No such file or directory)");
-    EXPECT_EQ(InputScript::LoadFile(dir.string()).error, dir.string() + ": is a folder, not a script file");
+    EXPECT_EQ(InputScript::LoadFile(dir.string()).error, dir.string() + ": is a folder, not a file");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(InputScriptHostile, RefusesWithOneShortLine) {
+    const std::string deep = "{\"events\":" + std::string(50000, '[');
+    EXPECT_EQ(InputScript::Parse(deep).error, "line 1, column 18: nested deeper than 8 levels");
+    EXPECT_EQ(InputScript::Parse(deep + std::string(50000, ']') + "}").error,
+              "line 1, column 18: nested deeper than 8 levels");
+
+    // A wrong-typed member 3 MB long is named by a short excerpt, not echoed whole.
+    const std::string longName(3 << 20, 'k');
+    const auto wrongType = InputScript::Parse(R"({"events": [{"frame": 0, "key": ")" + longName + R"(", "down": true}]})");
+    EXPECT_EQ(wrongType.error, "event 0: \"key\" must be a whole number, not string \"" + longName.substr(0, 48) +
+                                   "\"... (3145728 bytes)");
+    const auto longMember = InputScript::Parse(R"({"events": [{"frame": 0, "key": 1, "down": true, ")" + longName + R"(": 0}]})");
+    EXPECT_LT(longMember.error.size(), 120u);
+    const auto control = InputScript::Parse("{\"events\": [{\"frame\": 0, \"phase\": \"be\\u001bgan\", "
+                                            "\"touch\": 0, \"position\": [1, 2]}]}");
+    EXPECT_EQ(control.error, "event 0: \"phase\" is \"be\\u001bgan\"; expected began, moved, stationary, ended or "
+                             "cancelled");
+}
+
+TEST(InputScriptHostile, RefusesAHugeFileBeforeReadingIt) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("vl_input_huge_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(dir);
+    const std::string huge = (dir / "huge.json").string();
+    std::ofstream(huge) << "{\"events\": [";
+    std::filesystem::resize_file(huge, 50 << 20);  // sparse: nothing is written or read
+    EXPECT_EQ(InputScript::LoadFile(huge).error, huge + ": is 52428800 bytes, more than the 4194304 this file may have");
     std::filesystem::remove_all(dir);
 }
 
