@@ -1,5 +1,5 @@
 // Any bytes as a level file's last line: descrambling and reading never fail unsafely, the
-// scrambling undoes itself, and a level read back from its own text keeps its pieces.
+// scrambling undoes itself, and a level read back from its own text, in either layout, keeps its pieces.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,10 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (vl::EncryptorDecryptor::EncryptDecrypt(vl::EncryptorDecryptor::EncryptDecrypt(plain)) != plain) std::abort();
     for (const std::string_view text : {raw, std::string_view(plain)}) {
         const vl::level::Document doc = vl::level::Parse(text);
-        const vl::level::Document again = vl::level::Parse(vl::level::Format(doc));
-        if (again.pieces.size() != doc.pieces.size()) std::abort();
-        for (std::size_t i = 0; i < doc.pieces.size(); ++i)
-            if (again.pieces[i].kind != doc.pieces[i].kind) std::abort();
+        for (const auto layout : {vl::level::Layout::OneLine, vl::level::Layout::FieldPerLine}) {
+            const vl::level::Document again = vl::level::Parse(vl::level::Format(doc, layout));
+            if (again.pieces.size() != doc.pieces.size()) std::abort();
+            for (std::size_t i = 0; i < doc.pieces.size(); ++i)
+                if (again.pieces[i].kind != doc.pieces[i].kind || again.pieces[i].position != doc.pieces[i].position)
+                    std::abort();
+        }
     }
     return 0;
 }

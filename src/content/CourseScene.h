@@ -1,5 +1,6 @@
-// "Course" (build index 2): a free-running course for the movement: a run-up, wall-run walls on both sides
-// over gaps, a low bar to slide under and ramps to slide down.
+// "Course" (build index 2): the free-running course, built from its level file (levels/Course.level):
+// a run-up, wall-run walls on both sides over gaps, a low bar to slide under and ramps to slide down,
+// and beside it the traversal route from a vault to the roll after a long drop, each with its finish.
 #pragma once
 
 namespace vl {
@@ -10,6 +11,7 @@ namespace vl::content {
 
 inline constexpr const char* kCourseSceneName = "Course";
 inline constexpr int kCourseSceneIndex = 2;
+inline constexpr const char* kCourseLevelFile = "Course";
 
 void RegisterCourseScene(Engine& engine);
 

@@ -55,7 +55,6 @@ Entity& AddTriggerBox(Scene& scene, const char* name, const Vector3& centre, con
     Entity& e = scene.CreateEntity(name);
     e.transform().SetPosition(centre);
     e.transform().SetLocalScale(size);
-    e.Add<BoxCollider>().isTrigger = true;
     return e;
 }
 
@@ -149,22 +148,48 @@ Entity& AddFader(Scene& scene) {
     return canvas;
 }
 
+void MakeKillVolume(Entity& e) {
+    e.Add<BoxCollider>().isTrigger = true;
+    e.Add<OutOfBounds>();
+}
+
+void MakeFinishTrigger(Entity& e) {
+    e.Add<BoxCollider>().isTrigger = true;
+    e.Add<LevelFinish>();
+    // A green pad in the trigger's footprint and a gate over it, so the player sees where the run ends.
+    // Sizes are fractions of the trigger, which is scaled to the volume.
+    const Color green{0.3f, 0.9f, 0.45f, 1.0f};
+    const auto part = [&](const char* name, const Vector3& at, const Vector3& size) {
+        Entity& child = e.scene().CreateEntity(name, &e.transform());
+        child.transform().SetLocalPosition(at);
+        child.transform().SetLocalScale(size);
+        child.Add<MeshRenderer>(PrimitiveType::Box, green);
+    };
+    part("FinishPad", {0.0f, -0.5f, 0.0f}, {1.0f, 0.02f, 1.0f});
+    part("FinishPostLeft", {-0.48f, 0.0f, 0.0f}, {0.04f, 1.0f, 0.06f});
+    part("FinishPostRight", {0.48f, 0.0f, 0.0f}, {0.04f, 1.0f, 0.06f});
+    part("FinishBar", {0.0f, 0.48f, 0.0f}, {1.0f, 0.04f, 0.06f});
+}
+
+void PlaceFinishPad(Entity& finish, float groundY) {
+    Transform* pad = finish.transform().Find("FinishPad");
+    const Transform& t = finish.transform();
+    if (pad == nullptr || t.localScale().y <= 0.0f) return;
+    constexpr float kPadLift = 0.03f;  // m above the ground, clear of its top face
+    Vector3 local = pad->localPosition();
+    local.y = (groundY + kPadLift - t.position().y) / t.localScale().y;
+    pad->SetLocalPosition(local);
+}
+
 Entity& AddKillVolume(Scene& scene, const Vector3& centre, const Vector3& size) {
     Entity& e = AddTriggerBox(scene, "OutOfBounds", centre, size);
-    e.Add<OutOfBounds>();
+    MakeKillVolume(e);
     return e;
 }
 
 Entity& AddFinishTrigger(Scene& scene, const Vector3& centre, const Vector3& size) {
     Entity& e = AddTriggerBox(scene, "LevelFinish", centre, size);
-    e.Add<LevelFinish>();
-    // A low green pad in the trigger's footprint so the player sees where the run ends.
-    Entity& pad = scene.CreateEntity("FinishPad", &e.transform());
-    pad.transform().SetLocalPosition({0.0f, -0.5f, 0.0f});
-    pad.transform().SetLocalScale({1.0f, 0.02f, 1.0f});
-    MeshRenderer& marker = pad.Add<MeshRenderer>();
-    marker.mesh = PrimitiveType::Box;
-    marker.SetColor({0.3f, 0.9f, 0.45f, 1.0f});
+    MakeFinishTrigger(e);
     return e;
 }
 
@@ -207,14 +232,6 @@ Levelmanager& AddRunFlow(Scene& scene, Entity* player) {
     AddMenuNavigator(scene, pause);
     pause.SetActive(false);
     AddPlayControls(scene);  // touch controls placed from the stored layout
-    return hub;
-}
-
-Levelmanager& AddCourseFlow(Scene& scene, Entity* player) {
-    Levelmanager& hub = AddRunFlow(scene, player);
-    // The course runs along +z from 0 to 160 m and its lowest floor is 4 m down.
-    AddKillVolume(scene, {0.0f, -15.0f, 80.0f}, {200.0f, 2.0f, 400.0f});
-    AddFinishTrigger(scene, {0.0f, -2.5f, 155.0f}, {8.0f, 3.0f, 4.0f});
     return hub;
 }
 

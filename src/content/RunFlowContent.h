@@ -40,13 +40,17 @@ GotolvlLoad& AddLoader(Scene& scene);
 // The menu's fader for screen switches.
 Entity& AddFader(Scene& scene);
 
+// Kill volume and finish trigger: dressing for an entity whose scale is the volume's size, and the same
+// as a new entity at the root of the scene.
+void MakeKillVolume(Entity& e);
+void MakeFinishTrigger(Entity& e);
+// Sets the finish's pad on the ground at world height `groundY` (m), so a floor does not hide it.
+void PlaceFinishPad(Entity& finish, float groundY);
 Entity& AddKillVolume(Scene& scene, const Vector3& centre, const Vector3& size);
 Entity& AddFinishTrigger(Scene& scene, const Vector3& centre, const Vector3& size);
 
 // A play scene's flow: hub with loader, pause button and menu (resume, restart, restart at once,
 // main menu), the sound registry and music. `player` is the spawned player root, or null.
 Levelmanager& AddRunFlow(Scene& scene, Entity* player);
-// The course's flow: AddRunFlow plus its kill volume under the whole course and the finish at its end.
-Levelmanager& AddCourseFlow(Scene& scene, Entity* player);
 
 }  // namespace vl::content

@@ -1,5 +1,4 @@
-// Three sample levels written, scrambled, into the custom level folder on first start; one is the
-// free-running course in the level format.
+// The repository's level files, written scrambled into the custom level folder as its samples.
 #pragma once
 
 #include <string>

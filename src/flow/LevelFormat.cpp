@@ -3,19 +3,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
-
-#include "flow/HudLayout.h"
 
 namespace vl::level {
 
 namespace {
 
-constexpr std::array<const char*, 10> kNames = {"Floor", "Wall", "VaultBlock", "Ledge", "Ladder",
-                                                "JumpPad", "Bar", "Zipline", "Start", "Finish"};
+constexpr std::size_t kMaxOptions = 64;       // per piece
+constexpr std::size_t kExcerptBytes = 40;     // of file text quoted in a report
 
 std::vector<std::string_view> Split(std::string_view text, char separator, std::size_t max) {
     std::vector<std::string_view> out;
@@ -45,20 +42,78 @@ bool Triple(std::string_view s, char separator, Vector3& out) {
     return Number(parts[0], out.x) && Number(parts[1], out.y) && Number(parts[2], out.z);
 }
 
-std::string Num(float v) { return hud::FormatNumber(v); }
+}  // namespace
+
+std::string Quote(std::string_view text, std::size_t limit) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (std::size_t i = 0; i < std::min(text.size(), limit); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+    if (text.size() > limit) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
+namespace {
+
+bool KindNameIsValid(std::string_view name) {
+    if (name.empty() || name.size() > kMaxKindName) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+// The shortest text that reads back as the same float, so a level written and read keeps its geometry.
+std::string Num(float v) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, result.ptr);
+}
 
 std::string TripleText(const Vector3& v, char separator) {
     return Num(v.x) + separator + Num(v.y) + separator + Num(v.z);
 }
 
+bool InRange(const Vector3& v, float low, float high) {
+    return v.x >= low && v.x <= high && v.y >= low && v.y <= high && v.z >= low && v.z <= high;
+}
+
 }  // namespace
 
-const char* KindName(PieceKind kind) { return kNames[static_cast<std::size_t>(kind)]; }
+void Problems::Add(std::string_view cause, int field, std::string detail) {
+    for (Problem& p : problems_) {
+        if (p.cause == cause) {
+            ++p.count;
+            return;
+        }
+    }
+    problems_.push_back({std::string(cause), std::move(detail), field, 1});
+}
 
-std::optional<PieceKind> KindFromName(std::string_view name) {
-    for (std::size_t i = 0; i < kNames.size(); ++i)
-        if (name == kNames[i]) return static_cast<PieceKind>(i);
-    return std::nullopt;
+std::vector<std::string> Problems::Lines() const {
+    std::vector<std::string> out;
+    out.reserve(problems_.size());
+    for (const Problem& p : problems_) {
+        std::string line;
+        if (p.firstField >= 0) line = "field " + std::to_string(p.firstField);
+        if (p.count > 1) line += (line.empty() ? "" : " and ") + std::to_string(p.count - 1) + " more";
+        if (!line.empty()) line += ": ";
+        line += p.cause;
+        if (!p.detail.empty()) line += (p.count > 1 ? " (first " : " ") + p.detail + (p.count > 1 ? ")" : "");
+        out.push_back(std::move(line));
+    }
+    return out;
 }
 
 std::optional<std::string> Piece::Option(std::string_view key) const {
@@ -79,45 +134,53 @@ std::optional<Vector3> Piece::VectorOption(std::string_view key) const {
     return std::nullopt;
 }
 
-Document Parse(std::string_view text) {
+Document Parse(std::string_view input) {
+    std::string text;
+    text.reserve(input.size());
+    for (const char c : input)
+        if (c != '\n' && c != '\r') text.push_back(c);
+
     Document doc;
     const auto fields = Split(text, '#', 3 + kMaxPieces + 1);
     doc.version = fields.empty() ? "" : std::string(fields[0]);
-    if (doc.version != kVersion) doc.problems.push_back("field 0: unknown level version \"" + doc.version + "\"");
+    if (doc.version != kVersion) doc.problems.Add("unknown level version", 0, Quote(doc.version, kExcerptBytes));
     if (fields.size() > 1) doc.name = fields[1];
-    else doc.problems.push_back("field 1: no level name");
+    else doc.problems.Add("no level name", 1);
     if (fields.size() > 2) doc.creator = fields[2];
     for (std::size_t i = 3; i < fields.size(); ++i) {
-        const std::string where = "field " + std::to_string(i) + ": ";
+        const int field = static_cast<int>(i);
         if (i == 3 + kMaxPieces) {
-            doc.problems.push_back(where + "more than " + std::to_string(kMaxPieces) + " pieces; the rest is ignored");
+            doc.problems.Add("more than " + std::to_string(kMaxPieces) + " pieces; the rest is ignored", field);
             break;
         }
-        const std::string_view field = fields[i];
-        if (field.empty()) continue;  // a trailing "#"
-        const auto parts = Split(field, '|', 6);
-        const auto kind = KindFromName(parts[0]);
-        if (!kind) {
-            doc.problems.push_back(where + "unknown piece kind \"" + std::string(parts[0].substr(0, 40)) + "\"");
+        const std::string_view text = fields[i];
+        if (text.empty()) continue;  // a trailing "#"
+        const auto parts = Split(text, '|', 6);
+        if (!KindNameIsValid(parts[0])) {
+            doc.problems.Add("malformed piece kind", field, Quote(parts[0], kExcerptBytes));
             continue;
         }
         Piece piece;
-        piece.kind = *kind;
-        piece.field = static_cast<int>(i);
+        piece.kind = parts[0];
+        piece.field = field;
         const bool shaped = parts.size() >= 4 && parts.size() <= 5 && Triple(parts[1], ',', piece.position) &&
                             Triple(parts[2], ',', piece.rotation) && Triple(parts[3], ',', piece.scale);
-        const auto inRange = [](const Vector3& v, float low, float high) {
-            return v.x >= low && v.x <= high && v.y >= low && v.y <= high && v.z >= low && v.z <= high;
-        };
-        if (!shaped || !inRange(piece.position, -kMaxCoordinate, kMaxCoordinate) ||
-            !inRange(piece.scale, 1e-3f, kMaxSize)) {
-            doc.problems.push_back(where + "malformed " + KindName(*kind) + " (position, rotation or scale)");
+        if (!shaped || !InRange(piece.position, -kMaxCoordinate, kMaxCoordinate) ||
+            !InRange(piece.rotation, -kMaxCoordinate, kMaxCoordinate) || !InRange(piece.scale, 1e-3f, kMaxSize)) {
+            doc.problems.Add("malformed piece (position, rotation or scale)", field, Quote(piece.kind, kExcerptBytes));
             continue;
         }
         if (parts.size() == 5 && !parts[4].empty()) {
-            for (std::string_view option : Split(parts[4], ',', 64)) {
+            const auto options = Split(parts[4], ',', kMaxOptions + 1);
+            if (options.size() > kMaxOptions)
+                doc.problems.Add("more than " + std::to_string(kMaxOptions) + " options; the rest is ignored", field);
+            for (std::size_t o = 0; o < std::min(options.size(), kMaxOptions); ++o) {
+                const std::string_view option = options[o];
                 const std::size_t eq = option.find('=');
-                if (eq == std::string_view::npos) continue;
+                if (eq == std::string_view::npos || eq == 0) {
+                    doc.problems.Add("option is not key=value", field, Quote(option, kExcerptBytes));
+                    continue;
+                }
                 piece.options.emplace_back(std::string(option.substr(0, eq)), std::string(option.substr(eq + 1)));
             }
         }
@@ -126,11 +189,12 @@ Document Parse(std::string_view text) {
     return doc;
 }
 
-std::string Format(const Document& level) {
-    std::string out = level.version + "#" + level.name + "#" + level.creator;
+std::string Format(const Document& level, Layout layout) {
+    const char* separator = layout == Layout::FieldPerLine ? "#\n" : "#";
+    std::string out = level.version + separator + level.name + separator + level.creator;
     for (const Piece& p : level.pieces) {
-        out += '#';
-        out += KindName(p.kind);
+        out += separator;
+        out += p.kind;
         out += '|' + TripleText(p.position, ',') + '|' + TripleText(p.rotation, ',') + '|' + TripleText(p.scale, ',');
         if (!p.options.empty()) {
             out += '|';
@@ -140,9 +204,9 @@ std::string Format(const Document& level) {
             }
         }
     }
+    if (layout == Layout::FieldPerLine) out += '\n';
     return out;
 }
-
 ReadResult ReadLastLine(const std::string& path, std::uintmax_t limit, std::string& out) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return ReadResult::Missing;

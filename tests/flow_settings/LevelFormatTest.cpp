@@ -11,43 +11,48 @@
 namespace vl {
 namespace {
 
-TEST(LevelText, RoundTripsEveryPieceKind) {
+// Written and read back, a level keeps every piece exactly, whichever layout the text uses.
+TEST(LevelText, RoundTripsPiecesExactlyInBothLayouts) {
     level::Document doc;
     doc.name = "Yard";
     doc.creator = "Sam";
-    for (int k = 0; k <= static_cast<int>(level::PieceKind::Finish); ++k) {
+    for (const char* kind : {"Floor", "Wall", "Zipline", "Start", "Finish", "SomeFutureKind"}) {
         level::Piece p;
-        p.kind = static_cast<level::PieceKind>(k);
-        p.position = {1.5f, -2.0f, 30.25f};
+        p.kind = kind;
+        p.position = {1.5f, -12.299999f, 0.1f + 0.2f};  // values that seven digits would not keep
         p.rotation = {0.0f, 90.0f, 0.0f};
-        p.scale = {4.0f, 1.0f, 0.5f};
-        if (p.kind == level::PieceKind::Zipline) p.options = {{"end", "0 2 40"}};
+        p.scale = {4.0f, 1.0f / 3.0f, 0.5f};
+        if (p.kind == "Zipline") p.options = {{"end", "0 2 40"}};
         doc.pieces.push_back(p);
     }
-    const level::Document back = level::Parse(level::Format(doc));
-    EXPECT_TRUE(back.problems.empty());
-    EXPECT_EQ(back.name, "Yard");
-    EXPECT_EQ(back.creator, "Sam");
-    ASSERT_EQ(back.pieces.size(), doc.pieces.size());
-    for (std::size_t i = 0; i < doc.pieces.size(); ++i) {
-        EXPECT_EQ(back.pieces[i].kind, doc.pieces[i].kind);
-        EXPECT_EQ(back.pieces[i].position, doc.pieces[i].position);
-        EXPECT_EQ(back.pieces[i].scale, doc.pieces[i].scale);
+    for (const level::Layout layout : {level::Layout::OneLine, level::Layout::FieldPerLine}) {
+        const std::string text = level::Format(doc, layout);
+        EXPECT_EQ(text.find('\n') != std::string::npos, layout == level::Layout::FieldPerLine);
+        const level::Document back = level::Parse(text);
+        EXPECT_TRUE(back.problems.empty()) << back.problems.Lines().front();
+        EXPECT_EQ(back.name, "Yard");
+        EXPECT_EQ(back.creator, "Sam");
+        ASSERT_EQ(back.pieces.size(), doc.pieces.size());
+        for (std::size_t i = 0; i < doc.pieces.size(); ++i) {
+            EXPECT_EQ(back.pieces[i].kind, doc.pieces[i].kind);
+            EXPECT_EQ(back.pieces[i].position, doc.pieces[i].position);
+            EXPECT_EQ(back.pieces[i].scale, doc.pieces[i].scale);
+        }
+        EXPECT_EQ(back.pieces[2].VectorOption("end"), (Vector3{0.0f, 2.0f, 40.0f}));
     }
-    EXPECT_EQ(back.pieces[7].VectorOption("end"), (Vector3{0.0f, 2.0f, 40.0f}));
 }
 
-TEST(LevelText, BadFieldsAreReportedOnceEachAndTheRestIsKept) {
+TEST(LevelText, BadFieldsAreReportedByCauseAndTheRestIsKept) {
     const level::Document doc = level::Parse(
-        "0#N#C#Floor|0,0,0|0,0,0|10,1,10#Teleporter|0,0,0|0,0,0|1,1,1#Wall|0,zero,0|0,0,0|1,1,1#"
+        "0#N#C#Floor|0,0,0|0,0,0|10,1,10#Tele porter|0,0,0|0,0,0|1,1,1#Wall|0,zero,0|0,0,0|1,1,1#"
         "Wall|0,0,0|0,0,0|1,1,0#Ledge|0,0,0|0,0,0#Start|0,1,0|0,0,0|1,1,1#Finish|nan,0,0|0,0,0|1,1,1#");
     ASSERT_EQ(doc.pieces.size(), 2u);
-    EXPECT_EQ(doc.pieces[0].kind, level::PieceKind::Floor);
-    EXPECT_EQ(doc.pieces[1].kind, level::PieceKind::Start);
-    ASSERT_EQ(doc.problems.size(), 5u);
-    EXPECT_NE(doc.problems[0].find("field 4: unknown piece kind \"Teleporter\""), std::string::npos);
-    EXPECT_NE(doc.problems[1].find("field 5"), std::string::npos);
-    EXPECT_NE(doc.problems[4].find("field 9"), std::string::npos);
+    EXPECT_EQ(doc.pieces[0].kind, "Floor");
+    EXPECT_EQ(doc.pieces[1].kind, "Start");
+    const std::vector<std::string> lines = doc.problems.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "field 4: malformed piece kind \"Tele porter\"");
+    EXPECT_EQ(lines[1], "field 5 and 3 more: malformed piece (position, rotation or scale) (first \"Wall\")");
     EXPECT_EQ(level::Parse("1#Future#").problems.size(), 1u);
     EXPECT_EQ(level::Parse("").problems.size(), 2u);
 }

@@ -1,18 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "SettingsFixture.h"
 #include "content/Content.h"
+#include "content/EmbeddedLevels.h"
+#include "content/LevelBuilder.h"
 #include "content/LevelScene.h"
 #include "content/SampleLevels.h"
 #include "flow/CustomLevelManager.h"
 #include "flow/EncryptorDecryptor.h"
 #include "flow/Levelmanager.h"
+#include "flow/PieceKinds.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Template.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace vl::testing {
 namespace {
@@ -85,19 +91,63 @@ TEST_F(LevelPlay, TheCourseSampleIsRunToItsFinish) {
     CustomLevelManager::SetChosenLevel((folder / "Course.clv").string());
     ASSERT_TRUE(engine.LoadNow(content::kLevelSceneIndex));
     Run(30);
-    LevelFinish* finish = Scene::Current().Find<LevelFinish>();
+    Entity* finishObject = Scene::Current().Find("LevelFinish");  // the lane's own, not the route's
     Levelmanager* hub = Scene::Current().Find<Levelmanager>();
-    ASSERT_TRUE(finish && hub && hub->PlayerMovement);
+    ASSERT_TRUE(finishObject && hub && hub->PlayerMovement);
+    const LevelFinish& finish = *finishObject->Get<LevelFinish>();
     Transform& body = hub->PlayerMovement->transform();
     Input::SetVirtualAxis("Vertical", 1.0f);
     float furthest = 0.0f;
-    for (int frame = 0; frame < 60 * 40 && !finish->playerEntered(); ++frame) {
+    for (int frame = 0; frame < 60 * 40 && !finish.playerEntered(); ++frame) {
         const float z = body.position().z;
         furthest = std::max(furthest, z);
-        Input::SetVirtualKey(99, z > 93.0f && z < 103.0f);  // crouch from before the bar to past it
+        Input::SetVirtualKey(99, z > 114.0f && z < 125.0f);  // crouch from before the bar to past it
         Run(1);
     }
-    EXPECT_TRUE(finish->playerEntered()) << "furthest z " << furthest << ", at " << body.position().y;
+    EXPECT_TRUE(finish.playerEntered()) << "furthest z " << furthest << ", at " << body.position().y;
+}
+
+// The Course scene and the Course sample come from one file: the scene holds the file's pieces where
+// it puts them, and the sample's line reads back as the same level.
+TEST_F(LevelPlay, TheCourseSceneAndTheCourseSampleAreBuiltFromTheSameFile) {
+    const level::Document file = level::Parse(content::LevelFileText("Course"));
+    ASSERT_TRUE(file.problems.empty()) << file.problems.Lines().front();
+    ASSERT_GT(file.pieces.size(), 20u);
+    for (const level::Piece& p : file.pieces) EXPECT_NE(level::PieceKinds::Find(p.kind), nullptr) << p.kind;
+
+    ASSERT_TRUE(engine.LoadNow("Course"));
+    for (const char* name : {"MidFloor1", "Pit1Ramp", "RouteLadder", "RouteZipline", "RouteFinish"}) {
+        const auto piece = std::find_if(file.pieces.begin(), file.pieces.end(),
+                                        [&](const level::Piece& p) { return p.Option("name") == name; });
+        ASSERT_NE(piece, file.pieces.end()) << name;
+        Entity* built = engine.scene().Find(name);
+        ASSERT_NE(built, nullptr) << name;
+        EXPECT_EQ(built->transform().position(), piece->position) << name;
+    }
+    EXPECT_NE(engine.scene().Find("Player"), nullptr);
+
+    content::WriteSampleLevels(folder.string());
+    std::string line;
+    ASSERT_EQ(level::ReadLastLine((folder / "Course.clv").string(), 1 << 20, line), level::ReadResult::Read);
+    EXPECT_EQ(level::Format(level::Parse(EncryptorDecryptor::EncryptDecrypt(line))), level::Format(file));
+}
+
+// A new kind of piece needs a template and one line in the kind table; the reader is untouched.
+TEST_F(LevelPlay, ANewPieceKindIsATemplateAndOneRegistration) {
+    Templates::Register("TestCrate", [](Entity& root) { root.Add<MeshRenderer>(PrimitiveType::Box); });
+    level::PieceKinds::Register("Crate", {.templateName = "TestCrate", .scaled = true});
+    const level::Document doc = level::Parse(
+        "0#Crates#me#Floor|0,-0.5,0|0,0,0|10,1,10#Crate|1,0.5,2|0,90,0|2,1,1|name=Box1,color=1 0 0#"
+        "Start|0,0,0|0,0,0|1,1,1");
+    LogCapture log;
+    const content::BuiltLevel built = content::BuildLevel(engine.scene(), doc);
+    EXPECT_EQ(built.solids, 2);
+    EXPECT_TRUE(log.Lines().empty());
+    Entity* crate = engine.scene().Find("Box1");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->transform().position(), (Vector3{1.0f, 0.5f, 2.0f}));
+    EXPECT_EQ(crate->transform().localScale(), (Vector3{2.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(crate->Get<MeshRenderer>()->color(), (Color{1.0f, 0.0f, 0.0f, 1.0f}));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "TraversalFixture.h"
-#include "content/CourseRoute.h"
 #include "content/CourseScene.h"
 #include "flow/Levelmanager.h"
 #include "platform/input/InputScript.h"
@@ -70,7 +69,7 @@ TEST_F(TraversalTest, CourseRunCompletesTheRouteWithEveryMoveInOrder) {
     // The roll is the landing at the foot of the drop, not a stumble on the way.
     EXPECT_GT(rollZ, 160.0f) << trace;
     EXPECT_TRUE(finish.playerEntered()) << "ended at " << position().z << "; moves: " << trace;
-    EXPECT_NEAR(position().z, content::kRouteFinishZ, 3.5f);
+    EXPECT_NEAR(position().z, finishObject->transform().position().z, 3.5f);
 }
 
 }  // namespace
