@@ -6,6 +6,8 @@
 #include "app/AppOptions.h"
 #include "app/Headless.h"
 #include "app/Windowed.h"
+#include "flow/CustomLevelManager.h"
+#include "flow/LevelFile.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/Prefs.h"
 
@@ -58,6 +60,17 @@ int RunApp(std::span<const std::string> args, std::ostream& out, std::ostream& e
     if (parsed.options.help) {
         out << AppUsage();
         return 0;
+    }
+    if (!parsed.options.levelPath.empty()) {
+        const level::LevelFileResult level = level::ReadLevelFile(parsed.options.levelPath);
+        if (!level.ok()) {
+            err << "vaultline: --level " << level::Quote(parsed.options.levelPath, 200) << ' '
+                << level::Describe(level.status) << '\n';
+            return 2;
+        }
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(parsed.options.levelPath, ec);
+        CustomLevelManager::SetChosenLevel(ec ? parsed.options.levelPath : absolute.string());
     }
     std::string error;
     ScratchDataFolder scratch;

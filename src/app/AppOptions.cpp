@@ -4,17 +4,20 @@
 #include <climits>
 #include <cmath>
 
+#include "content/LevelScene.h"
+
 namespace vl {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: vaultline [--scene NAME|INDEX] [--data-dir DIR] [--input FILE] [--frames N]\n"
+    "usage: vaultline [--scene NAME|INDEX | --level FILE] [--data-dir DIR] [--input FILE] [--frames N]\n"
     "                 [--screenshot FILE --frames N] [--shots PREFIX --shot-every K]\n"
-    "       vaultline --headless --scene NAME|INDEX --frames N [--dt SECONDS] [--seed S]\n"
+    "       vaultline --headless --scene NAME|INDEX|--level FILE --frames N [--dt SECONDS] [--seed S]\n"
     "                 [--input FILE] [--trace EXPR ...] [--data-dir DIR] [--quiet]\n"
     "\n"
     "  --headless          run without a window at full speed with a fixed frame time\n"
     "  --scene NAME|INDEX  the scene to start, by name or build index\n"
+    "  --level FILE        play a level file (a custom level or a readable level text)\n"
     "  --frames N          frames to run (the window closes after them), or the frame to\n"
     "                      capture (--screenshot)\n"
     "  --dt SECONDS        frame time of a headless run (default 0.0166667)\n"
@@ -92,6 +95,9 @@ AppOptionsResult ParseAppOptions(std::span<const std::string> args) {
         } else if (name == "--scene") {
             if (!takeValue()) return fail("--scene needs a scene name or build index");
             o.scene = value;
+        } else if (name == "--level") {
+            if (!takeValue()) return fail("--level needs a level file");
+            o.levelPath = value;
         } else if (name == "--frames") {
             long long frames = 0;
             if (!takeValue()) return fail("--frames needs a number of frames");
@@ -157,8 +163,12 @@ AppOptionsResult ParseAppOptions(std::span<const std::string> args) {
         for (std::size_t b = 0; b < a; ++b)
             if (o.traces[a] == o.traces[b]) return fail("--trace " + o.traces[a] + " is given twice");
     }
+    if (!o.levelPath.empty()) {
+        if (!o.scene.empty()) return fail("--level plays its own scene; leave out --scene");
+        o.scene = content::kLevelSceneName;
+    }
     if (o.headless) {
-        if (o.scene.empty()) return fail("--headless needs --scene NAME|INDEX");
+        if (o.scene.empty()) return fail("--headless needs --scene NAME|INDEX or --level FILE");
         if (!framesGiven) return fail("--headless needs --frames N");
         if (!o.screenshotPath.empty()) return fail("--screenshot needs the window; leave out --headless");
         if (!o.shotsPrefix.empty() || o.shotEvery > 0) return fail("--shots needs the window; leave out --headless");

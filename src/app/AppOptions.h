@@ -19,6 +19,7 @@ struct AppOptions {
     bool help = false;
     bool quiet = false;                  // no engine log lines on stderr
     std::string scene;                   // name or build index as given; empty: the game's first scene
+    std::string levelPath;               // a level file to play (its scene becomes `scene`)
     int frames = -1;                     // -1: until the player quits (windowed only)
     float dt = kDefaultFrameTime;        // fixed frame time of a headless run, seconds
     std::optional<std::uint64_t> seed;   // headless runs use 0 when none is given

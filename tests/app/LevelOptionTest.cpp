@@ -1,0 +1,110 @@
+// Playing a level file directly with --level: a fall off its end lands in the kill volume every level
+// gets and puts the player back at its start; the finish stands on the floor where it can be seen.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+
+namespace vl {
+namespace {
+
+class LevelOption : public ::testing::Test {
+protected:
+    LevelOption() { std::filesystem::create_directories(dir_); }
+    ~LevelOption() override { std::filesystem::remove_all(dir_); }
+
+    std::string Write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir_ / name) << text;
+        return (dir_ / name).string();
+    }
+
+    int Run(const std::vector<std::string>& args) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = RunApp(args, out, err);
+        trace.clear();
+        std::istringstream in(out.str());
+        for (std::string line; std::getline(in, line);) trace.push_back(nlohmann::json::parse(line));
+        errors = err.str();
+        return status;
+    }
+
+    std::vector<nlohmann::json> trace;
+    std::string errors;
+
+private:
+    std::filesystem::path dir_ =
+        std::filesystem::temp_directory_path() / ("vl_level_option_" + std::to_string(::getpid()));
+};
+
+// Readable level text: a 20 m floor with nothing past its end, and a finish on the floor.
+constexpr const char* kShortFloor =
+    "0#\nShort#\nme#\nStart|0,0,1|0,0,0|1,1,1#\nFloor|0,-0.5,10|0,0,0|6,1,20#\nFinish|0,1,40|0,0,0|6,3,2\n";
+constexpr const char* kRunForward = R"({"events": [{"frame": 0, "axis": "Vertical", "value": 1.0}]})";
+
+TEST_F(LevelOption, RunningOffTheEndFallsIntoTheKillVolumeAndRespawnsAtTheStart) {
+    const std::string level = Write("short.level", kShortFloor);
+    const std::string input = Write("forward.json", kRunForward);
+    ASSERT_EQ(Run({"--headless", "--level", level, "--frames", "900", "--quiet", "--input", input, "--trace",
+                   "Player/Transform.position", "OutOfBounds/LevelRespawn.respawns"}),
+              0)
+        << errors;
+    ASSERT_EQ(trace.size(), 900u);
+    float lowest = 0.0f;
+    int firstRespawn = -1;
+    for (std::size_t i = 0; i < trace.size(); ++i) {
+        lowest = std::min(lowest, trace[i]["Player/Transform.position"][1].get<float>());
+        if (firstRespawn < 0 && trace[i]["OutOfBounds/LevelRespawn.respawns"].get<int>() > 0)
+            firstRespawn = static_cast<int>(i);
+    }
+    ASSERT_GE(firstRespawn, 0) << "never fell into the kill volume; lowest y " << lowest;
+    EXPECT_LT(lowest, -5.0f);  // it really fell
+    // Back on the start, standing on the floor, with the fall left behind.
+    const auto& back = trace[static_cast<std::size_t>(firstRespawn) + 1]["Player/Transform.position"];
+    EXPECT_NEAR(back[2].get<float>(), 1.0f, 0.5f);
+    EXPECT_GT(back[1].get<float>(), 0.5f);
+}
+
+TEST_F(LevelOption, TheFinishPadStandsOnTheFloorAboveItsTop) {
+    const std::string level = Write("sprint.level",
+                                    "0#\nSprint#\nme#\nStart|0,0,1|0,0,0|1,1,1#\nFloor|0,-0.5,15|0,0,0|6,1,30#\n"
+                                    "Finish|0,1,12|0,0,0|6,3,3\n");
+    ASSERT_EQ(Run({"--headless", "--level", level, "--frames", "1", "--quiet", "--trace",
+                   "LevelFinish/FinishPad/Transform.position"}),
+              0)
+        << errors;
+    const float padY = trace.at(0)["LevelFinish/FinishPad/Transform.position"][1].get<float>();
+    EXPECT_GT(padY, 0.0f);   // the floor's top is 0
+    EXPECT_LT(padY, 0.1f);   // and the pad lies on it
+}
+
+TEST_F(LevelOption, ALevelFileThatCannotBePlayedIsRefusedWithOneLine) {
+    const std::string notALevel = Write("notes.txt", "shopping list\nmilk\n");
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {{"--headless", "--level", (std::filesystem::temp_directory_path() / "no-such.level").string(), "--frames",
+          "1"},
+         "does not exist"},
+        {{"--headless", "--level", notALevel, "--frames", "1"}, "is not a level file"},
+        {{"--headless", "--level", notALevel, "--scene", "Course", "--frames", "1"}, "leave out --scene"},
+        {{"--headless", "--level", "--frames", "1"}, "--level needs a level file"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.args), 2) << c.says;
+        EXPECT_NE(errors.find(c.says), std::string::npos) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    }
+}
+
+}  // namespace
+}  // namespace vl
