@@ -8,6 +8,7 @@
 #include "app/Windowed.h"
 #include "flow/CustomLevelManager.h"
 #include "flow/LevelFile.h"
+#include "platform/core/Log.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/Prefs.h"
 
@@ -64,7 +65,7 @@ int RunApp(std::span<const std::string> args, std::ostream& out, std::ostream& e
     if (!parsed.options.levelPath.empty()) {
         const level::LevelFileResult level = level::ReadLevelFile(parsed.options.levelPath);
         if (!level.ok()) {
-            err << "vaultline: --level " << level::Quote(parsed.options.levelPath, 200) << ' '
+            err << "vaultline: --level " << Log::Quote(parsed.options.levelPath, 200) << ' '
                 << level::Describe(level.status) << '\n';
             return 2;
         }

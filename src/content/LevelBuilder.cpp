@@ -23,7 +23,7 @@ namespace {
 using level::PieceRole;
 
 constexpr float kPlayerStandHeight = 1.05f;  // m above the start marker: the capsule's feet on the floor
-constexpr std::size_t kMaxNameBytes = 64;   // of a piece's name or tag
+constexpr std::size_t kMaxNameBytes = 64;    // of a piece's name or tag
 constexpr float kKillDepth = 10.0f;          // m below the lowest piece, for a level that brings none
 constexpr float kKillMargin = 100.0f;        // m past the pieces on every side: no way round it
 constexpr float kKillThickness = 2.0f;       // m
@@ -36,7 +36,8 @@ void ApplyCommonOptions(Entity& e, const level::Piece& p, level::Problems& probl
     if (p.Option("color")) {
         const auto rgb = p.VectorOption("color");
         MeshRenderer* renderer = e.Get<MeshRenderer>();
-        if (!rgb) problems.Add("colour is not three numbers", p.field, level::Quote(*p.Option("color"), 40));
+        if (!rgb)
+            problems.Add("colour is not three numbers", p.field, Log::Quote(*p.Option("color"), 40));
         else if (renderer != nullptr)
             renderer->SetColor({std::clamp(rgb->x, 0.0f, 1.0f), std::clamp(rgb->y, 0.0f, 1.0f),
                                 std::clamp(rgb->z, 0.0f, 1.0f), 1.0f});
@@ -44,12 +45,15 @@ void ApplyCommonOptions(Entity& e, const level::Piece& p, level::Problems& probl
 }
 
 // One copy of the piece's template at its pose, shaped before its components start.
-Entity* SpawnPiece(Scene& scene, const level::PieceKind& kind, const level::Piece& p, level::Problems& problems) {
+Entity* SpawnPiece(Scene& scene, const level::PieceKind& kind, const level::Piece& p,
+                   level::Problems& problems) {
     const std::string templateName = kind.TemplateFor(p);
     const Template* tmpl = Templates::Find(templateName);
     if (tmpl == nullptr) {
-        problems.Add("no template for its kind; a plain box stands in", p.field, level::Quote(templateName, 40));
-        Entity& box = AddBlock(scene, templateName.c_str(), p.position, p.scale, kStandInColor, "Wall", p.rotation);
+        problems.Add("no template for its kind; a plain box stands in", p.field,
+                     Log::Quote(templateName, 40));
+        Entity& box =
+            AddBlock(scene, templateName.c_str(), p.position, p.scale, kStandInColor, "Wall", p.rotation);
         ApplyCommonOptions(box, p, problems);
         return &box;
     }
@@ -83,12 +87,13 @@ std::optional<float> FloorTopUnder(const level::Document& level, const Vector3& 
     std::optional<float> top;
     for (const level::Piece& p : level.pieces) {
         const level::PieceKind* kind = level::PieceKinds::Find(p.kind);
-        if (kind == nullptr || kind->role != PieceRole::Solid || !kind->scaled || p.rotation != Vector3::zero())
+        if (kind == nullptr || kind->role != PieceRole::Solid || !kind->scaled ||
+            p.rotation != Vector3::zero())
             continue;
         const Vector3 half = p.scale * 0.5f;
         const float t = p.position.y + half.y;
-        if (std::abs(at.x - p.position.x) <= half.x && std::abs(at.z - p.position.z) <= half.z && t <= ceiling &&
-            (!top || t > *top))
+        if (std::abs(at.x - p.position.x) <= half.x && std::abs(at.z - p.position.z) <= half.z &&
+            t <= ceiling && (!top || t > *top))
             top = t;
     }
     return top;
@@ -108,7 +113,7 @@ BuiltLevel BuildLevel(Scene& scene, const level::Document& level) {
     for (const level::Piece& p : level.pieces) {
         const level::PieceKind* kind = level::PieceKinds::Find(p.kind);
         if (kind == nullptr) {
-            problems.Add("unknown piece kind", p.field, level::Quote(p.kind, 40));
+            problems.Add("unknown piece kind", p.field, Log::Quote(p.kind, 40));
             continue;
         }
         if (kind->role == PieceRole::Start) {
@@ -130,23 +135,28 @@ BuiltLevel BuildLevel(Scene& scene, const level::Document& level) {
                 if (e != nullptr) {
                     const float bottom = p.position.y - p.scale.y * 0.5f;
                     const float top = p.position.y + p.scale.y * 0.5f;
-                    PlaceFinishPad(*e, std::max(bottom, FloorTopUnder(level, p.position, top).value_or(bottom)));
+                    PlaceFinishPad(*e,
+                                   std::max(bottom, FloorTopUnder(level, p.position, top).value_or(bottom)));
                 }
                 break;
             case PieceRole::KillVolume:
                 if (e != nullptr) killVolumes.push_back(e);
                 break;
-            case PieceRole::Start: break;
+            case PieceRole::Start:
+                break;
         }
     }
-    for (const std::string& line : problems.Lines()) Log::Warn("Level " + level::Quote(level.name) + ": " + line);
+    for (const std::string& line : problems.Lines())
+        Log::Warn("Level " + Log::Quote(level.name) + ": " + line);
     if (built.solids == 0) return built;
 
     if (!built.start) built.start = fallbackStart.value_or(Vector3::zero());
     const Vector3 spawnAt = *built.start + Vector3{0.0f, kPlayerStandHeight, 0.0f};
     const std::string playerTemplate = startKind != nullptr ? startKind->templateName : kPlayerTemplateName;
-    if (Templates::Exists(playerTemplate)) built.player = Spawn(playerTemplate, spawnAt);
-    else Log::Warn("Level: no player template " + level::Quote(playerTemplate));
+    if (Templates::Exists(playerTemplate))
+        built.player = Spawn(playerTemplate, spawnAt);
+    else
+        Log::Warn("Level: no player template " + Log::Quote(playerTemplate));
 
     // A level that brings no kill volume gets one below everything, so a fall always ends.
     if (killVolumes.empty() && Templates::Exists(kKillVolumeTemplate)) {

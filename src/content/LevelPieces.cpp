@@ -74,9 +74,10 @@ void RegisterLevelPieces(Engine& engine) {
     PieceKinds::Register("Bar", {.templateName = kSideBarTemplate, .choose = BarFor});
     PieceKinds::Register("Zipline", {.templateName = kZiplineTemplate});
     PieceKinds::Register("Start", {.templateName = kPlayerTemplateName, .role = PieceRole::Start});
-    PieceKinds::Register("Finish", {.templateName = kFinishTemplate, .role = PieceRole::Finish, .scaled = true});
-    PieceKinds::Register("KillVolume",
-                         {.templateName = kKillVolumeTemplate, .role = PieceRole::KillVolume, .scaled = true});
+    PieceKinds::Register("Finish",
+                         {.templateName = kFinishTemplate, .role = PieceRole::Finish, .scaled = true});
+    PieceKinds::Register(
+        "KillVolume", {.templateName = kKillVolumeTemplate, .role = PieceRole::KillVolume, .scaled = true});
 }
 
 }  // namespace vl::content

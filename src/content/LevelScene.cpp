@@ -14,6 +14,7 @@ namespace vl::content {
 namespace {
 
 constexpr int kMenuIndex = 0;
+constexpr std::size_t kQuotedPathBytes = 200;
 
 void BuildChosenLevel(Scene& scene) {
     const std::string& path = CustomLevelManager::ChosenLevel();
@@ -21,7 +22,8 @@ void BuildChosenLevel(Scene& scene) {
     const BuiltLevel built = file.ok() ? BuildLevel(scene, file.document) : BuiltLevel{};
     if (built.solids == 0) {
         const char* why = file.ok() ? "has nothing to play" : level::Describe(file.status);
-        Log::Warn(path.empty() ? std::string("Level: no level chosen") : "Level: " + level::Quote(path, 200) + " " + why);
+        Log::Warn(path.empty() ? std::string("Level: no level chosen")
+                               : "Level: " + Log::Quote(path, kQuotedPathBytes) + " " + why);
         CustomLevelManager::SetPendingMessage(kNothingToPlay);
         SceneManager::Load(kMenuIndex);
         return;

@@ -26,6 +26,8 @@ VL_OPERATIONS(CustomLevel, SelectLevel, EditLevel)
 
 namespace {
 
+constexpr std::size_t kQuotedPathBytes = 200;
+
 std::string& Chosen() {
     static std::string chosen;
     return chosen;
@@ -102,9 +104,11 @@ void CustomLevelManager::readTextFile(const std::string& file_path) {
     std::string line;
     switch (level::ReadLastLine(file_path, kMaxLevelLineBytes, line)) {
         case level::ReadResult::Missing: Log::Info("Not exist"); return;
-        case level::ReadResult::Unreadable: Log::Warn("Levels: cannot read " + file_path); return;
+        case level::ReadResult::Unreadable:
+            Log::Warn("Levels: cannot read " + Log::Quote(file_path, kQuotedPathBytes));
+            return;
         case level::ReadResult::TooLong:
-            Log::Warn("Levels: " + file_path + " has a last line too long to be a level");
+            Log::Warn("Levels: " + Log::Quote(file_path, kQuotedPathBytes) + " has a last line too long to be a level");
             return;
         case level::ReadResult::Read: levelstring = std::move(line); return;
     }

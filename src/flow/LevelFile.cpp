@@ -18,7 +18,8 @@ FileStatus ReadWhole(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return FileStatus::Unreadable;
     out.assign(static_cast<std::size_t>(st.st_size), '\0');
-    if (!out.empty() && !in.read(out.data(), static_cast<std::streamsize>(out.size()))) return FileStatus::Unreadable;
+    if (!out.empty() && !in.read(out.data(), static_cast<std::streamsize>(out.size())))
+        return FileStatus::Unreadable;
     return FileStatus::Read;
 }
 
@@ -28,10 +29,17 @@ LevelFileResult ReadLevelFile(const std::string& path) {
     LevelFileResult result;
     std::string line;
     switch (ReadLastLine(path, kMaxLevelFileBytes, line)) {
-        case ReadResult::Missing: result.status = FileStatus::Missing; return result;
-        case ReadResult::Unreadable: result.status = FileStatus::Unreadable; return result;
-        case ReadResult::TooLong: result.status = FileStatus::TooLarge; return result;
-        case ReadResult::Read: break;
+        case ReadResult::Missing:
+            result.status = FileStatus::Missing;
+            return result;
+        case ReadResult::Unreadable:
+            result.status = FileStatus::Unreadable;
+            return result;
+        case ReadResult::TooLong:
+            result.status = FileStatus::TooLarge;
+            return result;
+        case ReadResult::Read:
+            break;
     }
     std::string plain = EncryptorDecryptor::EncryptDecrypt(line);
     const std::string versionField = std::string(kVersion) + "#";
@@ -56,11 +64,16 @@ LevelFileResult ReadLevelFile(const std::string& path) {
 
 const char* Describe(FileStatus status) {
     switch (status) {
-        case FileStatus::Read: return "was read";
-        case FileStatus::Missing: return "does not exist";
-        case FileStatus::Unreadable: return "cannot be read";
-        case FileStatus::TooLarge: return "is too large to be a level";
-        case FileStatus::NotALevel: return "is not a level file";
+        case FileStatus::Read:
+            return "was read";
+        case FileStatus::Missing:
+            return "does not exist";
+        case FileStatus::Unreadable:
+            return "cannot be read";
+        case FileStatus::TooLarge:
+            return "is too large to be a level";
+        case FileStatus::NotALevel:
+            return "is not a level file";
     }
     return "cannot be read";
 }

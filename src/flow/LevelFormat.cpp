@@ -7,12 +7,14 @@
 #include <cmath>
 #include <fstream>
 
+#include "platform/core/Log.h"
+
 namespace vl::level {
 
 namespace {
 
-constexpr std::size_t kMaxOptions = 64;       // per piece
-constexpr std::size_t kExcerptBytes = 40;     // of file text quoted in a report
+constexpr std::size_t kMaxOptions = 64;    // per piece
+constexpr std::size_t kExcerptBytes = 40;  // of file text quoted in a report
 
 std::vector<std::string_view> Split(std::string_view text, char separator, std::size_t max) {
     std::vector<std::string_view> out;
@@ -41,31 +43,6 @@ bool Triple(std::string_view s, char separator, Vector3& out) {
     if (parts.size() != 3) return false;
     return Number(parts[0], out.x) && Number(parts[1], out.y) && Number(parts[2], out.z);
 }
-
-}  // namespace
-
-std::string Quote(std::string_view text, std::size_t limit) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (std::size_t i = 0; i < std::min(text.size(), limit); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x7f) {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    out += '"';
-    if (text.size() > limit) out += "... (" + std::to_string(text.size()) + " bytes)";
-    return out;
-}
-
-namespace {
 
 bool KindNameIsValid(std::string_view name) {
     if (name.empty() || name.size() > kMaxKindName) return false;
@@ -143,21 +120,25 @@ Document Parse(std::string_view input) {
     Document doc;
     const auto fields = Split(text, '#', 3 + kMaxPieces + 1);
     doc.version = fields.empty() ? "" : std::string(fields[0]);
-    if (doc.version != kVersion) doc.problems.Add("unknown level version", 0, Quote(doc.version, kExcerptBytes));
-    if (fields.size() > 1) doc.name = fields[1];
-    else doc.problems.Add("no level name", 1);
+    if (doc.version != kVersion)
+        doc.problems.Add("unknown level version", 0, Log::Quote(doc.version, kExcerptBytes));
+    if (fields.size() > 1)
+        doc.name = fields[1];
+    else
+        doc.problems.Add("no level name", 1);
     if (fields.size() > 2) doc.creator = fields[2];
     for (std::size_t i = 3; i < fields.size(); ++i) {
         const int field = static_cast<int>(i);
         if (i == 3 + kMaxPieces) {
-            doc.problems.Add("more than " + std::to_string(kMaxPieces) + " pieces; the rest is ignored", field);
+            doc.problems.Add("more than " + std::to_string(kMaxPieces) + " pieces; the rest is ignored",
+                             field);
             break;
         }
         const std::string_view text = fields[i];
         if (text.empty()) continue;  // a trailing "#"
         const auto parts = Split(text, '|', 6);
         if (!KindNameIsValid(parts[0])) {
-            doc.problems.Add("malformed piece kind", field, Quote(parts[0], kExcerptBytes));
+            doc.problems.Add("malformed piece kind", field, Log::Quote(parts[0], kExcerptBytes));
             continue;
         }
         Piece piece;
@@ -166,22 +147,26 @@ Document Parse(std::string_view input) {
         const bool shaped = parts.size() >= 4 && parts.size() <= 5 && Triple(parts[1], ',', piece.position) &&
                             Triple(parts[2], ',', piece.rotation) && Triple(parts[3], ',', piece.scale);
         if (!shaped || !InRange(piece.position, -kMaxCoordinate, kMaxCoordinate) ||
-            !InRange(piece.rotation, -kMaxCoordinate, kMaxCoordinate) || !InRange(piece.scale, 1e-3f, kMaxSize)) {
-            doc.problems.Add("malformed piece (position, rotation or scale)", field, Quote(piece.kind, kExcerptBytes));
+            !InRange(piece.rotation, -kMaxCoordinate, kMaxCoordinate) ||
+            !InRange(piece.scale, 1e-3f, kMaxSize)) {
+            doc.problems.Add("malformed piece (position, rotation or scale)", field,
+                             Log::Quote(piece.kind, kExcerptBytes));
             continue;
         }
         if (parts.size() == 5 && !parts[4].empty()) {
             const auto options = Split(parts[4], ',', kMaxOptions + 1);
             if (options.size() > kMaxOptions)
-                doc.problems.Add("more than " + std::to_string(kMaxOptions) + " options; the rest is ignored", field);
+                doc.problems.Add("more than " + std::to_string(kMaxOptions) + " options; the rest is ignored",
+                                 field);
             for (std::size_t o = 0; o < std::min(options.size(), kMaxOptions); ++o) {
                 const std::string_view option = options[o];
                 const std::size_t eq = option.find('=');
                 if (eq == std::string_view::npos || eq == 0) {
-                    doc.problems.Add("option is not key=value", field, Quote(option, kExcerptBytes));
+                    doc.problems.Add("option is not key=value", field, Log::Quote(option, kExcerptBytes));
                     continue;
                 }
-                piece.options.emplace_back(std::string(option.substr(0, eq)), std::string(option.substr(eq + 1)));
+                piece.options.emplace_back(std::string(option.substr(0, eq)),
+                                           std::string(option.substr(eq + 1)));
             }
         }
         doc.pieces.push_back(std::move(piece));
@@ -195,7 +180,8 @@ std::string Format(const Document& level, Layout layout) {
     for (const Piece& p : level.pieces) {
         out += separator;
         out += p.kind;
-        out += '|' + TripleText(p.position, ',') + '|' + TripleText(p.rotation, ',') + '|' + TripleText(p.scale, ',');
+        out += '|' + TripleText(p.position, ',') + '|' + TripleText(p.rotation, ',') + '|' +
+               TripleText(p.scale, ',');
         if (!p.options.empty()) {
             out += '|';
             for (std::size_t i = 0; i < p.options.size(); ++i) {

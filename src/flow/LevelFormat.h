@@ -15,8 +15,8 @@
 namespace vl::level {
 
 inline constexpr const char* kVersion = "0";
-inline constexpr std::size_t kMaxPieces = 5000;  // a level larger than this is not one we made
-inline constexpr std::size_t kMaxKindName = 32;  // bytes of a piece kind's name
+inline constexpr std::size_t kMaxPieces = 5000;    // a level larger than this is not one we made
+inline constexpr std::size_t kMaxKindName = 32;    // bytes of a piece kind's name
 inline constexpr float kMaxCoordinate = 10000.0f;  // m from the origin
 inline constexpr float kMaxSize = 1000.0f;         // m per axis
 
@@ -36,9 +36,9 @@ struct Piece {
 // What a reader found wrong, one entry per cause however often it occurs, so a level with hundreds of
 // bad pieces reports one line with a count.
 struct Problem {
-    std::string cause;     // "malformed piece (position, rotation or scale)"
-    std::string detail;    // the first occurrence's text, already quoted and cut
-    int firstField = -1;   // -1: not about one field
+    std::string cause;    // "malformed piece (position, rotation or scale)"
+    std::string detail;   // the first occurrence's text, already quoted and cut
+    int firstField = -1;  // -1: not about one field
     int count = 0;
 };
 
@@ -68,9 +68,6 @@ enum class Layout { OneLine, FieldPerLine };
 
 [[nodiscard]] Document Parse(std::string_view text);
 [[nodiscard]] std::string Format(const Document& level, Layout layout = Layout::OneLine);
-
-// File text for a log line: quoted, quotes and control characters escaped, cut to `limit` bytes.
-[[nodiscard]] std::string Quote(std::string_view text, std::size_t limit = 64);
 
 enum class ReadResult { Read, Missing, Unreadable, TooLong };
 // The last line of a file, scanning back from its end so a huge file costs at most `limit` bytes.

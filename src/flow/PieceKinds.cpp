@@ -7,7 +7,9 @@ std::map<std::string, PieceKind, std::less<>>& PieceKinds::Table() {
     return table;
 }
 
-void PieceKinds::Register(std::string kind, PieceKind definition) { Table()[std::move(kind)] = std::move(definition); }
+void PieceKinds::Register(std::string kind, PieceKind definition) {
+    Table()[std::move(kind)] = std::move(definition);
+}
 
 const PieceKind* PieceKinds::Find(std::string_view kind) {
     const auto it = Table().find(kind);

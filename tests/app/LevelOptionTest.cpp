@@ -1,14 +1,12 @@
 // Playing a level file directly with --level: a fall off its end lands in the kill volume every level
 // gets and puts the player back at its start; the finish stands on the floor where it can be seen.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/App.h"
 
@@ -73,16 +71,17 @@ TEST_F(LevelOption, RunningOffTheEndFallsIntoTheKillVolumeAndRespawnsAtTheStart)
 }
 
 TEST_F(LevelOption, TheFinishPadStandsOnTheFloorAboveItsTop) {
-    const std::string level = Write("sprint.level",
-                                    "0#\nSprint#\nme#\nStart|0,0,1|0,0,0|1,1,1#\nFloor|0,-0.5,15|0,0,0|6,1,30#\n"
-                                    "Finish|0,1,12|0,0,0|6,3,3\n");
+    const std::string level =
+        Write("sprint.level",
+              "0#\nSprint#\nme#\nStart|0,0,1|0,0,0|1,1,1#\nFloor|0,-0.5,15|0,0,0|6,1,30#\n"
+              "Finish|0,1,12|0,0,0|6,3,3\n");
     ASSERT_EQ(Run({"--headless", "--level", level, "--frames", "1", "--quiet", "--trace",
                    "LevelFinish/FinishPad/Transform.position"}),
               0)
         << errors;
     const float padY = trace.at(0)["LevelFinish/FinishPad/Transform.position"][1].get<float>();
-    EXPECT_GT(padY, 0.0f);   // the floor's top is 0
-    EXPECT_LT(padY, 0.1f);   // and the pad lies on it
+    EXPECT_GT(padY, 0.0f);  // the floor's top is 0
+    EXPECT_LT(padY, 0.1f);  // and the pad lies on it
 }
 
 TEST_F(LevelOption, ALevelFileThatCannotBePlayedIsRefusedWithOneLine) {
@@ -92,8 +91,8 @@ TEST_F(LevelOption, ALevelFileThatCannotBePlayedIsRefusedWithOneLine) {
         const char* says;
     };
     const std::vector<Case> cases = {
-        {{"--headless", "--level", (std::filesystem::temp_directory_path() / "no-such.level").string(), "--frames",
-          "1"},
+        {{"--headless", "--level", (std::filesystem::temp_directory_path() / "no-such.level").string(),
+          "--frames", "1"},
          "does not exist"},
         {{"--headless", "--level", notALevel, "--frames", "1"}, "is not a level file"},
         {{"--headless", "--level", notALevel, "--scene", "Course", "--frames", "1"}, "leave out --scene"},

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "flow/EncryptorDecryptor.h"
 #include "flow/HudLayout.h"
@@ -55,6 +56,51 @@ TEST(LevelText, BadFieldsAreReportedByCauseAndTheRestIsKept) {
     EXPECT_EQ(lines[1], "field 5 and 3 more: malformed piece (position, rotation or scale) (first \"Wall\")");
     EXPECT_EQ(level::Parse("1#Future#").problems.size(), 1u);
     EXPECT_EQ(level::Parse("").problems.size(), 2u);
+}
+
+// Numbers a file may hold that no level could use: each makes its piece malformed, never a huge or
+// non-finite box in the scene.
+TEST(LevelText, NumbersOutOfRangeOrNotFiniteMakeThePieceMalformed) {
+    const std::vector<std::string> cases = {
+        "Floor|inf,0,0|0,0,0|1,1,1",   "Floor|0,nan,0|0,0,0|1,1,1",      "Floor|1e39,0,0|0,0,0|1,1,1",
+        "Floor|-20000,0,0|0,0,0|1,1,1", "Floor|0,0,0|1e30,0,0|1,1,1",     "Floor|0,0,0|0,0,0|0,1,1",
+        "Floor|0,0,0|0,0,0|-1,1,1",    "Floor|0,0,0|0,0,0|1,5000,1",     "Floor|0x10,0,0|0,0,0|1,1,1",
+        "Floor|1 ,0,0|0,0,0|1,1,1",     "Floor|0,0,0,0|0,0,0|1,1,1",      "Floor|0,0|0,0,0|1,1,1",
+    };
+    for (const std::string& piece : cases) {
+        const level::Document doc = level::Parse("0#N#C#" + piece);
+        EXPECT_TRUE(doc.pieces.empty()) << piece;
+        EXPECT_EQ(doc.problems.size(), 1u) << piece;
+    }
+}
+
+// One cause gives one line however often it occurs, and no line grows with what the file holds.
+TEST(LevelText, HostileTextGivesFewShortLines) {
+    std::string many = "0#Many#C";
+    for (int i = 0; i < 595; ++i) many += "#Floor|nan,0,0|0,0,0|1,1,1";
+    many += "#Floor|0,0,0|0,0,0|1,1,1";
+    const level::Document manyBad = level::Parse(many);
+    EXPECT_EQ(manyBad.pieces.size(), 1u);
+    ASSERT_EQ(manyBad.problems.Lines().size(), 1u);
+    EXPECT_NE(manyBad.problems.Lines()[0].find("field 3 and 594 more"), std::string::npos);
+
+    std::string tooMany = "0#Big#C";
+    for (std::size_t i = 0; i < level::kMaxPieces + 10; ++i) tooMany += "#Floor|0,0,0|0,0,0|1,1,1";
+    const level::Document big = level::Parse(tooMany);
+    EXPECT_EQ(big.pieces.size(), level::kMaxPieces);
+    EXPECT_EQ(big.problems.size(), 1u);
+
+    const std::string huge(1 << 20, 'x');
+    const std::string controls = "\x1b[31m\nLevel: forged\r\x07";
+    const level::Document hostile = level::Parse("9" + huge + "#" + huge + "#C#" + huge + "|0,0,0|0,0,0|1,1,1#" +
+                                                 controls + "|0,0,0|0,0,0|1,1,1#Floor|0,0,0|0,0,0|1,1,1|" +
+                                                 huge + "," + controls);
+    const std::vector<std::string> lines = hostile.problems.Lines();
+    EXPECT_EQ(lines.size(), 3u);  // version, kinds (twice), options (twice)
+    for (const std::string& line : lines) {
+        EXPECT_LT(line.size(), 300u) << line.substr(0, 300);
+        for (const char c : line) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << line;
+    }
 }
 
 // Random and mutated input never crashes, hangs or reads out of bounds (the sanitizers watch).

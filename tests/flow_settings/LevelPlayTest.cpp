@@ -12,6 +12,7 @@
 #include "content/SampleLevels.h"
 #include "flow/CustomLevelManager.h"
 #include "flow/EncryptorDecryptor.h"
+#include "flow/LevelFile.h"
 #include "flow/Levelmanager.h"
 #include "flow/PieceKinds.h"
 #include "platform/core/Log.h"
@@ -130,6 +131,32 @@ TEST_F(LevelPlay, TheCourseSceneAndTheCourseSampleAreBuiltFromTheSameFile) {
     std::string line;
     ASSERT_EQ(level::ReadLastLine((folder / "Course.clv").string(), 1 << 20, line), level::ReadResult::Read);
     EXPECT_EQ(level::Format(level::Parse(EncryptorDecryptor::EncryptDecrypt(line))), level::Format(file));
+}
+
+// What a level file holds reaches the log escaped and cut: a name cannot forge a line or drive the
+// terminal, and a file too large to be a level is refused with one line before it is read.
+TEST_F(LevelPlay, LevelFileTextReachesTheLogEscapedAndAHugeFileIsRefusedWithOneLine) {
+    const level::Document doc = level::Parse("0#Evil\x1b[31m\x07" + std::string(5000, 'n') +
+                                             "#me#Floor|0,-0.5,0|0,0,0|10,1,10#Crane|0,0,0|0,0,0|1,1,1#"
+                                             "Crane|0,0,0|0,0,0|1,1,1#Start|0,0,0|0,0,0|1,1,1");
+    {
+        LogCapture log;
+        (void)content::BuildLevel(engine.scene(), doc);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const std::string& line = log.Lines()[0].text;
+        EXPECT_NE(line.find("field 4 and 1 more: unknown piece kind"), std::string::npos) << line;
+        EXPECT_LT(line.size(), 300u);
+        for (const char c : line) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << line;
+    }
+
+    const auto path = folder / "huge.clv";
+    std::ofstream(path) << "comment\n" << std::string(level::kMaxLevelFileBytes + 1, 'x');
+    CustomLevelManager::SetChosenLevel(path.string());
+    LogCapture log;
+    ASSERT_TRUE(engine.LoadNow(content::kLevelSceneIndex));
+    Run(2);
+    EXPECT_EQ(SceneManager::ActiveIndex(), 0);
+    EXPECT_EQ(log.Count("Level: " + Log::Quote(path.string(), 200) + " is too large to be a level"), 1);
 }
 
 // A new kind of piece needs a template and one line in the kind table; the reader is untouched.
