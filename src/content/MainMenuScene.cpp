@@ -9,6 +9,7 @@
 #include "flow/Fader.h"
 #include "flow/MenuNavigator.h"
 #include "flow/UIMove.h"
+#include "flow/UnsavedNotice.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -61,6 +62,9 @@ void BuildMainMenu(Scene& scene) {
     bob.YMove = 8.0f;
     bob.Speed = 2.0f;
     AddLabel(scene, main, "run  -  jump  -  wall-run  -  slide", {0.0f, 220.0f}, 36.0f, {1400.0f, 60.0f});
+    Entity& notice = AddLabel(scene, main, "", {0.0f, -300.0f}, 34.0f, {1400.0f, 60.0f});
+    notice.Get<Text>()->color = {1.0f, 0.55f, 0.45f, 1.0f};
+    notice.Add<UnsavedNotice>().label = notice.Get<Text>();
 
     // Level list.
     Entity& levels = AddScreen(scene, canvas, "LevelsScreen");

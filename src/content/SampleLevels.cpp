@@ -2,7 +2,6 @@
 
 #include "content/EmbeddedLevels.h"
 #include "flow/EncryptorDecryptor.h"
-#include "flow/LevelFolders.h"
 #include "platform/store/Files.h"
 
 namespace vl::content {
@@ -13,13 +12,18 @@ std::vector<level::Document> SampleLevels() {
     return out;
 }
 
-void WriteSampleLevels(const std::string& folder) {
-    for (const level::Document& d : SampleLevels()) {
-        const std::string text = "Vaultline level\n" + EncryptorDecryptor::EncryptDecrypt(level::Format(d)) + "\n";
-        Files::WriteAtomic(Files::Join(folder, d.name + ".clv"), text);
-    }
+std::vector<LevelFolders::SampleFile> SampleLevelFiles() {
+    std::vector<LevelFolders::SampleFile> files;
+    for (const level::Document& d : SampleLevels())
+        files.push_back({d.name + ".clv", "Vaultline level\n" + EncryptorDecryptor::EncryptDecrypt(level::Format(d)) + "\n"});
+    return files;
 }
 
-void RegisterSampleLevels() { LevelFolders::SetSampleWriter(WriteSampleLevels); }
+void WriteSampleLevels(const std::string& folder) {
+    for (const LevelFolders::SampleFile& file : SampleLevelFiles())
+        Files::WriteAtomic(Files::Join(folder, file.fileName), file.text);
+}
+
+void RegisterSampleLevels() { LevelFolders::SetSamples(SampleLevelFiles); }
 
 }  // namespace vl::content

@@ -4,14 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "flow/LevelFolders.h"
 #include "flow/LevelFormat.h"
 
 namespace vl::content {
 
 [[nodiscard]] std::vector<level::Document> SampleLevels();
-// Each sample as "<name>.clv" in `folder`: a comment line, then the scrambled level line.
+// Each sample as the file "<name>.clv": a comment line, then the scrambled level line.
+[[nodiscard]] std::vector<LevelFolders::SampleFile> SampleLevelFiles();
+// Writes every sample file into `folder`.
 void WriteSampleLevels(const std::string& folder);
-// Makes the first start of the options screen fill a fresh custom level folder.
+// Gives the options screen's start-up maintenance the samples to write into the custom folder.
 void RegisterSampleLevels();
 
 }  // namespace vl::content

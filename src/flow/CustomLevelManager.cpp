@@ -74,9 +74,19 @@ void CustomLevelManager::UpdateFiles() {
     }
     y_offset = 0.0f;
     filepaths.clear();
-    // An empty setting would list the working folder; a missing folder lists nothing.
-    if (!customlevel_path.empty() && Files::IsFolder(customlevel_path))
-        filepaths = Files::List(customlevel_path, "*.clv", true);
+    // An empty setting would list the working folder; a missing folder lists nothing. A folder too
+    // large to list at once (the root of the disk) fills the list from OnFrame when it is done.
+    if (!customlevel_path.empty() && Files::IsFolder(customlevel_path) &&
+        listing.Start(customlevel_path, "*.clv", true))
+        AddEntries(listing.Take());
+}
+
+void CustomLevelManager::OnFrame() {
+    if (listing.Ready()) AddEntries(listing.Take());
+}
+
+void CustomLevelManager::AddEntries(std::vector<std::string> found) {
+    filepaths = std::move(found);
     for (std::size_t i = 0; i < filepaths.size(); ++i) {
         // Cleared first: a file that cannot be read must not inherit the previous file's level.
         levelstring.clear();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/store/FolderScan.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -31,6 +32,7 @@ public:
     std::string PlayScene;  // scene that plays the chosen file; none: choosing only changes screen
 
     void OnEnable() override;
+    void OnFrame() override;
 
     void UpdateFiles();
     void readTextFile(const std::string& file_path);
@@ -51,6 +53,10 @@ public:
     [[nodiscard]] const std::string& folder() const { return customlevel_path; }
 
 private:
+    // One entry per level among `found`, which becomes `filepaths`.
+    void AddEntries(std::vector<std::string> found);
+
+    FolderScan listing;
     std::string customlevel_path;
     float y_offset = 0.0f;
     float height = 0.0f;

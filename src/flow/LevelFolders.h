@@ -1,8 +1,10 @@
-// The folders the custom level browser searches, created inside the data folder on first start.
+// The folders the custom level browser searches, created inside the data folder on first start,
+// and the sample levels written into the custom one.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vl {
 
@@ -11,11 +13,17 @@ public:
     static constexpr const char* kCustomFolder = "CustomLevels";
     static constexpr const char* kEditorFolder = "EditorLevels";
 
-    // Creates both folders when missing and stores "CustomLevelFilePath" and "LevelEditorFilePath"
-    // only when absent. The first time the custom folder is created the sample writer (if any)
-    // fills it.
+    struct SampleFile {
+        std::string fileName;  // "Sprint.clv"
+        std::string text;      // the whole file
+    };
+
+    // Start-up maintenance: creates both folders when missing (clearing temporary files a killed
+    // write left in them), stores "CustomLevelFilePath" and "LevelEditorFilePath" when absent and
+    // makes a relative stored folder absolute (taken inside the data folder), then writes each
+    // sample that is missing and was never written before ("SampleLevelsWritten").
     static void EnsureDefaults();
-    static void SetSampleWriter(std::function<void(const std::string& folder)> writer);
+    static void SetSamples(std::function<std::vector<SampleFile>()> samples);
 };
 
 }  // namespace vl

@@ -54,13 +54,29 @@ void Options::Maintenance() {
         Prefs::DeleteKey(keys::BestTimeCorridor);
         Prefs::SetInt(keys::ResetCorridor, 1);
     }
-    if (Prefs::GetInt(keys::CurrentVersion) != Version) {
-        Log::Info("A");
-        Prefs::DeleteAll();
-        Prefs::SetInt(keys::CurrentVersion, Version);
-    }
+    ResetOnVersionChange();
     // After the reset, so the folder settings survive a version change.
     LevelFolders::EnsureDefaults();
+}
+
+void Options::ResetOnVersionChange() {
+    const std::string build = std::to_string(Version);
+    // A value no build writes (beyond 32 bits, or not a whole number) is damage, not an older
+    // build: wiping the player's progress for it would make one bad row cost everything.
+    if (Prefs::HasInvalidValue(keys::CurrentVersion) ||
+        (Prefs::HasKey(keys::CurrentVersion) && Prefs::TypeOf(keys::CurrentVersion) != PrefType::Int)) {
+        Log::Warn("Options: the stored settings version is not one any build writes; progress is kept and version " +
+                  build + " stored");
+        Prefs::SetInt(keys::CurrentVersion, Version);
+        return;
+    }
+    if (Prefs::GetInt(keys::CurrentVersion) == Version) return;
+    const std::string stored =
+        Prefs::HasKey(keys::CurrentVersion) ? std::to_string(Prefs::GetInt(keys::CurrentVersion)) : "none";
+    Log::Info("Options: stored settings version " + stored + ", this build's " + build +
+              "; every stored preference is reset");
+    Prefs::DeleteAll();
+    Prefs::SetInt(keys::CurrentVersion, Version);
 }
 
 void Options::OnStart() {

@@ -53,6 +53,7 @@ public:
 
 private:
     void Maintenance();
+    void ResetOnVersionChange();
     // Marks `step`'s box and applies its resolution; false for a text that names no step.
     bool ShowStep(const std::string& step);
     void ShowBloom(const std::string& choice);

@@ -95,9 +95,15 @@ std::string SaveGame::ToJson() const {
 }
 
 SaveGame SaveGame::FromJson(std::string_view text, const std::string& path) {
+    bool usable = true;
+    return FromJson(text, path, usable);
+}
+
+SaveGame SaveGame::FromJson(std::string_view text, const std::string& path, bool& usable) {
     SaveGame record;
     const ordered_json doc = ordered_json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    usable = !doc.is_discarded() && doc.is_object();
+    if (!usable) {
         Log::Warn("Settings: " + path + " is not a settings record; using defaults");
         return record;
     }

@@ -35,6 +35,9 @@ struct SaveGame {
     // Members present with a valid value are kept, the rest take fresh values; anything wrong
     // (unparsable text, a wrong type, a missing member) gives one warning naming `path`.
     [[nodiscard]] static SaveGame FromJson(std::string_view text, const std::string& path);
+    // The same, with `usable` false when the text is not a record at all (so the file is not
+    // overwritten before it has been kept aside).
+    [[nodiscard]] static SaveGame FromJson(std::string_view text, const std::string& path, bool& usable);
 
 private:
     static std::optional<SaveGame>& Held();

@@ -114,8 +114,11 @@ void Settings::UpdateHUD() {
 }
 
 void Settings::UpdateSens() {
-    if (Prefs::GetFloat(keys::SensX) == 0.0f) Prefs::SetFloat(keys::SensX, kDefaultSensitivity);
-    if (Prefs::GetFloat(keys::SensY) == 0.0f) Prefs::SetFloat(keys::SensY, kDefaultSensitivity);
+    // An infinite or NaN sensitivity leaves the look dead just like 0 does, so it is reset too.
+    for (std::string_view key : {keys::SensX, keys::SensY}) {
+        const float stored = Prefs::GetFloat(key);
+        if (stored == 0.0f || !std::isfinite(stored)) Prefs::SetFloat(key, kDefaultSensitivity);
+    }
     LoadSens();
 }
 

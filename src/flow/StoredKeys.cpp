@@ -20,7 +20,8 @@ const std::vector<KeyInfo>& Catalogue() {
                                    NativeHeight})
             c.push_back({k, PrefType::Float});
         for (std::string_view k : {PrimaryUnlocked, CurrentPrimary, SecondaryUnlocked, CurrentSecondary, HUDLayout,
-                                   DefaultHUD, CustomLevelFilePath, LevelEditorFilePath, Bloom, ResolutionSetting})
+                                   DefaultHUD, CustomLevelFilePath, LevelEditorFilePath, Bloom, ResolutionSetting,
+                                   SampleLevelsWritten})
             c.push_back({k, PrefType::String});
         return c;
     }();

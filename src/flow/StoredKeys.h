@@ -49,6 +49,8 @@ inline constexpr std::string_view CustomLevelFilePath = "CustomLevelFilePath";
 inline constexpr std::string_view LevelEditorFilePath = "LevelEditorFilePath";
 inline constexpr std::string_view Bloom = "Bloom";
 inline constexpr std::string_view ResolutionSetting = "ResolutionSetting";
+// Sample level files written once each (",Sprint.clv,Yard.clv,"), so one the player deletes stays deleted.
+inline constexpr std::string_view SampleLevelsWritten = "SampleLevelsWritten";
 
 // Deleted once by the options screen's maintenance; never written or read.
 inline constexpr std::string_view BestTimeCorridor = "BestTimeCorridor";

@@ -1,6 +1,8 @@
 // Stored preferences (names, types, defaults, list formats) and the settings file "data.json".
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -8,7 +10,9 @@
 #include "flow/SaveGame.h"
 #include "flow/StoredKeys.h"
 #include "platform/core/Log.h"
+#include "platform/store/AsUnprivileged.h"
 #include "platform/store/Files.h"
+#include "platform/store/SaveNotice.h"
 
 namespace vl::testing {
 namespace {
@@ -52,7 +56,7 @@ TEST_F(StoredKeysTest, CatalogueHoldsEachKeyOnceWithItsType) {
     for (const keys::KeyInfo& k : keys::Catalogue()) names.push_back(k.name);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "a key listed twice";
-    EXPECT_EQ(names.size(), 15u + 14u + 8u + 10u);
+    EXPECT_EQ(names.size(), 15u + 14u + 8u + 11u);
 }
 
 TEST_F(StoredKeysTest, AmmunitionKeyIsTheObjectNameFollowedByAmmo) {
@@ -244,11 +248,63 @@ TEST_F(SettingsFileTest, ASaveThatCannotBeWrittenReportsFailureAndKeepsTheRecord
     const std::string blocker = (folder / "blocked").string();
     WriteFile(blocker, "x");
     DataFolder::SetRoot(blocker);
-    SaveGame::Instance().Transparency = 0.4f;
     LogCapture log;
+    SaveGame::Instance().Transparency = 0.4f;
     EXPECT_FALSE(SaveGame::Save());
-    EXPECT_FALSE(log.Lines().empty());
+    EXPECT_FALSE(SaveGame::Save());
+    EXPECT_EQ(log.Lines().size(), 1u) << "one cause, one line";
+    EXPECT_TRUE(SaveNotice::Raised());
     EXPECT_EQ(SaveGame::Instance().Transparency, 0.4f);
+}
+
+// The first change after a start with a file that did not parse must not destroy the only copy.
+TEST_F(SettingsFileTest, ACorruptFileIsKeptAsideBeforeTheFirstWrite) {
+    const std::string corrupt = R"({"ResolutionSetting":"Low","Transparen)";
+    WriteFile(DataJson(), corrupt);
+    (void)SaveGame::Load();
+    EXPECT_EQ(Files::ReadAll(DataJson()), corrupt) << "reading changes nothing";
+    LogCapture log;
+    SaveGame::Instance().Transparency = 0.3f;
+    ASSERT_TRUE(SaveGame::Save());
+    ASSERT_TRUE(SaveGame::Save());
+    const auto aside = Files::List(folder.string(), "data.json.unreadable-*", false);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(Files::ReadAll(aside[0]), corrupt);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(SaveGame::Load().Transparency, 0.3f);
+}
+
+TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNeverOverwritten) {
+    struct Case {
+        const char* label;
+        bool folderInItsPlace;
+    };
+    for (const Case c : {Case{"no read permission", false}, Case{"a folder in its place", true}}) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(DataJson());
+        SaveNotice::Reset();
+        if (c.folderInItsPlace) std::filesystem::create_directories(DataJson() + "/kept");
+        else WriteFile(DataJson(), R"({"ResolutionSetting":"High"})");
+        ::chmod(folder.c_str(), 0777);
+        ::chmod(DataJson().c_str(), c.folderInItsPlace ? 0755 : 0);
+        test::HandOver(folder.string());
+        EXPECT_EQ(test::AsUnprivileged([&]() -> std::string {
+                      LogCapture log;
+                      SaveGame::Forget();
+                      if (SaveGame::Instance().ResolutionSetting != "Med") return "not a fresh record";
+                      SaveGame::Instance().ResolutionSetting = "Low";
+                      if (SaveGame::Save()) return "reported a refused save as done";
+                      (void)SaveGame::Save();
+                      if (SaveGame::Instance().ResolutionSetting != "Low") return "the change was lost in memory";
+                      if (!SaveNotice::Raised()) return "no notice";
+                      return log.Lines().size() == 1 ? "" : std::to_string(log.Lines().size()) + " lines";
+                  }),
+                  "");
+        ::chmod(DataJson().c_str(), 0644);
+        if (c.folderInItsPlace) EXPECT_TRUE(std::filesystem::is_directory(DataJson() + "/kept"));
+        else EXPECT_EQ(Files::ReadAll(DataJson()), R"({"ResolutionSetting":"High"})");
+        EXPECT_TRUE(Files::List(folder.string(), "data.json.*", false).empty());
+    }
 }
 
 }  // namespace

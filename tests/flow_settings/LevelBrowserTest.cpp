@@ -187,5 +187,21 @@ TEST_F(LevelBrowser, ChoosingAnEntryRemembersItsFile) {
     CustomLevelManager::SetChosenLevel("");
 }
 
+// A folder setting that names a huge tree (the root of the disk) must not stall the menu.
+TEST_F(LevelBrowser, AFolderTooLargeToListAtOnceFillsTheListWhenItsListingIsDone) {
+    for (int i = 0; i < 600; ++i) std::ofstream(levels / ("other" + std::to_string(i) + ".txt")) << "x";
+    Write(levels / "deep/level.clv", Scramble("0#Far Away#"));
+    auto& m = Browser();
+    EXPECT_TRUE(Entries(m).empty()) << "enabling returns before the listing is done";
+    for (int frame = 0; frame < 600 && Entries(m).empty(); ++frame) {
+        Run(1);
+        if (Entries(m).empty()) ::usleep(5000);
+    }
+    const auto entries = Entries(m);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "Far Away");
+    EXPECT_EQ(m.filepaths, std::vector<std::string>{(levels / "deep/level.clv").string()});
+}
+
 }  // namespace
 }  // namespace vl::testing

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -9,14 +11,19 @@
 #include "SettingsFixture.h"
 #include "content/PlayerTemplate.h"
 #include "flow/CamPrefs.h"
+#include "flow/LevelFolders.h"
 #include "flow/Options.h"
 #include "flow/Settings.h"
 #include "flow/StoredKeys.h"
+#include "flow/UnsavedNotice.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
 #include "platform/render/Bloom.h"
 #include "platform/render/Camera.h"
+#include "platform/store/Files.h"
+#include "platform/store/RawSql.h"
+#include "platform/store/SaveNotice.h"
 
 namespace vl::testing {
 namespace {
@@ -55,7 +62,7 @@ protected:
 TEST_F(GraphicsOptions, FirstStartOfARegularBuildLeavesVersionLayoutsAndSensitivity) {
     LogCapture log;
     Start(4, false);
-    EXPECT_TRUE(log.Contains("A"));
+    EXPECT_TRUE(log.Contains("Options: stored settings version none, this build's 4; every stored preference is reset"));
     EXPECT_EQ(Prefs::GetInt(keys::CurrentVersion), 4);
     EXPECT_FALSE(Prefs::GetString(keys::DefaultHUD).empty());
     EXPECT_EQ(Prefs::GetString(keys::HUDLayout), Prefs::GetString(keys::DefaultHUD));
@@ -72,7 +79,7 @@ TEST_F(GraphicsOptions, FirstStartOfARegularBuildLeavesVersionLayoutsAndSensitiv
 
     log.Clear();
     Start(4, false);
-    EXPECT_FALSE(log.Contains("A"));
+    EXPECT_FALSE(log.ContainsSubstring("settings version"));
     EXPECT_EQ(Prefs::GetInt(keys::ResetCorridor), 1);
 }
 
@@ -103,6 +110,172 @@ TEST_F(GraphicsOptions, AVersionChangeDeletesEveryKeyButKeepsTheSettingsFile) {
     EXPECT_NE(Prefs::GetString(keys::HUDLayout), "1;2;1;");
     EXPECT_NE(Prefs::GetString(keys::CustomLevelFilePath), "/somewhere/else");
     EXPECT_EQ(DataJson(), before);
+}
+
+TEST_F(GraphicsOptions, EveryVersionResetNamesBothVersions) {
+    Start(1, false);
+    LogCapture log;
+    Start(2, false);
+    EXPECT_TRUE(log.Contains("Options: stored settings version 1, this build's 2; every stored preference is reset"));
+    EXPECT_EQ(log.Count("Options: stored settings version 1, this build's 2; every stored preference is reset"), 1);
+}
+
+int VersionLines(const LogCapture& log) {
+    int lines = 0;
+    for (const LogLine& line : log.Lines()) lines += line.text.find("version") != std::string::npos ? 1 : 0;
+    return lines;
+}
+
+// Damage to the one version row must not cost the player everything else.
+TEST_F(GraphicsOptions, AVersionNoBuildCouldHaveWrittenKeepsProgress) {
+    struct Case {
+        const char* label;
+        std::function<void(const std::string& db)> damage;
+    };
+    const Case cases[] = {
+        {"beyond 32 bits",
+         [](const std::string& db) {
+             test::RawSql(db, "UPDATE prefs SET value = 1099511627776 WHERE key = 'CurrentVersion';");
+         }},
+        {"beyond 32 bits, negative",
+         [](const std::string& db) {
+             test::RawSql(db, "UPDATE prefs SET value = -1099511627777 WHERE key = 'CurrentVersion';");
+         }},
+        {"a float", [](const std::string&) { Prefs::SetFloat(keys::CurrentVersion, 3.0f); }},
+        {"text", [](const std::string&) { Prefs::SetString(keys::CurrentVersion, "3"); }},
+    };
+    const std::string db = (folder / "prefs.db").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Start(3, false);
+        Prefs::SetInt(keys::Money, 500);
+        Prefs::Close();
+        c.damage(db);
+        Prefs::Close();
+        ASSERT_TRUE(Prefs::Open(db));
+        LogCapture log;
+        Start(3, false);
+        EXPECT_EQ(Prefs::GetInt(keys::Money), 500);
+        EXPECT_EQ(Prefs::GetInt(keys::CurrentVersion), 3);
+        EXPECT_EQ(Prefs::TypeOf(keys::CurrentVersion), PrefType::Int);
+        EXPECT_FALSE(log.ContainsSubstring("every stored preference is reset"));
+        EXPECT_EQ(VersionLines(log), 1);
+        log.Clear();
+        Start(3, false);
+        EXPECT_EQ(VersionLines(log), 0) << "repaired for good";
+    }
+}
+
+TEST_F(GraphicsOptions, ANonFiniteSensitivityIsResetLikeZero) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float stored : {inf, -inf, std::numeric_limits<float>::quiet_NaN(), 0.0f}) {
+        SCOPED_TRACE(stored);
+        Start(1, false);
+        Prefs::SetFloat(keys::SensX, stored);
+        Prefs::SetFloat(keys::SensY, stored);
+        Start(1, false);
+        EXPECT_EQ(Prefs::GetFloat(keys::SensX), 3.0f);
+        EXPECT_EQ(Prefs::GetFloat(keys::SensY), 3.0f);
+    }
+    Prefs::SetFloat(keys::SensX, 0.25f);
+    Start(1, false);
+    EXPECT_EQ(Prefs::GetFloat(keys::SensX), 0.25f) << "a usable value is the player's";
+}
+
+class StartupMaintenance : public GraphicsOptions {
+protected:
+    StartupMaintenance() {
+        LevelFolders::SetSamples([] {
+            return std::vector<LevelFolders::SampleFile>{{"A.clv", "sample a"}, {"B.clv", "sample b"}};
+        });
+    }
+    ~StartupMaintenance() override { LevelFolders::SetSamples({}); }
+    [[nodiscard]] std::filesystem::path Custom() const { return folder / LevelFolders::kCustomFolder; }
+};
+
+TEST_F(StartupMaintenance, SamplesAreWrittenIntoAnExistingEmptyFolderAndOnlyOnce) {
+    std::filesystem::create_directories(Custom());
+    Start(1, false);
+    EXPECT_EQ(Files::ReadAll((Custom() / "A.clv").string()), "sample a");
+    EXPECT_EQ(Files::ReadAll((Custom() / "B.clv").string()), "sample b");
+
+    std::filesystem::remove(Custom() / "A.clv");
+    Files::WriteAtomic((Custom() / "B.clv").string(), "edited by the player");
+    Start(1, false);
+    EXPECT_FALSE(std::filesystem::exists(Custom() / "A.clv")) << "a sample the player deleted stays deleted";
+    EXPECT_EQ(Files::ReadAll((Custom() / "B.clv").string()), "edited by the player");
+}
+
+TEST_F(StartupMaintenance, ASampleThatCouldNotBeWrittenIsWrittenAtALaterStart) {
+    Start(1, false);
+    std::filesystem::remove(Custom() / "B.clv");
+    // As if the disk had been full for B at that start: B is not in the flag yet.
+    Prefs::SetString(keys::SampleLevelsWritten, ",A.clv,");
+    std::filesystem::remove(Custom() / "A.clv");
+    Start(1, false);
+    EXPECT_TRUE(std::filesystem::exists(Custom() / "B.clv"));
+    EXPECT_FALSE(std::filesystem::exists(Custom() / "A.clv"));
+    EXPECT_EQ(Prefs::GetString(keys::SampleLevelsWritten), ",A.clv,B.clv,");
+}
+
+TEST_F(StartupMaintenance, StoredLevelFoldersBecomeAbsoluteInsideTheDataFolder) {
+    struct Case {
+        const char* label;
+        std::string stored;
+        std::string expected;
+    };
+    std::filesystem::create_directories(folder / "mine/levels");
+    const std::string custom = Custom().string();
+    const Case cases[] = {
+        {"relative to the data folder", "mine/levels", (folder / "mine/levels").string()},
+        {"an older build's default under a relative data folder", "dd/CustomLevels", custom},
+        {"absolute", "/somewhere/levels", "/somewhere/levels"},
+        {"empty stays empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Start(1, false);
+        Prefs::SetString(keys::CustomLevelFilePath, c.stored);
+        Start(1, false);
+        EXPECT_EQ(Prefs::GetString(keys::CustomLevelFilePath), c.expected);
+    }
+    Prefs::DeleteKey(keys::LevelEditorFilePath);
+    Start(1, false);
+    EXPECT_EQ(Prefs::GetString(keys::LevelEditorFilePath), (folder / LevelFolders::kEditorFolder).string());
+}
+
+TEST_F(StartupMaintenance, ADataFolderThatIsAFileGivesOneLineAndTheMenuNoticeOnce) {
+    const std::string blocker = (folder / "blocked").string();
+    Files::WriteAtomic(blocker, "x");
+    DataFolder::SetRoot(blocker);
+    Prefs::Close();
+    LogCapture log;
+    Options& o = Start(1, false);
+    o.CheckLow();
+    o.CheckBloom();
+    Prefs::SetInt(keys::Money, 5);
+    EXPECT_EQ(Prefs::GetInt(keys::Money), 5) << "the run goes on from memory";
+    int warnings = 0;
+    for (const LogLine& line : log.Lines()) warnings += line.level == LogLevel::Warn ? 1 : 0;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(Files::ReadAll(blocker), "x");
+
+    Text& first = engine.scene().CreateEntity("Notice").Add<Text>();
+    first.entity().Add<UnsavedNotice>().label = &first;
+    Run(2);
+    EXPECT_EQ(first.text, UnsavedNotice::kMessage);
+    Text& later = engine.scene().CreateEntity("Notice again").Add<Text>();
+    later.entity().Add<UnsavedNotice>().label = &later;
+    Run(2);
+    EXPECT_EQ(later.text, "") << "told once per run";
+}
+
+TEST_F(StartupMaintenance, NoNoticeWhenEverythingIsSaved) {
+    Start(1, false).CheckLow();
+    Text& label = engine.scene().CreateEntity("Notice").Add<Text>();
+    label.entity().Add<UnsavedNotice>().label = &label;
+    Run(2);
+    EXPECT_EQ(label.text, "");
 }
 
 TEST_F(GraphicsOptions, ResolutionStepsUseIntegerDivisionOfTheNativeSize) {

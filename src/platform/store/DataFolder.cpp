@@ -1,10 +1,13 @@
 #include "platform/store/DataFolder.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/core/Log.h"
 #include "platform/store/Files.h"
+#include "platform/store/SaveNotice.h"
 
 namespace vl {
 namespace {
@@ -15,6 +18,8 @@ struct FolderState {
     std::string root;      // chosen root; empty means the default
     std::string resolved;  // cached Path()
     bool ready = false;
+    bool usable = false;
+    bool writable = false;
 };
 
 FolderState& State() {
@@ -27,13 +32,21 @@ std::string FromEnv(const char* name) {
     return value != nullptr ? std::string(value) : std::string();
 }
 
+std::string Absolute(const std::string& path) {
+    std::error_code ec;
+    std::string out = std::filesystem::absolute(path, ec).lexically_normal().string();
+    if (ec || out.empty()) return path;
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out;
+}
+
 }  // namespace
 
 void DataFolder::SetRoot(std::string path) {
     FolderState& s = State();
-    s.root = std::move(path);
-    s.resolved.clear();
-    s.ready = false;
+    s = {};
+    SaveNotice::Reset();  // a new folder may well be writable
+    s.root = path.empty() ? std::string() : Absolute(path);
 }
 
 std::string DataFolder::DefaultRoot() {
@@ -49,13 +62,31 @@ std::string DataFolder::DefaultRoot() {
 
 const std::string& DataFolder::Path() {
     FolderState& s = State();
-    if (!s.ready) {
-        s.resolved = s.root.empty() ? DefaultRoot() : s.root;
-        s.ready = true;
-        if (!Files::MakeFolders(s.resolved))
-            Log::Warn("STORE: cannot create the data folder " + s.resolved + "; nothing will be saved");
+    if (s.ready) return s.resolved;
+    s.resolved = Absolute(s.root.empty() ? DefaultRoot() : s.root);
+    s.ready = true;
+    s.usable = Files::MakeFolders(s.resolved);
+    s.writable = s.usable && ::access(s.resolved.c_str(), W_OK | X_OK) == 0;
+    if (!s.usable) {
+        Log::Warn("STORE: cannot create the data folder " + s.resolved + "; settings and progress will not be saved");
+        SaveNotice::Raise();
+    } else if (!s.writable) {
+        Log::Warn("STORE: the data folder " + s.resolved + " is read-only; settings and progress will not be saved");
+        SaveNotice::Raise();
+    } else {
+        Files::RemoveStaleTemporaries(s.resolved);
     }
     return s.resolved;
+}
+
+bool DataFolder::IsUsable() {
+    (void)Path();
+    return State().usable;
+}
+
+bool DataFolder::IsWritable() {
+    (void)Path();
+    return State().writable;
 }
 
 std::string DataFolder::Join(std::string_view part) { return Files::Join(Path(), part); }
@@ -64,6 +95,11 @@ std::string DataFolder::Join(std::initializer_list<std::string_view> parts) {
     std::string path = Path();
     for (std::string_view part : parts) path = Files::Join(path, part);
     return path;
+}
+
+std::string DataFolder::Resolve(std::string_view stored) {
+    if (stored.empty() || stored.front() == '/') return std::string(stored);
+    return std::filesystem::path(Join(stored)).lexically_normal().string();
 }
 
 }  // namespace vl

@@ -10,12 +10,21 @@ namespace vl {
 class DataFolder {
 public:
     // Chosen by --data-dir; an empty path goes back to the platform default
-    // ($XDG_DATA_HOME/vaultline, else $HOME/.local/share/vaultline).
+    // ($XDG_DATA_HOME/vaultline, else $HOME/.local/share/vaultline). A relative path is made
+    // absolute against the working folder now, so paths stored from it stay valid elsewhere.
     static void SetRoot(std::string path);
 
-    // The folder, created on first use. When it cannot be created one warning is logged and the
-    // path is still returned, so callers fail softly on their own reads and writes.
+    // The folder (always absolute), prepared on first use: created when missing and cleared of
+    // temporary files a killed write left behind. When it cannot be created or written, one
+    // warning is logged, the save notice is raised and the path is still returned, so callers
+    // fail softly on their own reads and writes.
     [[nodiscard]] static const std::string& Path();
+
+    // Whether Path() is a folder (false when it could not be created, e.g. a file is in its place).
+    [[nodiscard]] static bool IsUsable();
+    // Whether files can be written in it; the store's readers stay quiet when this is false,
+    // because the one warning about the folder already gave the cause.
+    [[nodiscard]] static bool IsWritable();
 
     // Path() joined with the given parts ("levels", "a.clv").
     [[nodiscard]] static std::string Join(std::string_view part);
@@ -23,6 +32,9 @@ public:
 
     // The default folder from the environment, without creating it.
     [[nodiscard]] static std::string DefaultRoot();
+
+    // A path stored by an earlier run: absolute as it is, relative ones taken inside Path().
+    [[nodiscard]] static std::string Resolve(std::string_view stored);
 };
 
 }  // namespace vl

@@ -6,8 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include "platform/core/Log.h"
@@ -18,6 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kBlockSize = 64 * 1024;  // bytes read per step when scanning backwards
+constexpr std::string_view kTempMarker = ".tmp-";
+constexpr size_t kTempRandomChars = 6;  // mkostemp's XXXXXX
 
 std::string ErrnoText() { return std::strerror(errno); }
 
@@ -86,6 +92,30 @@ std::string ParentOf(const std::string& path) {
 std::string BaseOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// ".NAME.tmp-XXXXXX" exactly as WriteAtomic makes it.
+bool IsTemporaryName(std::string_view name) {
+    const size_t minimum = 1 + 1 + kTempMarker.size() + kTempRandomChars;
+    if (name.size() < minimum || name.front() != '.') return false;
+    const std::string_view random = name.substr(name.size() - kTempRandomChars);
+    const std::string_view marker = name.substr(name.size() - kTempRandomChars - kTempMarker.size(), kTempMarker.size());
+    return marker == kTempMarker &&
+           std::all_of(random.begin(), random.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string LocalStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
 }
 
 }  // namespace
@@ -199,7 +229,7 @@ bool Files::WriteAtomic(const std::string& path, std::string_view data) {
     const std::string folder = ParentOf(path);
     // Hidden and uniquely named: never matched by a listing pattern and never reused, so a stale
     // one left by a crash cannot stand in for the real file or block the next write.
-    std::string temp = Files::Join(folder, "." + BaseOf(path) + ".tmp-XXXXXX");
+    std::string temp = Files::Join(folder, "." + BaseOf(path) + std::string(kTempMarker) + "XXXXXX");
     Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd.ok()) {
         Log::Warn("FILES: cannot write " + path + ": " + ErrnoText());
@@ -227,52 +257,100 @@ bool Files::WriteAtomic(const std::string& path, std::string_view data) {
 
 bool Files::Remove(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
 
-std::vector<std::string> Files::List(const std::string& folder, std::string_view pattern, bool recursive) {
-    std::vector<std::string> out;
-    if (folder.empty()) return out;
+std::string Files::MoveAside(const std::string& path, std::string_view tag) {
+    if (!IsRegularFile(path)) return {};
+    const std::string base = path + "." + std::string(tag) + "-" + LocalStamp();
+    std::string aside = base;
+    for (int n = 1; Exists(aside); ++n) aside = base + "-" + std::to_string(n);
+    if (std::rename(path.c_str(), aside.c_str()) != 0) return {};
+    return aside;
+}
+
+int Files::RemoveStaleTemporaries(const std::string& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!IsTemporaryName(name)) continue;
+        const std::string full = Join(folder, name);
+        if (IsRegularFile(full) && ::unlink(full.c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+std::vector<std::string> Files::List(const std::string& folder, std::string_view pattern, bool recursive,
+                                     const ListLimits& limits) {
+    Listing listing = Scan(folder, pattern, recursive, limits);
+    if (!listing.warning.empty()) Log::Warn(listing.warning);
+    return std::move(listing.paths);
+}
+
+Files::Listing Files::Scan(const std::string& folder, std::string_view pattern, bool recursive,
+                           const ListLimits& limits) {
+    Listing listing;
+    std::vector<std::string>& out = listing.paths;
+    if (folder.empty()) return listing;
     const std::string glob = pattern.empty() ? std::string("*") : std::string(pattern);
 
     std::error_code ec;
     const fs::file_status rootStatus = fs::status(folder, ec);
-    if (ec || !fs::is_directory(rootStatus)) {
-        Log::Info("FILES: no folder " + folder);
-        return out;
-    }
+    if (ec || !fs::is_directory(rootStatus)) return listing;
 
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.maxSeconds));
     std::string firstProblem;
-    std::vector<std::string> pending{folder};
-    while (!pending.empty()) {
-        const std::string dir = std::move(pending.back());
+    std::string cutReason;
+    std::size_t seen = 0;
+    struct Pending {
+        std::string dir;
+        int depth = 0;
+    };
+    std::vector<Pending> pending{{folder, 0}};
+    auto matches = [&](const std::string& name) { return ::fnmatch(glob.c_str(), name.c_str(), FNM_PERIOD) == 0; };
+    while (!pending.empty() && cutReason.empty()) {
+        const Pending next = std::move(pending.back());
         pending.pop_back();
-        fs::directory_iterator it(dir, ec);
+        fs::directory_iterator it(next.dir, ec);
         if (ec) {
-            if (firstProblem.empty()) firstProblem = dir + ": " + ec.message();
+            if (firstProblem.empty()) firstProblem = next.dir + ": " + ec.message();
             continue;
         }
         for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+            if (++seen > limits.maxEntries) cutReason = std::to_string(limits.maxEntries) + " entries";
+            else if (out.size() >= limits.maxMatches) cutReason = std::to_string(limits.maxMatches) + " matches";
+            else if ((seen & 63u) == 0 && Clock::now() > deadline) cutReason = "the time limit";
+            if (!cutReason.empty()) break;
             const fs::directory_entry& entry = *it;
             std::string name = entry.path().filename().string();
-            std::string full = Files::Join(dir, name);
+            std::string full = Files::Join(next.dir, name);
             std::error_code typeError;
             // Links to folders are not entered: that is what keeps a loop from hanging the listing.
             if (entry.is_symlink(typeError)) {
-                if (entry.is_regular_file(typeError) && ::fnmatch(glob.c_str(), name.c_str(), FNM_PERIOD) == 0)
-                    out.push_back(std::move(full));
+                if (entry.is_regular_file(typeError) && matches(name)) out.push_back(std::move(full));
                 continue;
             }
             if (entry.is_directory(typeError)) {
-                if (recursive) pending.push_back(std::move(full));
+                if (!recursive) continue;
+                if (next.depth < limits.maxDepth) pending.push_back({std::move(full), next.depth + 1});
+                else if (cutReason.empty() && firstProblem.empty()) firstProblem = full + ": deeper than " +
+                                                                                   std::to_string(limits.maxDepth) +
+                                                                                   " folders, not listed";
                 continue;
             }
-            if (entry.is_regular_file(typeError) && ::fnmatch(glob.c_str(), name.c_str(), FNM_PERIOD) == 0)
-                out.push_back(std::move(full));
+            if (entry.is_regular_file(typeError) && matches(name)) out.push_back(std::move(full));
         }
-        if (ec && firstProblem.empty()) firstProblem = dir + ": " + ec.message();
+        if (ec && firstProblem.empty()) firstProblem = next.dir + ": " + ec.message();
         ec.clear();
     }
-    if (!firstProblem.empty()) Log::Warn("FILES: could not list all of " + folder + " (" + firstProblem + ")");
+    listing.complete = cutReason.empty();
+    if (!cutReason.empty())
+        listing.warning = "FILES: the listing of " + folder + " stopped at " + cutReason +
+                          "; only the files found so far are used";
+    else if (!firstProblem.empty())
+        listing.warning = "FILES: could not list all of " + folder + " (" + firstProblem + ")";
     std::sort(out.begin(), out.end());
-    return out;
+    return listing;
 }
 
 }  // namespace vl

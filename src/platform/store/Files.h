@@ -2,6 +2,7 @@
 // a failure returns an empty result or false, with at most one log line per call.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -9,6 +10,14 @@
 #include <vector>
 
 namespace vl {
+
+// What one listing may cost: a folder picked by the player may be the root of the disk.
+struct FileListLimits {
+    int maxDepth = 8;                // folder levels below the listed one
+    std::size_t maxEntries = 20000;  // directory entries looked at
+    std::size_t maxMatches = 2000;   // paths returned
+    double maxSeconds = 2.0;         // wall-clock time
+};
 
 class Files {
 public:
@@ -38,12 +47,34 @@ public:
 
     static bool Remove(const std::string& path);
 
+    // Renames a regular file to "<path>.<tag>-<local time>" (with a counter when taken) and gives
+    // the new path; empty, and nothing renamed, when `path` is not a regular file or the rename
+    // fails. Folders and links are never moved.
+    [[nodiscard]] static std::string MoveAside(const std::string& path, std::string_view tag);
+
+    // Removes the temporary files WriteAtomic leaves behind when the process dies mid-write
+    // (".NAME.tmp-XXXXXX", regular files only) directly in `folder`; nothing else is touched.
+    // Returns how many were removed.
+    static int RemoveStaleTemporaries(const std::string& folder);
+
+    using ListLimits = FileListLimits;
+
     // Files (not folders) in `folder` whose name matches the glob `pattern` ("*.clv"; '*', '?',
     // '[...]'; a leading '.' only matches an explicit '.'), below it too when `recursive`.
     // Full paths, sorted. Symbolic links to folders are not followed, so loops cannot hang.
-    // A missing or unreadable folder lists what it can with at most one log line.
+    // A missing or unreadable folder lists what it can with at most one log line; a listing cut
+    // short by `limits` returns what it found so far with one warning.
     [[nodiscard]] static std::vector<std::string> List(const std::string& folder, std::string_view pattern,
-                                                       bool recursive);
+                                                       bool recursive, const ListLimits& limits = {});
+
+    struct Listing {
+        std::vector<std::string> paths;  // sorted
+        std::string warning;             // the one line List would log; empty when none
+        bool complete = true;            // false when `limits` cut it short
+    };
+    // List without logging, safe to run off the main thread.
+    [[nodiscard]] static Listing Scan(const std::string& folder, std::string_view pattern, bool recursive,
+                                      const ListLimits& limits = {});
 };
 
 }  // namespace vl

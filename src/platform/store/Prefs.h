@@ -3,9 +3,12 @@
 // Each key holds one value of one type (32-bit integer, 32-bit float, text). Setting a key with
 // another type replaces it; reading with the wrong type or an absent key gives the default
 // (0, 0.0f, "" unless the caller passes another). Every set is committed at once to an SQLite
-// database in WAL mode, so a killed process loses nothing that was set. A corrupt or unreadable
-// database is moved aside with one warning and a fresh one started; when even that fails the
-// store lives in memory for the run. The game never fails to start because of it.
+// database in WAL mode, so a killed process loses nothing that was set. A corrupt database, or a
+// database of another program, is moved aside with one warning and a fresh one started. One the
+// game may not write (permissions, a read-only folder) is left untouched: what it holds is read
+// when possible, changes live in memory for the run and the save notice is raised. A stored value
+// that does not fit its type (a whole number beyond 32 bits) reads as absent, with one warning for
+// the whole store. The game never fails to start because of it.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +31,8 @@ public:
 
     [[nodiscard]] static bool HasKey(std::string_view key);
     [[nodiscard]] static PrefType TypeOf(std::string_view key);
+    // The key is stored with a value its type cannot hold; it reads as absent until it is set.
+    [[nodiscard]] static bool HasInvalidValue(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
@@ -42,6 +47,8 @@ public:
     // The database file in use; empty while the store lives in memory or is closed.
     [[nodiscard]] static const std::string& DatabasePath();
     [[nodiscard]] static bool IsPersistent();
+    // SQLite's full integrity check of the database in use; false while the store lives in memory.
+    [[nodiscard]] static bool CheckIntegrity();
 };
 
 }  // namespace vl
