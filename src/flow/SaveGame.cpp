@@ -9,12 +9,15 @@
 #include "flow/FileManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/store/JsonFile.h"
 
 namespace vl {
 
 namespace {
 
 using ordered_json = nlohmann::ordered_json;
+
+constexpr int kMaxDepth = 4;  // nesting levels accepted in the settings file
 
 // The float's shortest decimal form as a double, so 0.3f is written as 0.3 and reads back as 0.3f.
 double ShortestDouble(float value) {
@@ -101,10 +104,15 @@ SaveGame SaveGame::FromJson(std::string_view text, const std::string& path) {
 
 SaveGame SaveGame::FromJson(std::string_view text, const std::string& path, bool& usable) {
     SaveGame record;
-    const ordered_json doc = ordered_json::parse(text.begin(), text.end(), nullptr, false);
-    usable = !doc.is_discarded() && doc.is_object();
+    // A record is one flat object of six members; deep nesting is not ours and never reaches the parser.
+    JsonLimits limits;
+    limits.maxDepth = kMaxDepth;
+    const JsonResult<ordered_json> parsed = JsonFile::Parse<ordered_json>(text, limits);
+    const ordered_json& doc = parsed.value;
+    usable = parsed.ok() && doc.is_object();
     if (!usable) {
-        Log::Warn("Settings: " + path + " is not a settings record; using defaults");
+        Log::Warn("Settings: " + path + " is not a settings record (" +
+                  (parsed.ok() ? "not an object" : parsed.error) + "); using defaults");
         return record;
     }
     bool complete = true;

@@ -198,6 +198,8 @@ TEST_F(SettingsFileTest, BrokenFilesKeepValidMembersWarnOnceAndStartNormally) {
         {"not an object", "[1,2,3]", SaveGame{}, true},
         {"binary garbage", garbage, SaveGame{}, true},
         {"huge", huge, SaveGame{}, true},
+        {"deep nesting", R"({"ResolutionSetting":)" + std::string(50000, '[') + std::string(50000, ']') + "}",
+         SaveGame{}, true},
         {"extra members kept quiet", R"({"Extra":true,)" + valid.substr(1), validRecord, false},
         {"missing members",
          R"({"ResolutionSetting":"High","Transparency":0.75})",
