@@ -1,7 +1,8 @@
 #include "player/movement/FollowTarget.h"
 
-#include "platform/core/Scene.h"
+#include "player/movement/PlayerRig.h"
 #include "player/movement/RigidbodyFirstPersonController.h"
+#include "player/movement/TopRotate.h"
 
 namespace vl {
 
@@ -9,7 +10,7 @@ VL_FIELDS(FollowTarget, rotationfollow, NormalParent, secondarycamera)
 
 void FollowTarget::OnStart() {
     c_ = GetInParent<RigidbodyFirstPersonController>();
-    if (Entity* top = scene().FindEntityWithTag("Toprotate")) handsWillShake_.Bind(*top);
+    if (Entity* top = rig::FindTagged(*this, "Toprotate")) top_ = top->Get<TopRotate>();
 }
 
 void FollowTarget::OnFrame() {
@@ -21,7 +22,7 @@ void FollowTarget::OnFrame() {
             if (self.parent() != &follow->transform()) self.SetParent(&follow->transform(), false);
             self.SetLocalRotation(Quaternion::identity());
         }
-        handsWillShake_.Write(true);
+        if (TopRotate* top = top_.Get()) top->HandsWillShake = true;
         return;
     }
     if (Entity* parent = NormalParent.Get()) {
@@ -32,7 +33,7 @@ void FollowTarget::OnFrame() {
         self.SetLocalRotation(Quaternion::Euler(pitch, 0.0f, roll));
         self.SetLocalScale(Vector3::one());
     }
-    handsWillShake_.Write(false);
+    if (TopRotate* top = top_.Get()) top->HandsWillShake = false;
 }
 
 }  // namespace vl

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "player/movement/PartnerField.h"
 
 namespace vl {
 
 class RigidbodyFirstPersonController;
+class TopRotate;
 
 class FollowTarget : public Component {
     VL_COMPONENT(FollowTarget)
@@ -22,7 +22,7 @@ public:
 
 private:
     Ref<RigidbodyFirstPersonController> c_;
-    PartnerField<bool> handsWillShake_{"TopRotate", "HandsWillShake"};
+    Ref<TopRotate> top_;
 };
 
 }  // namespace vl

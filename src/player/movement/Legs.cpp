@@ -2,7 +2,8 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
-#include "player/movement/PartnerField.h"
+#include "player/combat/PlayerAttack.h"
+#include "player/movement/PlayerRig.h"
 #include "player/movement/RigidbodyFirstPersonController.h"
 
 namespace vl {
@@ -13,9 +14,7 @@ VL_OPERATIONS(Legs, Step1, StartKick, Endkick, StartSlideKick, EndSlidekick, Sta
 
 void Legs::OnStart() {
     c_ = GetInParent<RigidbodyFirstPersonController>();
-    if (RigidbodyFirstPersonController* c = c_.Get()) {
-        if (Component* attack = FindComponentByTypeName(c->entity(), "PlayerAttack")) attack_ = *attack;
-    }
+    attack_ = rig::Find<PlayerAttack>(*this);
     if (const AudioSource* source = _AudioSourceFootstep.Get()) pitch = source->pitch();
 }
 
@@ -28,21 +27,41 @@ void Legs::Step1() {
     source->SetPitch(pitch + Random::Range(-pitchvariance, pitchvariance));
 }
 
-void Legs::Melee(const char* operation) {
-    if (Component* attack = attack_.Get()) attack->CallOperation(operation);
+void Legs::StartKick() {
+    if (PlayerAttack* a = attack_.Get()) a->StartKick();
 }
-
-void Legs::StartKick() { Melee("StartKick"); }
-void Legs::Endkick() { Melee("EndKick"); }
-void Legs::StartSlideKick() { Melee("StartSlideKick"); }
-void Legs::EndSlidekick() { Melee("EndSlideKick"); }
-void Legs::StartKickR() { Melee("StartKickR"); }
-void Legs::EndkickR() { Melee("EndKickR"); }
-void Legs::StartKickL() { Melee("StartKickL"); }
-void Legs::EndkickL() { Melee("EndKickL"); }
-void Legs::StartKickRT() { Melee("StartKickRT"); }
-void Legs::EndkickRT() { Melee("EndKickRT"); }
-void Legs::StartKickLT() { Melee("StartKickLT"); }
-void Legs::EndkickLT() { Melee("EndKickLT"); }
+void Legs::Endkick() {
+    if (PlayerAttack* a = attack_.Get()) a->EndKick();
+}
+void Legs::StartSlideKick() {
+    if (PlayerAttack* a = attack_.Get()) a->StartSlideKick();
+}
+void Legs::EndSlidekick() {
+    if (PlayerAttack* a = attack_.Get()) a->EndSlideKick();
+}
+void Legs::StartKickR() {
+    if (PlayerAttack* a = attack_.Get()) a->StartKickR();
+}
+void Legs::EndkickR() {
+    if (PlayerAttack* a = attack_.Get()) a->EndKickR();
+}
+void Legs::StartKickL() {
+    if (PlayerAttack* a = attack_.Get()) a->StartKickL();
+}
+void Legs::EndkickL() {
+    if (PlayerAttack* a = attack_.Get()) a->EndKickL();
+}
+void Legs::StartKickRT() {
+    if (PlayerAttack* a = attack_.Get()) a->StartKickRT();
+}
+void Legs::EndkickRT() {
+    if (PlayerAttack* a = attack_.Get()) a->EndKickRT();
+}
+void Legs::StartKickLT() {
+    if (PlayerAttack* a = attack_.Get()) a->StartKickLT();
+}
+void Legs::EndkickLT() {
+    if (PlayerAttack* a = attack_.Get()) a->EndKickLT();
+}
 
 }  // namespace vl

@@ -10,6 +10,7 @@
 namespace vl {
 
 class AudioSource;
+class PlayerAttack;
 class RigidbodyFirstPersonController;
 
 class Legs : public Component {
@@ -36,11 +37,8 @@ public:
     void EndkickLT();
 
 private:
-    // Forwards to the melee component's operation; nothing happens until that part is on the player.
-    void Melee(const char* operation);
-
     Ref<RigidbodyFirstPersonController> c_;
-    Ref<Component> attack_;
+    Ref<PlayerAttack> attack_;  // null until the melee part is on the player: the kicks do nothing
     float pitch = 1.0f;
 };
 

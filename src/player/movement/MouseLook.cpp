@@ -5,13 +5,13 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
 #include "platform/math/Mathf.h"
 
 namespace vl {
 
 namespace {
 
-constexpr int kEscapeKey = 27;
 constexpr int kPrimaryPointerButton = 0;
 
 Quaternion YawOnly(Quaternion q) {
@@ -91,7 +91,7 @@ Quaternion MouseLook::ClampRotationAroundXAxis(Quaternion q) const {
 }
 
 void MouseLook::InternalLockUpdate() {
-    if (Input::KeyUp(kEscapeKey)) m_cursorIsLocked = false;
+    if (Input::KeyUp(KeyCode::kEscape)) m_cursorIsLocked = false;
     else if (Input::MouseButtonUp(kPrimaryPointerButton)) m_cursorIsLocked = true;
     Input::SetCursorLocked(m_cursorIsLocked);
 }

@@ -3,12 +3,15 @@
 #include "platform/core/NextFrame.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/movement/DetectObstruction.h"
+#include "player/movement/PlayerRig.h"
 #include "player/movement/RigidbodyFirstPersonController.h"
 #include "player/movement/SimpleMouseRotator.h"
 #include "player/movement/Sliding.h"
+#include "player/movement/TopRotate.h"
 #include "player/movement/Wallrun.h"
 
 namespace vl {
@@ -17,8 +20,6 @@ VL_FIELDS(ParkourPlayer, isparkour, Vaulting, Climbing, Laddering, MonkeyBarring
 VL_OPERATIONS(ParkourPlayer, canrotate, InvokeNextFrame)
 
 namespace {
-
-constexpr int kJumpKey = 32;
 
 Quaternion YawOnly(const Quaternion& q) { return Quaternion::Euler(0.0f, q.eulerAngles().y, 0.0f); }
 
@@ -40,8 +41,7 @@ void ParkourPlayer::OnStart() {
         rb_ = c->Get<Rigidbody>();
         wallrun_ = c->Get<Wallrun>();
         sliding_ = c->entity().GetInChildren<Sliding>(true);
-        topIsrotate_.Bind(c->entity());
-        topIsrotatetowardspoint_.Bind(c->entity());
+        top_ = rig::Find<TopRotate>(*this);
         if (!SecondaryCam) SecondaryCam = c->entity().GetInChildren<SimpleMouseRotator>(true);
     }
     InitMoves();
@@ -58,7 +58,7 @@ void ParkourPlayer::InvokeNextFrame(const std::string& op) { vl::InvokeNextFrame
 void ParkourPlayer::OnFrame() {
     RigidbodyFirstPersonController* c = c_.Get();
     if (c == nullptr) return;
-    if (Rigidbody* rb = rb_.Get()) rb->drag = c->ScheduledDrag(Input::KeyDown(kJumpKey));
+    if (Rigidbody* rb = rb_.Get()) rb->drag = c->ScheduledDrag(Input::KeyDown(KeyCode::kSpace));
 
     c->IsParkour = isparkour;
     c->IsClimbing = Climbing;
@@ -70,8 +70,10 @@ void ParkourPlayer::OnFrame() {
     const CapsuleCollider* capsule = c->Get<CapsuleCollider>();
     if (c->Grounded() && capsule != nullptr && capsule->height == Sliding::kStandingHeight) Afterparkour = false;
 
-    topIsrotate_.Write(false);
-    topIsrotatetowardspoint_.Write(false);
+    if (TopRotate* top = top_.Get()) {
+        top->isrotate = false;
+        top->isrotatetowardspoint = false;
+    }
 
     ApplyFreeLookModes();
     StartMoves();
@@ -110,7 +112,7 @@ void ParkourPlayer::HandBack() {
 
 void ParkourPlayer::ApplyFreeLookModes() {
     RigidbodyFirstPersonController& c = *c_;
-    const bool space = Input::KeyDown(kJumpKey);
+    const bool space = Input::KeyDown(KeyCode::kSpace);
     const bool sliding = c.IsSliding;
     const bool zipline = c.IsZiplining;
     if ((c.IsWallrunning && space) || (c.IsLaddering && space) ||

@@ -7,7 +7,6 @@
 #include "platform/core/Component.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
-#include "player/movement/PartnerField.h"
 
 namespace vl {
 
@@ -20,6 +19,7 @@ class Animator;
 class BezierSpline;
 class DetectObstruction;
 class CameraShaker;
+class TopRotate;
 
 class ParkourPlayer : public Component {
     VL_COMPONENT(ParkourPlayer)
@@ -108,14 +108,12 @@ private:
     void EndMove();
     Ref<Animator> arms_;
     Ref<CameraShaker> shaker_;
-    PartnerField<Quaternion> topTargetrotation_{"TopRotate", "targetrotation"};
 
     Ref<RigidbodyFirstPersonController> c_;
     Ref<Rigidbody> rb_;
     Ref<Wallrun> wallrun_;
     Ref<Sliding> sliding_;
-    PartnerField<bool> topIsrotate_{"TopRotate", "isrotate"};
-    PartnerField<bool> topIsrotatetowardspoint_{"TopRotate", "isrotatetowardspoint"};
+    Ref<TopRotate> top_;
     bool once = false;  // a free-look phase is active
 };
 

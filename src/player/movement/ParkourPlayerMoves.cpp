@@ -6,14 +6,17 @@
 #include "platform/core/BezierSpline.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/CameraShake.h"
 #include "player/movement/ClimbObject.h"
 #include "player/movement/DetectObstruction.h"
 #include "player/movement/ParkourPlayer.h"
+#include "player/movement/PlayerRig.h"
 #include "player/movement/RigidbodyFirstPersonController.h"
 #include "player/movement/Sliding.h"
+#include "player/movement/TopRotate.h"
 
 namespace vl {
 
@@ -28,8 +31,6 @@ VL_FIELDS(ParkourPlayer, travelTimevault, travelTimevault2, travelTimevault3, tr
 VL_OPERATIONS(ParkourPlayer, Boost, BoostZipline, AfterBar, BoostMonkeyBar, MonkeyBarTimer, CannotBar)
 
 namespace {
-
-constexpr int kJumpKey = 32;
 
 bool Reports(const Ref<DetectObstruction>& sensor) {
     const DetectObstruction* s = sensor.Get();
@@ -52,10 +53,7 @@ void CrossFade(const Ref<Animator>& anim, const char* state, float duration, flo
 
 void ParkourPlayer::InitMoves() {
     arms_ = Get<Animator>();
-    if (RigidbodyFirstPersonController* c = c_.Get()) {
-        parenttransform = c->entity();
-        topTargetrotation_.Bind(c->entity());
-    }
+    if (RigidbodyFirstPersonController* c = c_.Get()) parenttransform = c->entity();
     const auto rest = [](const Ref<BezierSpline>& spline, Vector3& out) {
         if (const BezierSpline* s = spline.Get()) out = s->transform().localPosition();
     };
@@ -70,8 +68,10 @@ void ParkourPlayer::LadderHold() {
     Entity* ladder = LadderLocRot.Get();
     RigidbodyFirstPersonController* c = c_.Get();
     if (!Laddering || ladder == nullptr || c == nullptr) return;
-    topIsrotate_.Write(true);
-    topTargetrotation_.Write(ladder->transform().rotation());
+    if (TopRotate* top = top_.Get()) {
+        top->isrotate = true;
+        top->targetrotation = ladder->transform().rotation();
+    }
     const float dt = Time::Delta();
     // Climbing: the hold height follows the stick, so the top exit and the ground drop can be reached.
     const float v = Input::Axis("Vertical");
@@ -100,7 +100,7 @@ void ParkourPlayer::StartMoves() {
     Rigidbody* rb = rb_.Get();
     if (rb == nullptr) return;
     const float dt = Time::Delta();
-    const bool space = Input::KeyDown(kJumpKey);
+    const bool space = Input::KeyDown(KeyCode::kSpace);
     const bool grounded = c.Grounded();
     const Sliding* slide = sliding_.Get();
     const bool sliding = slide != nullptr ? slide->isslide : c.IsSliding;
@@ -177,7 +177,7 @@ void ParkourPlayer::StartMoves() {
         // A ladder without its hold point cannot be taken: without it the player would hang nowhere.
         if (hold != nullptr) {
             Laddering = true;
-            if (CameraShaker* s = CameraShaker::Instance(shaker_)) s->ShakeOnce(3.0f, 7.0f, 0.1f, 1.0f);
+            if (CameraShaker* s = rig::Shaker(*this, shaker_)) s->ShakeOnce(3.0f, 7.0f, 0.1f, 1.0f);
             t = 0.0f;
             LadderStartYLocation = body.position().y;
             LadderLocRot = *hold;
@@ -197,7 +197,7 @@ void ParkourPlayer::StartMoves() {
             MonkeybarJumpTimer = 0.7f;
             Schedule("CannotBar", 1.3f);
             Schedule("MonkeyBarTimer", 2.0f);
-            if (CameraShaker* s = CameraShaker::Instance(shaker_)) s->ShakeOnce(3.0f, 5.0f, 0.1f, 1.0f);
+            if (CameraShaker* s = rig::Shaker(*this, shaker_)) s->ShakeOnce(3.0f, 5.0f, 0.1f, 1.0f);
             t = 0.0f;
             const Vector3 p = body.position();
             Entity* anchor = (p - ref1->transform().position()).sqrMagnitude() <
@@ -309,7 +309,7 @@ void ParkourPlayer::TravelSpline() {
 
 void ParkourPlayer::RunMoves() {
     RigidbodyFirstPersonController& c = *c_;
-    const bool space = Input::KeyDown(kJumpKey);
+    const bool space = Input::KeyDown(KeyCode::kSpace);
     const float v = Input::Axis("Vertical");
     const Sliding* slide = sliding_.Get();
     const bool sliding = slide != nullptr ? slide->isslide : c.IsSliding;
@@ -341,7 +341,7 @@ void ParkourPlayer::RunMoves() {
             body.SetPosition(Vector3::Lerp(body.position(), target, Mathf::Clamp01(t)));
             body.SetRotation(Quaternion::Lerp(body.rotation(), YawOnly(anchor->transform().rotation()), dt * 5.0f));
         }
-        if (Input::Key(kJumpKey) && MonkeybarJumpTimer <= 0.0f) {
+        if (Input::Key(KeyCode::kSpace) && MonkeybarJumpTimer <= 0.0f) {
             MonkeyBarring = false;
             c.IsMonkeyBarring = false;
             CancelParkour = true;
@@ -358,7 +358,7 @@ void ParkourPlayer::RunMoves() {
     EndMove();
 
     if (Zipline) {
-        if (CameraShaker* s = CameraShaker::Instance(shaker_)) s->ShakeOnce(0.5f, 1.0f, 0.1f, 0.4f);
+        if (CameraShaker* s = rig::Shaker(*this, shaker_)) s->ShakeOnce(0.5f, 1.0f, 0.1f, 0.4f);
         if (Animator* legs = leganim.Get()) {
             legs->Play("LegFlying", 0, 0.01f);
             legs->SetBool("IsZipline", true);
@@ -405,7 +405,7 @@ void ParkourPlayer::EndMove() {
     if (Vaulting) {
         exitForward();
         Vaulting = false;
-        if (Input::Key(kJumpKey)) Schedule("Boost", 0.1f);
+        if (Input::Key(KeyCode::kSpace)) Schedule("Boost", 0.1f);
     }
     if (isleftbar || isrightbar) {
         exitForward();

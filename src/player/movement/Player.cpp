@@ -2,12 +2,14 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/SpeedLines.h"
+#include "player/combat/PlayerAttack.h"
 #include "player/movement/DetectObstruction.h"
+#include "player/movement/PlayerRig.h"
 #include "player/movement/RigidbodyFirstPersonController.h"
 #include "player/movement/Sliding.h"
 
@@ -18,7 +20,6 @@ VL_OPERATIONS(Player, StopDodge)
 
 namespace {
 
-constexpr int kJumpKey = 32;
 constexpr float kDodgeSeconds = 0.7f;
 constexpr float kGroundJumpDrag = 5.0f;
 constexpr float kSpeedLinesThreshold = 5.0f;  // m/s along or across the body
@@ -37,13 +38,13 @@ void Player::StopDodge() {
 }
 
 void Player::OnStart() {
-    c_ = scene().FindComponent<RigidbodyFirstPersonController>();
+    c_ = GetInParent<RigidbodyFirstPersonController>();
     rb_ = GetInParent<Rigidbody>();
     if (RigidbodyFirstPersonController* c = c_.Get()) {
         Fwdspeed = c->movementSettings.ForwardSpeed;
         slide_ = c->entity().GetInChildren<Sliding>(true);
         speedLines_ = c->entity().GetInChildren<SpeedLines>(true);
-        isChoosingAbility_.Bind(c->entity());
+        attack_ = rig::Find<PlayerAttack>(*this);
         // The dash shares its sensor with the vitals' parachute; it lives under the player root by name.
         if (Entity* sensor = FindNamed(c->transform(), kParachuteSensorName))
             parachuteObs_ = sensor->Get<DetectObstruction>();
@@ -96,7 +97,7 @@ void Player::OnFrame() {
         dodgeUsed_ = false;
     }
 
-    if (Input::KeyDown(kJumpKey) && !c->IsWallrunning && !c->IsRolling && !c->IsParkour && !c->IsCrouch &&
+    if (Input::KeyDown(KeyCode::kSpace) && !c->IsWallrunning && !c->IsRolling && !c->IsParkour && !c->IsCrouch &&
         !c->IsAttack && !c->IsHit && c->canrotate)
         HandleJumpButton();
 
@@ -134,7 +135,7 @@ void Player::OnFrame() {
     }
     if (l != nullptr) {
         const float mouseX = Input::Axis("Mouse X");
-        if (v.sqrMagnitude() < 1.0f && mouseX != 0.0f && grounded && !isChoosingAbility_.Read(false)) {
+        if (v.sqrMagnitude() < 1.0f && mouseX != 0.0f && grounded && !(attack_ && attack_->isChoosingAbility)) {
             l->SetFloat("Turn", mouseX, 0.1f, dt);
             l->SetBool("IsTurn", true);
         } else {

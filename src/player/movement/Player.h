@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "player/movement/PartnerField.h"
 
 namespace vl {
 
 class Animator;
 class AudioSource;
 class DetectObstruction;
+class PlayerAttack;
 class Rigidbody;
 class RigidbodyFirstPersonController;
 class Sliding;
@@ -49,7 +49,7 @@ private:
     Ref<Rigidbody> rb_;
     Ref<DetectObstruction> parachuteObs_;
     Ref<SpeedLines> speedLines_;
-    PartnerField<bool> isChoosingAbility_{"PlayerAttack", "isChoosingAbility"};
+    Ref<PlayerAttack> attack_;  // null until the ability wheel is on the player
     float speed = 0.0f;
     float DodgeTimer = 0.0f;
     float Fwdspeed = 8.0f;

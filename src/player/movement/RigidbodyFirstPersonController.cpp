@@ -22,7 +22,6 @@ VL_OPERATIONS(RigidbodyFirstPersonController, AfterJumpTrue, AfterJumpFalse, Aft
 
 namespace {
 
-constexpr int kJumpKey = 32;
 constexpr float kPulseSeconds = 0.2f;      // AfterJump and afterwallrun pulses
 constexpr float kSamplePeriod = 0.1f;      // velocity and displacement samplers
 constexpr float kDisplacementWindow = 0.05f;

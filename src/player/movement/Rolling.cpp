@@ -3,7 +3,9 @@
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/CameraShake.h"
+#include "player/combat/SecondaryWeapons.h"
 #include "player/movement/DetectObstruction.h"
+#include "player/movement/PlayerRig.h"
 #include "player/movement/RigidbodyFirstPersonController.h"
 
 namespace vl {
@@ -14,11 +16,13 @@ VL_OPERATIONS(Rolling, RollForSeconds, StopRoll, RollBackwards)
 void Rolling::OnCreate() {
     c_ = Get<RigidbodyFirstPersonController>();
     rb_ = Get<Rigidbody>();
-    secondaryIsAction_.Bind(entity());
+    secondary_ = rig::Find<SecondaryWeapons>(*this);
 }
 
 // The weapons may be added after the root's creation tick.
-void Rolling::OnStart() { secondaryIsAction_.Bind(entity()); }
+void Rolling::OnStart() {
+    if (!secondary_) secondary_ = rig::Find<SecondaryWeapons>(*this);
+}
 
 void Rolling::RollForSeconds(float time) {
     RollReal = true;
@@ -28,7 +32,7 @@ void Rolling::RollForSeconds(float time) {
 void Rolling::StopRoll() { RollReal = false; }
 
 void Rolling::Roll(const char* armsState) {
-    if (CameraShaker* s = CameraShaker::Instance(shaker_)) s->ShakeOnce(4.0f, 3.0f, 0.1f, 0.4f);
+    if (CameraShaker* s = rig::Shaker(*this, shaker_)) s->ShakeOnce(4.0f, 3.0f, 0.1f, 0.4f);
     if (Animator* a = anim.Get()) a->CrossFade(armsState, 0.02f);
     if (Animator* l = legs.Get()) l->CrossFade("RollLeg", 0.1f);
     RollForSeconds(0.7f);
@@ -73,7 +77,7 @@ void Rolling::OnFrame() {
     if (feetDown && !feetDownBefore_ && airborneMotion_.y < motion.y) motion = airborneMotion_;
     feetDownBefore_ = feetDown;
     airborneMotion_ = c->relativeMovementUpdate;
-    if (c->IsAttack || c->IsDodge || secondaryIsAction_.Read(false)) return;
+    if (c->IsAttack || c->IsDodge || (secondary_ && secondary_->IsAction)) return;
     if (RollReal) return;
     const float vertical = motion.y;
     const float forwardSpeed = motion.z;
@@ -83,7 +87,7 @@ void Rolling::OnFrame() {
         else if (forwardSpeed < 0.0f) Roll("RollBackWards");
     }
     if (vertical > kRollSpeed && vertical < kLandShakeSpeed) {
-        if (CameraShaker* s = CameraShaker::Instance(shaker_))
+        if (CameraShaker* s = rig::Shaker(*this, shaker_))
             s->ShakeOnce(c->relativeMovement.y / 5.0f, 2.0f, 0.1f, 0.5f);
     }
 }

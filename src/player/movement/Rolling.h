@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "player/movement/PartnerField.h"
 
 namespace vl {
 
@@ -11,6 +10,7 @@ class Animator;
 class CameraShaker;
 class Rigidbody;
 class RigidbodyFirstPersonController;
+class SecondaryWeapons;
 
 class Rolling : public Component {
     VL_COMPONENT(Rolling)
@@ -38,7 +38,7 @@ private:
     Ref<RigidbodyFirstPersonController> c_;
     Ref<Rigidbody> rb_;
     Ref<CameraShaker> shaker_;
-    PartnerField<bool> secondaryIsAction_{"SecondaryWeapons", "IsAction"};
+    Ref<SecondaryWeapons> secondary_;  // null until the secondary weapons are on the player
     Vector3 airborneMotion_;  // relativeMovementUpdate of the previous frame
     bool feetDownBefore_ = false;
 };

@@ -3,14 +3,16 @@
 #include <cmath>
 
 #include "platform/anim/Animator.h"
-#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/CameraShake.h"
 #include "player/movement/DetectObstruction.h"
+#include "player/movement/PlayerRig.h"
 #include "player/movement/RigidbodyFirstPersonController.h"
+#include "player/movement/TopRotate.h"
 #include "player/movement/Wallrun.h"
 
 namespace vl {
@@ -19,8 +21,6 @@ VL_FIELDS(Sliding, crouchHeight, AirCrouchUpForce, newpos, isslide, isCrouch, co
 
 namespace {
 
-constexpr int kCrouchKey = 99;
-constexpr int kJumpKey = 32;
 constexpr float kSlideStartSpeed = 8.0f;  // forward speed above which the crouch key slides, m/s
 constexpr float kSlideEndSpeed = 4.0f;
 constexpr float kSlidePush = 2000.0f;     // N along the legs' forward
@@ -52,7 +52,7 @@ Quaternion Sliding::ClampRotationAroundXAxis(Quaternion q) {
 
 void Sliding::OnStart() {
     newpos = Vector3(0.0f, -1.4f, -0.9f);
-    if (Entity* top = scene().FindEntityWithTag("Toprotate")) topIsrotate_.Bind(*top);
+    if (Entity* top = rig::FindTagged(*this, "Toprotate")) top_ = top->Get<TopRotate>();
     wallrun_ = GetInParent<Wallrun>();
     c_ = GetInParent<RigidbodyFirstPersonController>();
     capsule_ = GetInParent<CapsuleCollider>();
@@ -128,8 +128,8 @@ void Sliding::OnFrame() {
 
     if (Animator* a = camAnims.Get()) a->SetBool("IsCrouch", isCrouch);
 
-    const bool crouchHeld = Input::Key(kCrouchKey);
-    const bool jumpPressed = Input::KeyDown(kJumpKey);
+    const bool crouchHeld = Input::Key(KeyCode::kC);
+    const bool jumpPressed = Input::KeyDown(KeyCode::kSpace);
     if (crouchHeld && fwd > kSlideStartSpeed && grounded && !c->afterwallrun) {
         slideJumptimer = kSlideJumpWindow;
         isslide = true;
@@ -148,7 +148,7 @@ void Sliding::OnFrame() {
     if (!once && ((fwd < kSlideEndSpeed && !slideKick) || jumpPressed || !Reports(c->DetectGroundSlide) ||
                   Reports(stopslide) || c->IsAttack)) {
         t = 0.0f;
-        topIsrotate_.Write(false);
+        if (TopRotate* top = top_.Get()) top->isrotate = false;
         if (Animator* l = legs.Get()) l->SetBool("IsSliding", false);
         if (Animator* a = anim.Get()) a->SetBool("Slide", false);
         c->AfterWallrun();
@@ -186,7 +186,7 @@ void Sliding::OnFrame() {
             uncrouched = true;
         }
     };
-    if (Input::KeyUp(kCrouchKey)) {
+    if (Input::KeyUp(KeyCode::kC)) {
         CrouchInput = false;
         uncrouch();
     } else if (!CrouchInput) {
@@ -196,7 +196,7 @@ void Sliding::OnFrame() {
 
     if (isslide) {
         if (Input::ButtonDown("Fire1")) c->IsSliding = false;
-        if (CameraShaker* shaker = CameraShaker::Instance(shaker_)) shaker->ShakeOnce(0.5f, 2.0f, 0.1f, 0.3f);
+        if (CameraShaker* shaker = rig::Shaker(*this, shaker_)) shaker->ShakeOnce(0.5f, 2.0f, 0.1f, 0.3f);
     }
 
     const bool freeSlide = isslide && !c->IsRolling && !c->IsParkour && !c->IsAttack && Reports(c->DetectGroundSlide);

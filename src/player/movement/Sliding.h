@@ -5,7 +5,6 @@
 #include "platform/core/Component.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
-#include "player/movement/PartnerField.h"
 
 namespace vl {
 
@@ -15,6 +14,7 @@ class CapsuleCollider;
 class DetectObstruction;
 class Rigidbody;
 class RigidbodyFirstPersonController;
+class TopRotate;
 class Wallrun;
 
 class Sliding : public Component {
@@ -53,7 +53,7 @@ private:
     Ref<CapsuleCollider> capsule_;
     Ref<Rigidbody> rb_;
     Ref<Animator> legs;
-    PartnerField<bool> topIsrotate_{"TopRotate", "isrotate"};
+    Ref<TopRotate> top_;
     bool once = true;
     bool once_crouch = false;
     bool CrouchInput = false;

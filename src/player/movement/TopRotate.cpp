@@ -2,6 +2,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/render/CameraShake.h"
+#include "player/movement/PlayerRig.h"
 
 namespace vl {
 
@@ -9,7 +10,7 @@ VL_FIELDS(TopRotate, isrotate, isrotatetowardspoint, ismovetowardsposition, targ
           RotationSpeed, ReturnSpeed, HandsWillShake)
 
 void TopRotate::OnStart() {
-    if (CameraShaker* shaker = CameraShaker::Instance()) shake_ = shaker->entity();
+    if (CameraShaker* shaker = rig::Find<CameraShaker>(*this)) shake_ = shaker->entity();
 }
 
 void TopRotate::OnFrame() {

@@ -1,12 +1,14 @@
 #include "player/movement/Wallrun.h"
 
 #include "platform/anim/Animator.h"
-#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/CameraShake.h"
+#include "player/combat/PlayerAttack.h"
 #include "player/movement/DetectObstruction.h"
+#include "player/movement/PlayerRig.h"
 #include "player/movement/RigidbodyFirstPersonController.h"
 
 namespace vl {
@@ -16,7 +18,6 @@ VL_OPERATIONS(Wallrun, BoostUpLow, BoostUpHigh, Canwallrun)
 
 namespace {
 
-constexpr int kJumpKey = 32;
 constexpr float kWallPull = 1000.0f;  // N, times frame time: a gentle pull towards a near wall
 constexpr float kMinRunSpeed = 10.0f;
 constexpr float kMaxRunSpeed = 15.0f;
@@ -32,13 +33,13 @@ void Wallrun::Canwallrun() { canWallrun = true; }
 void Wallrun::OnCreate() {
     c_ = Get<RigidbodyFirstPersonController>();
     rb_ = Get<Rigidbody>();
-    isatk_.Bind(entity());
-    if (Entity* tagged = scene().FindEntityWithTag("Wallrunanim")) wallrunanim = tagged->Get<Animator>();
+    attack_ = rig::Find<PlayerAttack>(*this);
+    if (Entity* tagged = rig::FindTagged(*this, "Wallrunanim")) wallrunanim = tagged->Get<Animator>();
 }
 
 void Wallrun::OnStart() {
     // The attack component may be added after this one was created.
-    isatk_.Bind(entity());
+    if (!attack_) attack_ = rig::Find<PlayerAttack>(*this);
 }
 
 void Wallrun::SetSideBool(const char* name, bool value) {
@@ -87,7 +88,7 @@ void Wallrun::OnFrame() {
     if (!grounded && vertical > 0.1f && canWallrun && c->relativeMovementUpdate.z > 3.0f && !c->IsParkour &&
         !c->IsAttack) {
         const auto start = [&](bool left) {
-            if (CameraShaker* shaker = CameraShaker::Instance(shaker_)) shaker->ShakeOnce(3.0f, 4.0f, 0.2f, 0.5f, Vector3(0.15f, 0.0f, 0.0f), Vector3::zero());
+            if (CameraShaker* shaker = rig::Shaker(*this, shaker_)) shaker->ShakeOnce(3.0f, 4.0f, 0.2f, 0.5f, Vector3(0.15f, 0.0f, 0.0f), Vector3::zero());
             isWallL = left;
             isWallR = !left;
             magnitude = Mathf::Clamp(rb->velocity().magnitude(), kMinRunSpeed, kMaxRunSpeed);
@@ -116,7 +117,7 @@ void Wallrun::OnFrame() {
         SetSideBools(false, false);
     }
 
-    const bool jump = Input::KeyDown(kJumpKey);
+    const bool jump = Input::KeyDown(KeyCode::kSpace);
     for (bool left : {true, false}) {
         const bool onSide = left ? isWallL : isWallR;
         if (!(jump && onSide && !grounded)) continue;
@@ -128,7 +129,7 @@ void Wallrun::OnFrame() {
         rb->SetVelocity(body.up() * Walljumpupforce + view * walljumpforwardforce);
     }
 
-    const bool stopRule = (Reports(WallrunFinish) && delay) || c->CanPunch || isatk_.Read(false) ||
+    const bool stopRule = (Reports(WallrunFinish) && delay) || c->CanPunch || (attack_ && attack_->isatk) ||
                           vertical <= 0.1f || c->relativeMovementUpdate.z < 0.1f;
     if (isWallL && (!Reports(LeftObsStop) || stopRule)) EndRun();
     if (isWallR && (!Reports(RightObsStop) || stopRule)) EndRun();

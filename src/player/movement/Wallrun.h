@@ -4,13 +4,13 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Vector3.h"
-#include "player/movement/PartnerField.h"
 
 namespace vl {
 
 class Animator;
 class CameraShaker;
 class DetectObstruction;
+class PlayerAttack;
 class Rigidbody;
 class RigidbodyFirstPersonController;
 
@@ -55,7 +55,7 @@ private:
     Ref<CameraShaker> shaker_;
     Ref<Rigidbody> rb_;
     Ref<Animator> wallrunanim;
-    PartnerField<bool> isatk_{"PlayerAttack", "isatk"};
+    Ref<PlayerAttack> attack_;  // null until the melee part is on the player
     bool delay = false;
     bool checkit = false;
     Vector3 initiadir;

@@ -8,6 +8,7 @@
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -107,7 +108,7 @@ void Zipline::OnFrame() {
         }
     }
 
-    if (Input::KeyDown(32) && Attached) {
+    if (Input::KeyDown(KeyCode::kSpace) && Attached) {
         parkour->CancelParkour = true;
         rb->SetVelocity(direction * magnitude);
         CanZipline = false;

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
@@ -24,8 +25,8 @@
 namespace vl::testing {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
-inline constexpr int kJump = 32;
-inline constexpr int kCrouch = 99;
+inline constexpr int kJump = KeyCode::kSpace;
+inline constexpr int kCrouch = KeyCode::kC;
 
 class MovementTest : public ::testing::Test {
 protected:

@@ -63,12 +63,14 @@ INSTANTIATE_TEST_SUITE_P(Legs, FootstepTest, ::testing::Values(
 
 float Degrees(const Quaternion& a, const Quaternion& b) { return Quaternion::Angle(a, b); }
 
-// The upper-body pivot alone with a camera shake in the scene.
+// The upper-body pivot beside a camera shake in one small rig.
 class TopRotateTest : public ::testing::Test {
 protected:
     TopRotateTest() {
-        shaker = &engine.scene().CreateEntity("Shake").Add<CameraShaker>();
-        Entity& pivot = engine.scene().CreateEntity("Top");
+        // The pivot reaches the shake of its own rig only.
+        Entity& rig = engine.scene().CreateEntity("Rig");
+        shaker = &engine.scene().CreateEntity("Shake", &rig.transform()).Add<CameraShaker>();
+        Entity& pivot = engine.scene().CreateEntity("Top", &rig.transform());
         top = &pivot.Add<TopRotate>();
         top->RotationSpeed = 2.0f;
         top->ReturnSpeed = 5.0f;
