@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/render/Camera.h"
+#include "platform/render/shell/HeapTuning.h"
 #include "platform/render/shell/Screenshot.h"
 #include "platform/render/shell/UiPainter.h"
 #include "platform/ui/OnScreenControls.h"
@@ -42,6 +43,7 @@ GameWindow::GameWindow(Engine& engine) : engine_(&engine) {}
 GameWindow::~GameWindow() = default;
 
 std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions& options, std::string& error) {
+    KeepHeapAcrossFrames();
     std::unique_ptr<Window> window = Window::Open(options, error);
     if (!window) return nullptr;
     std::unique_ptr<GameWindow> gw(new GameWindow(engine));

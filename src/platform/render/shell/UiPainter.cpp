@@ -5,14 +5,16 @@
 #include <epoxy/gl.h>
 #include <imgui.h>
 
-#include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "platform/core/Log.h"
+#include "platform/render/shell/FontLookup.h"
 #include "platform/ui/UiDrawList.h"
 
 namespace vl {
 namespace {
 
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float kOverlayFontSize = 15.0f;
 
 constexpr const char* kVertex = R"(#version 330 core
@@ -47,6 +49,24 @@ GLuint Shader(GLenum type, const char* src) {
     return s;
 }
 
+constexpr std::streamsize kMaxFontBytes = 64 << 20;
+
+// The whole font file in memory the atlas may own, or null when it cannot be read.
+void* ReadFontFile(const std::string& path, int& size) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return nullptr;
+    const std::streamsize bytes = in.tellg();
+    if (bytes <= 0 || bytes > kMaxFontBytes) return nullptr;
+    in.seekg(0);
+    void* data = IM_ALLOC(static_cast<size_t>(bytes));
+    if (!in.read(static_cast<char*>(data), bytes)) {
+        IM_FREE(data);
+        return nullptr;
+    }
+    size = static_cast<int>(bytes);
+    return data;
+}
+
 }  // namespace
 
 struct UiPainter::Impl {
@@ -56,6 +76,7 @@ struct UiPainter::Impl {
     GLuint program = 0, vao = 0, vbo = 0, ebo = 0, fontTexture = 0;
     GLint projLoc = -1, texLoc = -1;
 
+    void LoadFonts(ImGuiIO& io);
     void RenderDrawData(ImDrawData* data, int fbWidth, int fbHeight);
 };
 
@@ -75,6 +96,26 @@ UiPainter::~UiPainter() {
     ImGui::DestroyContext(g.context);
 }
 
+// The overlay and interface sizes from the system's font; the built-in font otherwise, which still
+// gives real glyph metrics.
+void UiPainter::Impl::LoadFonts(ImGuiIO& io) {
+    const std::string path = FindInterfaceFont();
+    int size = 0;
+    void* data = path.empty() ? nullptr : ReadFontFile(path, size);
+    if (data != nullptr) {
+        io.Fonts->AddFontFromMemoryTTF(data, size, kOverlayFontSize);
+        ImFontConfig shared;
+        shared.FontDataOwnedByAtlas = false;  // the first font owns the bytes
+        uiFont = io.Fonts->AddFontFromMemoryTTF(data, size, UiPainter::kAtlasFontSize, &shared);
+    } else if (!path.empty()) {
+        Log::Warn("RENDER: font " + path + " could not be read; interface text uses the built-in pixel font");
+    }
+    if (uiFont == nullptr) {
+        io.Fonts->Clear();
+        uiFont = io.Fonts->AddFontDefault();
+    }
+}
+
 bool UiPainter::Init(SDL_Window* window, std::string& error) {
     Impl& g = *impl_;
     IMGUI_CHECKVERSION();
@@ -86,16 +127,7 @@ bool UiPainter::Init(SDL_Window* window, std::string& error) {
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     ImGui::StyleColorsDark();
 
-    const bool haveFont = std::filesystem::exists(kFontPath);
-    if (haveFont) {
-        io.Fonts->AddFontFromFileTTF(kFontPath, kOverlayFontSize);
-        g.uiFont = io.Fonts->AddFontFromFileTTF(kFontPath, kAtlasFontSize);
-    }
-    if (g.uiFont == nullptr) {
-        // The built-in font still gives real glyph metrics.
-        io.Fonts->Clear();
-        g.uiFont = io.Fonts->AddFontDefault();
-    }
+    g.LoadFonts(io);
     unsigned char* pixels = nullptr;
     int w = 0;
     int h = 0;
