@@ -3,7 +3,6 @@
 namespace vl {
 
 VL_OPERATIONS(AudioManager, Play)
-VL_OPERATIONS(SoundManager, Play)
 
 Ref<AudioManager> AudioManager::instance;
 
@@ -13,9 +12,5 @@ void AudioManager::OnCreate() {
 }
 
 void AudioManager::Play(const std::string& sound) { soundlist::Play(sounds, sound); }
-
-void SoundManager::OnCreate() { soundlist::CreateSources(*this, sounds, mixerGroup); }
-
-void SoundManager::Play(const std::string& sound) { soundlist::Play(sounds, sound); }
 
 }  // namespace vl

@@ -1,5 +1,4 @@
-// The named sound registries: `AudioManager` (one per scene, reachable through `instance`) and
-// `SoundManager` (held by reference, the player's ability sounds). Both behave the same.
+// The scene's named sound registry (one per scene, reachable through `instance`).
 #pragma once
 
 #include <string>
@@ -17,16 +16,6 @@ public:
     static Ref<AudioManager> instance;
 
     MixerGroupPtr mixerGroup;  // output of every entry
-    std::vector<Sound> sounds;
-
-    void OnCreate() override;
-    void Play(const std::string& sound);
-};
-
-class SoundManager : public Component {
-    VL_COMPONENT(SoundManager)
-public:
-    MixerGroupPtr mixerGroup;
     std::vector<Sound> sounds;
 
     void OnCreate() override;

@@ -4,6 +4,7 @@
 #include "content/PlayerTemplate.h"
 #include "content/RunFlowContent.h"
 #include "content/SceneBuilding.h"
+#include "flow/TriggerText.h"
 #include "flow/UIMove.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"

@@ -5,11 +5,15 @@
 #include "content/SceneBuilding.h"
 #include "content/SettingsScreens.h"
 #include "content/Sounds.h"
+#include "flow/FadeImage.h"
 #include "flow/Fader.h"
+#include "flow/LevelFinish.h"
 #include "flow/MenuNavigator.h"
+#include "flow/OutOfBounds.h"
+#include "flow/PauseKey.h"
+#include "flow/RestartUI.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Scene.h"
-#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -59,10 +63,6 @@ Entity& AddTriggerBox(Scene& scene, const char* name, const Vector3& centre, con
 }
 
 }  // namespace
-
-void PauseKey::OnFrame() {
-    if (hub && (Input::KeyDown(KeyCode::kEscape) || Input::KeyDown(KeyCode::kP))) hub->PauseButton();
-}
 
 void RegisterFlowControllers() {
     if (AnimatorController::Find(kLoaderControllerName) != nullptr) return;

@@ -22,14 +22,6 @@ inline constexpr const char* kMessageControllerName = "Message";
 inline constexpr const char* kPauseControllerName = "PauseMenu";
 inline constexpr const char* kCaptionControllerName = "Caption";
 
-// Toggles the hub's pause menu from the keyboard or the gamepad's start button (Escape, P).
-class PauseKey : public Component {
-    VL_COMPONENT(PauseKey)
-public:
-    Ref<Levelmanager> hub;
-    void OnFrame() override;
-};
-
 void RegisterFlowControllers();
 
 // A keyboard and gamepad highlight for the buttons of the scene.

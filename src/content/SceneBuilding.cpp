@@ -1,6 +1,7 @@
 #include "content/SceneBuilding.h"
 
 #include "flow/Fader.h"
+#include "flow/UIchange.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Light.h"

@@ -5,9 +5,12 @@
 #include "content/LevelScene.h"
 #include "content/RunFlowContent.h"
 #include "content/SceneBuilding.h"
+#include "flow/CustomLevel.h"
 #include "flow/CustomLevelManager.h"
-#include "flow/Fader.h"
+#include "flow/LevelListScroller.h"
 #include "flow/Options.h"
+#include "flow/SelectionFrame.h"
+#include "flow/UIchange.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Scene.h"
@@ -25,15 +28,9 @@
 
 namespace vl::content {
 
-VL_FIELDS(SelectionFrame, margin)
-VL_FIELDS(LevelListScroller, visibleHeight, entryHeight, step)
-VL_OPERATIONS(LevelListScroller, ScrollUp, ScrollDown)
-
 namespace {
 
 constexpr int kTouchControlsSortOrder = 5;  // under the pause button and menu
-constexpr int kGrowKey = 114;               // R
-constexpr int kShrinkKey = 101;             // E
 constexpr float kListWidth = 1100.0f;       // canvas units
 const Color kScreenColor{0.07f, 0.09f, 0.14f, 1.0f};
 const Color kFieldColor{0.04f, 0.05f, 0.08f, 1.0f};
@@ -55,12 +52,12 @@ struct ControlSpec {
 // Layout order; the seven named controls of the layout text.
 const ControlSpec kControls[] = {
     {"JoystickMove", "Move", 0, {0.0f, 0.0f}, {280.0f, 260.0f}, 320.0f},
-    {"Attack1", "Fire", 103, {1.0f, 0.0f}, {-230.0f, 430.0f}, 160.0f},
-    {"Attack2", "Throw", 102, {1.0f, 0.0f}, {-450.0f, 360.0f}, 130.0f},
+    {"Attack1", "Fire", KeyCode::kG, {1.0f, 0.0f}, {-230.0f, 430.0f}, 160.0f},
+    {"Attack2", "Throw", KeyCode::kF, {1.0f, 0.0f}, {-450.0f, 360.0f}, 130.0f},
     {"Jump", "Jump", KeyCode::kSpace, {1.0f, 0.0f}, {-200.0f, 200.0f}, 180.0f},
-    {"Slide", "Slide", 99, {1.0f, 0.0f}, {-420.0f, 150.0f}, 150.0f},
-    {"ChangeWeapon", "Weapon", 122, {1.0f, 0.0f}, {-620.0f, 130.0f}, 120.0f},
-    {"Slowmo", "Slow", 113, {1.0f, 0.0f}, {-230.0f, 600.0f}, 110.0f},
+    {"Slide", "Slide", KeyCode::kC, {1.0f, 0.0f}, {-420.0f, 150.0f}, 150.0f},
+    {"ChangeWeapon", "Weapon", KeyCode::kZ, {1.0f, 0.0f}, {-620.0f, 130.0f}, 120.0f},
+    {"Slowmo", "Slow", KeyCode::kQ, {1.0f, 0.0f}, {-230.0f, 600.0f}, 110.0f},
 };
 
 OperationBinding Op(Component& target, const char* op) { return OperationBinding::To(target, op); }
@@ -181,8 +178,8 @@ Entity& BuildSettingsScreen(Scene& scene, Entity& canvas) {
     OnScreenJoystick& joystick = stick.Add<OnScreenJoystick>();
     joystick.radius = 70.0f;
     joystick.thumbRadius = 30.0f;
-    AddKeyButton(scene, screen, "Grow", "+", kGrowKey, {-400.0f, 140.0f}, 120.0f);
-    AddKeyButton(scene, screen, "Shrink", "-", kShrinkKey, {-250.0f, 140.0f}, 120.0f);
+    AddKeyButton(scene, screen, "Grow", "+", Settings::kGrowKey, {-400.0f, 140.0f}, 120.0f);
+    AddKeyButton(scene, screen, "Shrink", "-", Settings::kShrinkKey, {-250.0f, 140.0f}, 120.0f);
     AddButton(scene, screen, "Save", {40.0f, 140.0f}, {Op(settings, "SaveHUD")}, {240.0f, 96.0f});
     AddButton(scene, screen, "Reset", {310.0f, 140.0f}, {Op(settings, "ResetHud")}, {240.0f, 96.0f});
     return screen;
@@ -304,58 +301,6 @@ Entity& BuildLevelBrowser(Scene& scene, Entity& canvas) {
 }
 
 }  // namespace
-
-void SelectionFrame::OnAfterFrame() {
-    Image* image = entity().Get<Image>();
-    RectTransform* rt = entity().Get<RectTransform>();
-    const RectTransform* selected = settings ? settings->currentObject.Get() : nullptr;
-    if (image == nullptr || rt == nullptr) return;
-    if (selected == nullptr) {
-        image->color = Color::clear();
-        return;
-    }
-    image->color = {kAccent.r, kAccent.g, kAccent.b, 0.6f};
-    const float scale = selected->transform().localScale().x;
-    rt->sizeDelta = {selected->sizeDelta.x * scale + 2.0f * margin, selected->sizeDelta.y * scale + 2.0f * margin};
-}
-
-float LevelListScroller::MaxOffset() const {
-    if (!content) return 0.0f;
-    float lowest = 0.0f;
-    std::vector<CustomLevel*> entries;
-    content->entity().GetAllInChildren<CustomLevel>(entries, true);
-    for (const CustomLevel* e : entries) {
-        if (const auto* rt = e->entity().Get<RectTransform>()) lowest = std::min(lowest, rt->anchoredPosition.y);
-    }
-    return std::max(0.0f, -lowest + entryHeight * 0.5f - visibleHeight);
-}
-
-void LevelListScroller::OnEnable() {
-    if (content) content->anchoredPosition = {0.0f, 0.0f};
-}
-
-void LevelListScroller::ScrollUp() {
-    if (content) content->anchoredPosition.y = std::max(0.0f, content->anchoredPosition.y - step);
-}
-
-void LevelListScroller::ScrollDown() {
-    if (content) content->anchoredPosition.y = std::min(MaxOffset(), content->anchoredPosition.y + step);
-}
-
-void LevelListScroller::OnAfterFrame() {
-    if (!content) return;
-    const float offset = content->anchoredPosition.y;
-    std::vector<CustomLevel*> entries;
-    content->entity().GetAllInChildren<CustomLevel>(entries, true);
-    for (CustomLevel* e : entries) {
-        const auto* rt = e->entity().Get<RectTransform>();
-        if (rt == nullptr) continue;
-        const float top = rt->anchoredPosition.y + offset + entryHeight * 0.5f;
-        const float bottom = top - entryHeight;
-        const bool inside = top <= 0.5f && bottom >= -visibleHeight - 0.5f;
-        if (e->entity().activeSelf() != inside) e->entity().SetActive(inside);
-    }
-}
 
 void AddSettingsScreens(Scene& scene, Entity& canvas, Entity& mainScreen) {
     // Always active, so the start-up maintenance runs on the menu's first tick.

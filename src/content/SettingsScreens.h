@@ -31,35 +31,6 @@ inline constexpr int kSettingsVersion = 1;  // raise to wipe the stored preferen
 inline constexpr const char* kControlNames[] = {"JoystickMove", "Attack1", "Attack2", "Jump",
                                                  "Slide",        "ChangeWeapon", "Slowmo"};
 
-// Shows the selection frame over the control being edited, sized to it; hidden while none is.
-class SelectionFrame : public Component {
-    VL_COMPONENT(SelectionFrame)
-public:
-    Ref<Settings> settings;
-    float margin = 12.0f;  // canvas units around the control
-
-    void OnAfterFrame() override;
-};
-
-// Scrolls the level list one entry at a time and hides entries outside the visible area (the
-// interface draws no clipping).
-class LevelListScroller : public Component {
-    VL_COMPONENT(LevelListScroller)
-public:
-    Ref<RectTransform> content;   // the list, anchored to the top of the visible area
-    float visibleHeight = 600.0f;  // canvas units
-    float entryHeight = 260.0f;    // canvas units
-    float step = 300.0f;           // canvas units per press
-
-    void OnEnable() override;
-    void OnAfterFrame() override;
-    void ScrollUp();
-    void ScrollDown();
-
-private:
-    [[nodiscard]] float MaxOffset() const;
-};
-
 // The Settings, Options and Custom levels screens under `canvas`, with their entry buttons on
 // `mainScreen`. Options runs the start-up maintenance on the menu's first tick. When a level could
 // not be played, the menu opens on the level list, which shows why.

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "flow/CustomLevel.h"
 #include "flow/EncryptorDecryptor.h"
 #include "flow/ErrorScript.h"
-#include "flow/Fader.h"
+#include "flow/UIchange.h"
 #include "flow/LevelFormat.h"
 #include "flow/GotolvlLoad.h"
 #include "flow/StoredKeys.h"
@@ -21,8 +22,6 @@ namespace vl {
 
 VL_FIELDS(CustomLevelManager, CustomLevel, LevelEditor, CustomLevelPrefab, PlayScene)
 VL_OPERATIONS(CustomLevelManager, UpdateFiles, Selectlevel, EditLevel, CreateLevel, ShowPendingMessage)
-VL_FIELDS(CustomLevel, levelindex)
-VL_OPERATIONS(CustomLevel, SelectLevel, EditLevel)
 
 namespace {
 
@@ -145,20 +144,5 @@ void CustomLevelManager::Selectlevel(int levelindex) {
 
 void CustomLevelManager::EditLevel(int levelindex) { Selectlevel(levelindex); }
 void CustomLevelManager::CreateLevel(int levelindex) { Selectlevel(levelindex); }
-
-void CustomLevel::OnStart() { customlevelmanager = entity().GetInParent<CustomLevelManager>(); }
-
-CustomLevelManager* CustomLevel::Manager() {
-    if (!customlevelmanager) customlevelmanager = entity().GetInParent<CustomLevelManager>();
-    return customlevelmanager.Get();
-}
-
-void CustomLevel::SelectLevel() {
-    if (CustomLevelManager* m = Manager()) m->Selectlevel(levelindex);
-}
-
-void CustomLevel::EditLevel() {
-    if (CustomLevelManager* m = Manager()) m->Selectlevel(levelindex);
-}
 
 }  // namespace vl

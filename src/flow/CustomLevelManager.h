@@ -10,7 +10,6 @@
 #include "platform/core/Component.h"
 #include "platform/store/FolderScan.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 
 namespace vl {
 
@@ -62,23 +61,6 @@ private:
     float height = 0.0f;
     std::string levelstring;
     std::string filename;
-};
-
-// One list entry; its buttons choose the level.
-class CustomLevel : public Component {
-    VL_COMPONENT(CustomLevel)
-public:
-    int levelindex = 0;
-    Ref<Text> levelname;
-
-    void OnStart() override;
-    void SelectLevel();
-    void EditLevel();
-
-private:
-    CustomLevelManager* Manager();
-
-    Ref<CustomLevelManager> customlevelmanager;
 };
 
 }  // namespace vl

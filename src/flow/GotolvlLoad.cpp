@@ -6,8 +6,6 @@
 namespace vl {
 
 VL_OPERATIONS(GotolvlLoad, LoadLevel, StartOfficialLevel)
-VL_FIELDS(GotoLevel, Buildindex)
-VL_OPERATIONS(GotoLevel, LoadScene)
 
 void GotolvlLoad::OnStart() { anim = Get<Animator>(); }
 
@@ -23,7 +21,5 @@ Routine GotolvlLoad::LoadAfterDelay(int sceneindex) {
     co_await Wait(kLoadDelay);
     SceneManager::Load(sceneindex);
 }
-
-void GotoLevel::LoadScene(int /*startgame*/) { SceneManager::Load(Buildindex); }
 
 }  // namespace vl

@@ -23,13 +23,4 @@ private:
     Ref<Animator> anim;
 };
 
-// Loads its scene at once, without a transition.
-class GotoLevel : public Component {
-    VL_COMPONENT(GotoLevel)
-public:
-    int Buildindex = 0;  // scene to load (build index)
-
-    void LoadScene(int startgame);
-};
-
 }  // namespace vl

@@ -7,7 +7,6 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
-#include "platform/physics/Collider.h"
 #include "platform/ui/OnScreenButton.h"
 #include "platform/ui/OnScreenJoystick.h"
 
@@ -16,7 +15,6 @@ namespace vl {
 VL_FIELDS(Levelmanager, UItransparency, LevelStart, TimeTaken, BestTime, enemiesleft, LevelStartOnce, LevelLost,
           Testing, isCustomLevel)
 VL_OPERATIONS(Levelmanager, MainMenu, Restart, PauseButton, InvokeNextFrame)
-VL_OPERATIONS(RestartUI, Restart)
 
 namespace {
 
@@ -78,26 +76,5 @@ void Levelmanager::PauseButton() {
 }
 
 void Levelmanager::InvokeNextFrame(const std::string& function) { vl::InvokeNextFrame(*this, function); }
-
-Component* FindPlayerVitals(Entity& colliderObject) {
-    if (Component* c = colliderObject.GetByTypeName("NewPlayer")) return c;
-    for (const Transform* child : colliderObject.transform().children())
-        if (Component* c = FindPlayerVitals(child->entity())) return c;
-    return nullptr;
-}
-
-void OutOfBounds::OnTriggerEnter(Collider& other) {
-    if (!other.entity().CompareTag("Player")) return;
-    Component* vitals = FindPlayerVitals(other.entity());
-    if (vitals == nullptr) return;
-    const FieldInfo* field = vitals->GetType().FindField("Health");
-    if (float* health = field != nullptr ? field->As<float>(*vitals) : nullptr) *health -= kDamage;
-}
-
-void RestartUI::Restart() { SceneManager::Load(SceneManager::ActiveName()); }
-
-void LevelFinish::OnTriggerEnter(Collider& other) {
-    if (other.entity().CompareTag("Player")) playerEntered_ = true;
-}
 
 }  // namespace vl

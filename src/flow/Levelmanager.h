@@ -62,36 +62,4 @@ private:
     std::vector<Ref<OnScreenControl>> joystickSprites;
 };
 
-// A kill volume: the player's collider entering it takes 1000 from the vitals' `Health`.
-class OutOfBounds : public Component {
-    VL_COMPONENT(OutOfBounds)
-public:
-    static constexpr float kDamage = 1000.0f;  // more than any health the player can have
-
-    void OnTriggerEnter(Collider& other) override;
-};
-
-// Reloads the active scene at once: no fade, no delay.
-class RestartUI : public Component {
-    VL_COMPONENT(RestartUI)
-public:
-    void Restart();
-};
-
-// The finish trigger of a hand-built level: it recognises the player and does nothing more.
-class LevelFinish : public Component {
-    VL_COMPONENT(LevelFinish)
-public:
-    void OnTriggerEnter(Collider& other) override;
-
-    // Whether the player's collider has entered; kept for a finish screen, read by nothing yet.
-    [[nodiscard]] bool playerEntered() const { return playerEntered_; }
-
-private:
-    bool playerEntered_ = false;
-};
-
-// The vitals component (`NewPlayer`) on the collider's object or below it, found by its type name.
-[[nodiscard]] Component* FindPlayerVitals(Entity& colliderObject);
-
 }  // namespace vl

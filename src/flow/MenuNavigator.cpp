@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/core/Application.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiInput.h"
@@ -11,7 +10,6 @@ namespace vl {
 
 VL_FIELDS(MenuNavigator, highlightMargin, stickThreshold)
 VL_OPERATIONS(MenuNavigator, Submit)
-VL_OPERATIONS(QuitGame, Quit)
 
 namespace {
 
@@ -111,7 +109,5 @@ void MenuNavigator::PlaceHighlight() {
     highlight->sizeDelta = rt->rect().size() + Vector2(highlightMargin * 2.0f, highlightMargin * 2.0f);
     highlight->SetScreenPivot(rt->screenPivot());
 }
-
-void QuitGame::Quit() { Application::Quit(); }
 
 }  // namespace vl

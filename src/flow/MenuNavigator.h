@@ -34,11 +34,4 @@ private:
     Vector2 lastStick_;
 };
 
-// Ends the application (a menu's quit button).
-class QuitGame : public Component {
-    VL_COMPONENT(QuitGame)
-public:
-    void Quit();
-};
-
 }  // namespace vl

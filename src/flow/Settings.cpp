@@ -25,9 +25,6 @@ VL_OPERATIONS(Settings, UpdateHUD, UpdateSens, LoadSens, ChangeSens, LoadHUD, Sa
 
 namespace {
 
-constexpr int kGrowKey = 114;    // R
-constexpr int kShrinkKey = 101;  // E
-
 // The area a control's pivot must stay inside, as its parent sees it: the reference point of its
 // anchors and the parent's size in interface units. Empty size when nothing is known yet.
 struct Area {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/input/KeyCode.h"
 #include "platform/ui/InitialPositionMarker.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
@@ -20,7 +21,9 @@ public:
     // thumb, negative mirrors it.
     static constexpr float kMinScale = 0.2f;
     static constexpr float kMaxScale = 4.0f;
-    static constexpr float kScaleStep = 0.1f;  // per press of R or E
+    static constexpr float kScaleStep = 0.1f;  // per press of the grow or shrink key
+    static constexpr int kGrowKey = KeyCode::kR;
+    static constexpr int kShrinkKey = KeyCode::kE;
 
     bool Menu = false;  // true on the settings screen, false in play
     // The stored controls, in layout order; the settings screen and every play scene list the same.

@@ -1,7 +1,6 @@
-// Menu decorations: a bobbing element and the proximity captions of the levels.
+// A bobbing menu decoration: moves up and down around its starting place.
 #pragma once
 
-#include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/math/Vector3.h"
 
@@ -19,20 +18,6 @@ public:
 private:
     Vector3 pos;
     float angle = 0.0f;
-};
-
-// Raises "On" on the caption's animator while the player's collider is inside the volume.
-class TriggerText : public Component {
-    VL_COMPONENT(TriggerText)
-public:
-    void OnStart() override;
-    void OnTriggerEnter(Collider& other) override;
-    void OnTriggerExit(Collider& other) override;
-
-private:
-    void SetOn(Collider& other, bool on);
-
-    Ref<Animator> anim;
 };
 
 }  // namespace vl

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
+#include "support/TempFolder.h"
 
 namespace vl {
 namespace {
@@ -34,23 +35,6 @@ std::vector<nlohmann::ordered_json> Lines(const std::string& text) {
     for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::ordered_json::parse(line));
     return lines;
 }
-
-class TempDir {
-public:
-    TempDir() : path_(std::filesystem::temp_directory_path() / ("vl_app_" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    std::string Write(const std::string& name, const std::string& text) const {
-        const auto file = path_ / name;
-        std::ofstream(file) << text;
-        return file.string();
-    }
-    [[nodiscard]] std::string path() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 TEST(HeadlessRun, TracesTheDemoSceneOneLinePerFrameInTheOrderGiven) {
     const RunResult r = RunVaultline({"--headless", "--scene", "Demo", "--frames", "90", "--trace", "Spinner/Spinner.angle",
@@ -85,7 +69,7 @@ TEST(HeadlessRun, TracesTheDemoSceneOneLinePerFrameInTheOrderGiven) {
 }
 
 TEST(HeadlessRun, SameSeedAndInputGiveTheSameTraceAndAnotherSeedDoesNot) {
-    const TempDir dir;
+    const test::TempFolder dir;
     const std::string input =
         dir.Write("in.json", R"({"events": [{"frame": 2, "axis": "Horizontal", "value": 1}]})");
     auto run = [&](const char* seed) {
@@ -102,7 +86,7 @@ TEST(HeadlessRun, SameSeedAndInputGiveTheSameTraceAndAnotherSeedDoesNot) {
 }
 
 TEST(HeadlessRun, ReplaysTheInputScriptOnTheFramesItNames) {
-    const TempDir dir;
+    const test::TempFolder dir;
     const std::string input = dir.Write("in.json", R"({"events": [
         {"frame": 10, "axis": "Horizontal", "value": 0},
         {"frame": 5, "key": 32, "down": true},
@@ -139,7 +123,7 @@ struct RefusedCase {
 };
 
 TEST(HeadlessRun, RefusesToRunWithAOneLineReasonAndStatusTwo) {
-    const TempDir dir;
+    const test::TempFolder dir;
     const std::string broken = dir.Write("broken.json", "{\"events\": [\n  {\"frame\": 1 \"key\": 3}\n]}");
     const std::string wrong = dir.Write("wrong.json", R"({"events": [{"frame": 1, "key": 3, "down": true},
                                                                       {"frame": 2, "key": 900, "down": true}]})");

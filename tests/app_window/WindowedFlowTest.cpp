@@ -19,6 +19,7 @@
 #include "platform/render/shell/Window.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/Prefs.h"
+#include "support/TempFolder.h"
 
 // Mesa's software driver keeps allocations until exit that LeakSanitizer would report.
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
@@ -33,18 +34,15 @@ protected:
         std::string error;
         if (!Window::Open(WindowOptions{.hidden = true, .vsync = false}, error))
             GTEST_SKIP() << "no OpenGL 3.3 context on the offscreen driver: " << error;
-        std::string pattern = (std::filesystem::temp_directory_path() / "vaultline-window-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        DataFolder::SetRoot(folder_);
+        ASSERT_FALSE(folder_.path().empty());
+        DataFolder::SetRoot(folder_.path());
         Prefs::Close();
     }
     void TearDown() override {
         Prefs::Close();
-        if (!folder_.empty()) std::filesystem::remove_all(folder_);
     }
 
-    std::string folder_;
+    test::TempFolder folder_;
 };
 
 TEST_F(WindowedFlow, MenuFlowVisitsEveryScreenAndQuitsByItself) {

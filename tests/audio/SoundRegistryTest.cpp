@@ -6,6 +6,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/SongManager.h"
+#include "audio/SoundManager.h"
 #include "flow/Levelmanager.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioDevice.h"

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
+
 
 #include "flow/SaveGame.h"
 #include "platform/core/Application.h"
@@ -15,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/Prefs.h"
+#include "support/TempFolder.h"
 
 namespace vl::testing {
 
@@ -23,11 +24,6 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 class StoreTest : public ::testing::Test {
 protected:
     StoreTest() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::temp_directory_path() /
-                 ("vl_flow_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         DataFolder::SetRoot(folder.string());
         Prefs::Open((folder / "prefs.db").string());
         Application::SetScreenSize(1280, 720);
@@ -37,15 +33,12 @@ protected:
         SaveGame::Forget();
         Prefs::Close();
         DataFolder::SetRoot("");
-        std::error_code ec;
-        // A test may have taken the write bits away to make the store fail.
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(folder, ec);
     }
 
     [[nodiscard]] std::string DataJson() const { return (folder / "data.json").string(); }
 
-    std::filesystem::path folder;
+    test::TempFolder scratch;
+    std::filesystem::path folder{scratch.path()};
 };
 
 class EngineTest : public StoreTest {

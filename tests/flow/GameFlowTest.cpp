@@ -7,6 +7,7 @@
 #include "flow/FlowFixture.h"
 #include "flow/Levelmanager.h"
 #include "flow/MenuNavigator.h"
+#include "flow/OutOfBounds.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"

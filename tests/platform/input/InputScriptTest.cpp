@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/input/InputScript.h"
+#include "support/TempFolder.h"
 
 namespace vl {
 namespace {
@@ -147,9 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "event 0: \"touch\" is -2, outside 0..2147483647"}));
 
 TEST(InputScriptLoad, PrefixesErrorsWithThePath) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("vl_input_script_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(dir);
+    const test::TempFolder folder;
+    const std::filesystem::path dir = folder.path();
     const std::string good = (dir / "good.json").string();
     const std::string bad = (dir / "bad.json").string();
     std::ofstream(good) << R"({"events": [{"frame": 3, "button": "Jump", "down": true}]})";
@@ -165,7 +165,6 @@ TEST(InputScriptLoad, PrefixesErrorsWithThePath) {
     EXPECT_EQ(InputScript::LoadFile((dir / "missing.json").string()).error,
               (dir / "missing.json").string() + ": cannot read (No such file or directory)");
     EXPECT_EQ(InputScript::LoadFile(dir.string()).error, dir.string() + ": is a folder, not a file");
-    std::filesystem::remove_all(dir);
 }
 
 TEST(InputScriptHostile, RefusesWithOneShortLine) {
@@ -188,14 +187,11 @@ TEST(InputScriptHostile, RefusesWithOneShortLine) {
 }
 
 TEST(InputScriptHostile, RefusesAHugeFileBeforeReadingIt) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("vl_input_huge_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(dir);
-    const std::string huge = (dir / "huge.json").string();
+    const test::TempFolder folder;
+    const std::string huge = folder / "huge.json";
     std::ofstream(huge) << "{\"events\": [";
     std::filesystem::resize_file(huge, 50 << 20);  // sparse: nothing is written or read
     EXPECT_EQ(InputScript::LoadFile(huge).error, huge + ": is 52428800 bytes, more than the 4194304 this file may have");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

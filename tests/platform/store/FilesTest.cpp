@@ -16,7 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/Files.h"
-#include "platform/store/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace vl {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/store/JsonFile.h"
-#include "platform/store/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace vl {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/store/RawSql.h"
 #include "platform/store/SaveNotice.h"
-#include "platform/store/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace vl {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/store/DataFolder.h"
 #include "platform/store/Files.h"
 #include "platform/store/Prefs.h"
-#include "platform/store/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace vl {
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/store/Files.h"
 #include "platform/store/FolderScan.h"
 #include "platform/store/SaveNotice.h"
-#include "platform/store/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace vl {
 namespace {

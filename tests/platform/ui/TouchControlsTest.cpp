@@ -10,7 +10,7 @@ namespace vl::test {
 namespace {
 
 constexpr int kFire = 103;
-constexpr int kJump = 32;
+constexpr int kJump = KeyCode::kSpace;
 
 // A play screen: the stick bottom left, a look area over the right half with the fire and jump
 // buttons on top of it.

@@ -21,6 +21,7 @@
 #include "player/movement/SimpleMouseRotator.h"
 #include "player/movement/Sliding.h"
 #include "player/movement/Wallrun.h"
+#include "support/TempFolder.h"
 
 namespace vl::testing {
 
@@ -32,7 +33,7 @@ class MovementTest : public ::testing::Test {
 protected:
     MovementTest() {
         // The controller reads the stored sensitivity: each test starts from its own empty store.
-        Prefs::Open(::testing::TempDir() + "vl-movement-prefs.db");
+        Prefs::Open(scratch / "prefs.db");
         Prefs::DeleteAll();
         Time::SetScale(1.0f);
         Physics::ResetSettings();
@@ -78,6 +79,7 @@ protected:
     }
     void Run(int frames) { engine.RunFrames(frames, kFrame); }
 
+    test::TempFolder scratch;  // the stored sensitivity and layout of this test alone
     Engine engine;
     Entity* player = nullptr;
     RigidbodyFirstPersonController* c = nullptr;

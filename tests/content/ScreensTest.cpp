@@ -3,16 +3,18 @@
 #include <filesystem>
 #include <fstream>
 
-#include "SettingsFixture.h"
+#include "flow/SettingsFixture.h"
 #include "content/Content.h"
 #include "content/LevelScene.h"
 #include "content/MainMenuScene.h"
 #include "content/SampleLevels.h"
 #include "content/SettingsScreens.h"
+#include "flow/CustomLevel.h"
 #include "flow/CustomLevelManager.h"
 #include "flow/EncryptorDecryptor.h"
 #include "flow/ErrorScript.h"
 #include "flow/HudLayout.h"
+#include "flow/LevelListScroller.h"
 #include "flow/Levelmanager.h"
 #include "flow/StoredKeys.h"
 #include "platform/core/Scene.h"
@@ -67,7 +69,7 @@ TEST_F(Screens, TheBrowserListsTheSamplesAndChoosingOnePlaysIt) {
     browser.GetAllInChildren<CustomLevel>(entries, true);
     ASSERT_EQ(entries.size(), 3u);
     // Only the entries inside the visible area are shown; scrolling brings the last one in.
-    auto* scroller = browser.GetInChildren<content::LevelListScroller>(true);
+    auto* scroller = browser.GetInChildren<LevelListScroller>(true);
     ASSERT_NE(scroller, nullptr);
     EXPECT_FALSE(entries[2]->entity().activeSelf());
     scroller->ScrollDown();

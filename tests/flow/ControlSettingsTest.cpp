@@ -85,7 +85,7 @@ TEST_F(ControlSettings, JoystickMovesAndRAndEScaleOnlyTheSelectedControl) {
     Input::SetVirtualAxis("Horizontal", 0.0f);
     Input::SetVirtualAxis("Vertical", 0.0f);
     EXPECT_EQ(controls[1]->anchoredPosition, (Vector2{415.0f, -265.0f}));  // per frame, not per second
-    for (int i = 0; i < 5; ++i) Press(114);
+    for (int i = 0; i < 5; ++i) Press(Settings::kGrowKey);
     EXPECT_NEAR(controls[1]->transform().localScale().x, 1.5f, 1e-4f);
     EXPECT_NEAR(controls[1]->transform().localScale().y, 1.5f, 1e-4f);
     // Applying the layout on opening set the depth scale to 0; the steps add to it all the same.
@@ -99,7 +99,7 @@ TEST_F(ControlSettings, JoystickMovesAndRAndEScaleOnlyTheSelectedControl) {
     EXPECT_EQ(controls[1]->transform().localScale(), (Vector3{1.5f, 1.5f, 0.0f}));
 
     // Shrinking stops at the smallest scale instead of hiding or mirroring the control.
-    for (int i = 0; i < 30; ++i) Press(101);
+    for (int i = 0; i < 30; ++i) Press(Settings::kShrinkKey);
     EXPECT_NEAR(controls[1]->transform().localScale().x, Settings::kMinScale, 1e-4f);
 }
 

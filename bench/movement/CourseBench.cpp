@@ -9,6 +9,7 @@
 
 #include "content/CourseScene.h"
 #include "content/PlayerTemplate.h"
+#include "flow/LevelFinish.h"
 #include "flow/Levelmanager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -31,7 +32,7 @@ vl::InputScript CourseInput() {
 
 struct Course {
     Course() {
-        vl::Prefs::Open((std::filesystem::temp_directory_path() / "vl-bench-movement2-prefs.db").string());
+        vl::Prefs::Open((std::filesystem::temp_directory_path() / "vl-bench-course-prefs.db").string());
         vl::Prefs::DeleteAll();
         vl::Time::SetScale(1.0f);
         vl::Physics::ResetSettings();

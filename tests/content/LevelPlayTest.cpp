@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "SettingsFixture.h"
+#include "flow/SettingsFixture.h"
 #include "content/Content.h"
 #include "content/EmbeddedLevels.h"
 #include "content/LevelBuilder.h"
@@ -13,6 +13,7 @@
 #include "flow/CustomLevelManager.h"
 #include "flow/EncryptorDecryptor.h"
 #include "flow/LevelFile.h"
+#include "flow/LevelFinish.h"
 #include "flow/Levelmanager.h"
 #include "flow/PieceKinds.h"
 #include "platform/core/Log.h"
@@ -102,7 +103,7 @@ TEST_F(LevelPlay, TheCourseSampleIsRunToItsFinish) {
     for (int frame = 0; frame < 60 * 40 && !finish.playerEntered(); ++frame) {
         const float z = body.position().z;
         furthest = std::max(furthest, z);
-        Input::SetVirtualKey(99, z > 114.0f && z < 125.0f);  // crouch from before the bar to past it
+        Input::SetVirtualKey(KeyCode::kC, z > 114.0f && z < 125.0f);  // crouch from before the bar to past it
         Run(1);
     }
     EXPECT_TRUE(finish.playerEntered()) << "furthest z " << furthest << ", at " << body.position().y;

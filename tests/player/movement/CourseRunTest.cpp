@@ -4,6 +4,7 @@
 
 #include "TraversalFixture.h"
 #include "content/CourseScene.h"
+#include "flow/LevelFinish.h"
 #include "flow/Levelmanager.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/ScriptedInputSource.h"

@@ -1,7 +1,7 @@
 // Traversal scenes: the real player and traversal templates on a floor, scripted input through the loop.
 #pragma once
 
-#include "../movement/MovementFixture.h"
+#include "MovementFixture.h"
 #include "content/TraversalTemplates.h"
 #include "platform/core/BezierSpline.h"
 #include "platform/core/Template.h"

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace vl::testing {
 namespace {
 
@@ -50,16 +52,15 @@ TEST(FuzzTargets, LayoutAndLevelReadersSurviveABoundedFuzzRun) {
     const fs::path source = env != nullptr ? fs::path(env) : fs::path(__FILE__).parent_path().parent_path().parent_path();
     if (!fs::exists(source / "fuzz" / "CMakeLists.txt"))
         GTEST_SKIP() << "no fuzz/CMakeLists.txt below " << source << ": set VL_SOURCE_DIR to the source tree";
-    const fs::path scratch = fs::temp_directory_path() / ("vl_fuzz_" + std::to_string(getpid()));
-    fs::remove_all(scratch);
-    fs::create_directories(scratch);
+    test::TempFolder folder;
+    folder.KeepIfTestFails();
+    const fs::path scratch = folder.path();
     const fs::path log = scratch / "log.txt";
     // clang without its fuzzing runtime cannot build the targets at all: that is a missing tool, not a fault.
     const fs::path probe = scratch / "probe.cpp";
     std::ofstream(probe) << "#include <cstddef>\n#include <cstdint>\n"
                             "extern \"C\" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }\n";
     if (RunProgram({kClang, "-fsanitize=fuzzer", probe.string(), "-o", (scratch / "probe").string()}, log) != 0) {
-        fs::remove_all(scratch);
         GTEST_SKIP() << kClang << " has no libFuzzer runtime (Debian: libclang-rt-14-dev)";
     }
     ASSERT_EQ(RunProgram({"cmake", "-S", (source / "fuzz").string(), "-B", (scratch / "build").string(),
@@ -77,8 +78,6 @@ TEST(FuzzTargets, LayoutAndLevelReadersSurviveABoundedFuzzRun) {
                                   log);
         EXPECT_EQ(rc, 0) << target << "\n" << Tail(log);
     }
-    std::error_code ec;
-    if (!HasFailure()) fs::remove_all(scratch, ec);
 }
 
 }  // namespace

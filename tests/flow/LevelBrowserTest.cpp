@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SettingsFixture.h"
+#include "flow/CustomLevel.h"
 #include "flow/CustomLevelManager.h"
 #include "flow/EncryptorDecryptor.h"
 #include "flow/StoredKeys.h"

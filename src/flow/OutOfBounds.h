@@ -1,0 +1,19 @@
+// A kill volume: the player's collider entering it takes 1000 from the vitals' `Health`.
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace vl {
+
+class OutOfBounds : public Component {
+    VL_COMPONENT(OutOfBounds)
+public:
+    static constexpr float kDamage = 1000.0f;  // more than any health the player can have
+
+    void OnTriggerEnter(Collider& other) override;
+};
+
+// The vitals component (`NewPlayer`) on the collider's object or below it, found by its type name.
+[[nodiscard]] Component* FindPlayerVitals(Entity& colliderObject);
+
+}  // namespace vl
