@@ -63,7 +63,7 @@ void BuildMainMenu(Scene& scene) {
     bob.YMove = 8.0f;
     bob.Speed = 2.0f;
     AddLabel(scene, main, "run  -  jump  -  wall-run  -  slide", {0.0f, 220.0f}, 36.0f, {1400.0f, 60.0f});
-    Entity& notice = AddLabel(scene, main, "", {0.0f, -300.0f}, 34.0f, {1400.0f, 60.0f});
+    Entity& notice = AddLabel(scene, main, "", {0.0f, -430.0f}, 34.0f, {1400.0f, 60.0f});
     notice.Get<Text>()->color = {1.0f, 0.55f, 0.45f, 1.0f};
     notice.Add<UnsavedNotice>().label = notice.Get<Text>();
 
