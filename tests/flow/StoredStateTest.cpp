@@ -10,7 +10,7 @@
 #include "flow/SaveGame.h"
 #include "flow/StoredKeys.h"
 #include "platform/core/Log.h"
-#include "platform/store/AsUnprivileged.h"
+#include "support/AsUnprivileged.h"
 #include "platform/store/Files.h"
 #include "platform/store/SaveNotice.h"
 

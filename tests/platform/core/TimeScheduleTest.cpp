@@ -175,14 +175,31 @@ TEST(Schedule, UnknownNameLogsAndSchedulesNothing) {
     EXPECT_EQ(o.ticks, 1);
 }
 
+// Counts its calls outside itself, so the count can be read after the component is gone.
+struct CountingOps : Component {
+    VL_COMPONENT(CountingOps)
+public:
+    int* counter = nullptr;
+    void Tick() { ++*counter; }
+};
+VL_OPERATIONS(CountingOps, Tick)
+
 TEST(Schedule, DestroyedTargetDropsItsOperations) {
     Engine engine;
+    int calls = 0;
     Entity& e = engine.scene().CreateEntity("a");
-    e.Add<Ops>().ScheduleRepeating("Tick", 0.0f, 0.02f);
+    CountingOps& ops = e.Add<CountingOps>();
+    ops.counter = &calls;
+    ops.ScheduleRepeating("Tick", 0.0f, 0.02f);
     engine.Frame(kFrame);
+    ASSERT_GT(calls, 0);
+    const int callsBeforeDestroy = calls;
     engine.scene().Destroy(e);
-    engine.RunFrames(5, kFrame);  // must not call into the freed component
-    SUCCEED();
+    engine.Frame(kFrame);  // the destroy takes effect at the end of this frame
+    const int callsAtDestroy = calls;
+    EXPECT_LE(callsAtDestroy, callsBeforeDestroy + 1);
+    engine.RunFrames(30, kFrame);  // a call into the freed component would also trip the sanitizer
+    EXPECT_EQ(calls, callsAtDestroy);
 }
 
 TEST(InvokeNextFrame, RunsExactlyOneFrameLater) {

@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/Files.h"
+#include "support/AsUnprivileged.h"
 #include "support/TempFolder.h"
 
 namespace vl {
@@ -195,12 +196,19 @@ TEST_F(FilesList, MissingOrEmptyFolderListsNothing) {
 }
 
 TEST_F(FilesList, UnreadableSubfolderIsSkippedWithOneLine) {
-    if (::geteuid() == 0) GTEST_SKIP() << "running as root: folder permissions do not stop root from reading";
     ASSERT_EQ(::chmod(At("sub/deeper").c_str(), 0), 0);
     ASSERT_EQ(::chmod(At("z").c_str(), 0), 0);
-    LogCapture log;
-    EXPECT_EQ(Files::List(dir.path(), "*.clv", true), (std::vector<std::string>{At("a.clv"), At("sub/c.clv")}));
-    EXPECT_EQ(log.Lines().size(), 1u);
+    test::HandOver(dir.path());
+    // Root reads any folder, so the listing runs as a user the permissions stop.
+    EXPECT_EQ(test::AsUnprivileged([&]() -> std::string {
+                  LogCapture log;
+                  const auto listed = Files::List(dir.path(), "*.clv", true);
+                  if (listed != std::vector<std::string>{At("a.clv"), At("sub/c.clv")})
+                      return "listed " + ::testing::PrintToString(listed);
+                  if (log.Lines().size() != 1u) return std::to_string(log.Lines().size()) + " log lines, not 1";
+                  return "";
+              }),
+              "");
 }
 
 TEST_F(FilesList, SymlinkLoopsDoNotHangAndFilesAppearOnce) {

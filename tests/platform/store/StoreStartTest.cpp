@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/store/AsUnprivileged.h"
+#include "support/AsUnprivileged.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/Files.h"
 #include "platform/store/FolderScan.h"
