@@ -28,7 +28,7 @@ void BuildChosenLevel(Scene& scene) {
         SceneManager::Load(kMenuIndex);
         return;
     }
-    AddRunFlow(scene, built.player);
+    AddRunFlow(scene, built.player, file.document.name);
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include "content/Sounds.h"
 #include "flow/FadeImage.h"
 #include "flow/Fader.h"
+#include "flow/GhostRunner.h"
 #include "flow/LevelFinish.h"
 #include "flow/MenuNavigator.h"
 #include "flow/OutOfBounds.h"
 #include "flow/PauseKey.h"
 #include "flow/RestartUI.h"
+#include "flow/RunHud.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -20,6 +22,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace vl::content {
 
@@ -193,7 +196,63 @@ Entity& AddFinishTrigger(Scene& scene, const Vector3& centre, const Vector3& siz
     return e;
 }
 
-Levelmanager& AddRunFlow(Scene& scene, Entity* player) {
+namespace {
+
+// A plus at the centre of the screen, where the camera looks.
+void AddCrosshair(Scene& scene, Entity& hud) {
+    for (const Vector2 size : {Vector2{4.0f, 26.0f}, Vector2{26.0f, 4.0f}}) {
+        Entity& bar = scene.CreateEntity("Crosshair", &hud.transform());
+        bar.Add<RectTransform>().sizeDelta = size;
+        Image& image = bar.Add<Image>();
+        image.color = {1.0f, 1.0f, 1.0f, 0.85f};
+        image.raycastTarget = false;
+    }
+}
+
+// The see-through figure that runs the level's best run.
+Entity& AddGhostFigure(Scene& scene) {
+    Entity& figure = scene.CreateEntity("Ghost");
+    figure.Add<MeshRenderer>(PrimitiveType::Capsule, Color{0.55f, 0.85f, 1.0f, 0.35f});
+    figure.SetActive(false);
+    return figure;
+}
+
+// The clock at the top of the screen and the finish screen with its time, best time and ways on.
+RunHud& AddRunHud(Scene& scene, Entity& hud, Levelmanager& hub, const std::string& levelName) {
+    AddCrosshair(scene, hud);
+    Entity& timer = AddLabel(scene, hud, RunHud::FormatTime(0.0f), {0.0f, -60.0f}, 56.0f, {420.0f, 80.0f});
+    timer.SetName("RunTimer");
+    timer.Get<RectTransform>()->SetAnchor({0.5f, 1.0f});
+
+    Entity& screen = AddPanel(scene, hud, "FinishScreen", {0.02f, 0.06f, 0.1f, 0.78f});
+    AddLabel(scene, screen, "Finished!", {0.0f, 300.0f}, 80.0f);
+    Entity& time = AddLabel(scene, screen, "", {0.0f, 180.0f}, 56.0f);
+    Entity& best = AddLabel(scene, screen, "", {0.0f, 100.0f}, 44.0f);
+    AddButton(scene, screen, "Restart", {0.0f, -40.0f}, {OperationBinding::To(hub, "Restart")});
+    AddButton(scene, screen, "Main menu", {0.0f, -160.0f}, {OperationBinding::To(hub, "MainMenu")});
+    AddMenuNavigator(scene, screen);
+    screen.SetActive(false);
+
+    Entity& ghostObject = scene.CreateEntity("GhostRunner");
+    GhostRunner& ghost = ghostObject.Add<GhostRunner>();
+    ghost.hub = hub;
+    ghost.figure = AddGhostFigure(scene);
+    ghost.levelName = levelName;
+
+    RunHud& run = hud.Add<RunHud>();
+    run.hub = hub;
+    run.timerText = timer.Get<Text>();
+    run.finishScreen = screen;
+    run.finishTimeText = time.Get<Text>();
+    run.bestTimeText = best.Get<Text>();
+    run.ghost = ghost;
+    run.levelName = levelName;
+    return run;
+}
+
+}  // namespace
+
+Levelmanager& AddRunFlow(Scene& scene, Entity* player, const std::string& levelName) {
     RegisterFlowControllers();
     GotolvlLoad& loader = AddLoader(scene);
     AddAudioManager(scene);
@@ -231,6 +290,7 @@ Levelmanager& AddRunFlow(Scene& scene, Entity* player) {
     AddButton(scene, pause, "Main menu", {0.0f, -210.0f}, {OperationBinding::To(hub, "MainMenu")});
     AddMenuNavigator(scene, pause);
     pause.SetActive(false);
+    AddRunHud(scene, hud, hub, levelName.empty() ? scene.name() : levelName);
     AddPlayControls(scene);  // touch controls placed from the stored layout
     return hub;
 }

@@ -42,7 +42,9 @@ Entity& AddKillVolume(Scene& scene, const Vector3& centre, const Vector3& size);
 Entity& AddFinishTrigger(Scene& scene, const Vector3& centre, const Vector3& size);
 
 // A play scene's flow: hub with loader, pause button and menu (resume, restart, restart at once,
-// main menu), the sound registry and music. `player` is the spawned player root, or null.
-Levelmanager& AddRunFlow(Scene& scene, Entity* player);
+// main menu), the sound registry and music, the crosshair, run clock, finish screen and the ghost of
+// the best run. `player` is the spawned player root, or null; `levelName` names the best time (the
+// scene's name when empty).
+Levelmanager& AddRunFlow(Scene& scene, Entity* player, const std::string& levelName = {});
 
 }  // namespace vl::content

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/App.h"
+#include "platform/core/Log.h"
 
 namespace vl {
 namespace {
@@ -82,6 +83,62 @@ TEST_F(LevelOption, TheFinishPadStandsOnTheFloorAboveItsTop) {
     const float padY = trace.at(0)["LevelFinish/FinishPad/Transform.position"][1].get<float>();
     EXPECT_GT(padY, 0.0f);  // the floor's top is 0
     EXPECT_LT(padY, 0.1f);  // and the pad lies on it
+}
+
+// The finish screen shows the run's time; the best time is stored per level and only a faster run
+// replaces it; the best run comes back as a ghost, and a ghost file that is not one is ignored.
+TEST_F(LevelOption, TheFinishShowsTheTimeAndTheBestRunComesBackAsAGhost) {
+    const std::string level =
+        Write("dash.level",
+              "0#\nDash#\nme#\nStart|0,0,1|0,0,0|1,1,1#\nFloor|0,-0.5,20|0,0,0|6,1,40#\n"
+              "Finish|0,1,14|0,0,0|6,3,2\n");
+    const std::string fast = Write("forward.json", kRunForward);
+    const std::string late =
+        Write("late.json", R"({"events": [{"frame": 60, "axis": "Vertical", "value": 1.0}]})");
+    const std::string data = (std::filesystem::path(level).parent_path() / "data").string();
+    const auto run = [&](const std::string& input) {
+        return Run({"--headless", "--level", level, "--frames", "400", "--input", input, "--data-dir", data,
+                    "--trace", "HUD/RunHud.finished", "HUD/RunHud.finishTime", "HUD/RunHud.bestTime",
+                    "HUD/RunHud.newBest", "HUD/FinishScreen.active", "GhostRunner/GhostRunner.hasGhost",
+                    "Ghost.active"});
+    };
+    const auto at = [&](const char* what) { return trace.back()[what]; };
+
+    ASSERT_EQ(run(late), 0) << errors;
+    EXPECT_FALSE(trace.front()["HUD/FinishScreen.active"].get<bool>());
+    ASSERT_TRUE(at("HUD/RunHud.finished").get<bool>());
+    EXPECT_TRUE(at("HUD/FinishScreen.active").get<bool>());
+    EXPECT_TRUE(at("HUD/RunHud.newBest").get<bool>());
+    EXPECT_FALSE(at("GhostRunner/GhostRunner.hasGhost").get<bool>());
+    const float slow = at("HUD/RunHud.finishTime").get<float>();
+
+    // A faster run beats it, with the first run as its ghost.
+    ASSERT_EQ(run(fast), 0) << errors;
+    EXPECT_TRUE(at("HUD/RunHud.newBest").get<bool>());
+    EXPECT_EQ(at("HUD/RunHud.bestTime").get<float>(), slow);
+    EXPECT_TRUE(at("GhostRunner/GhostRunner.hasGhost").get<bool>());
+    EXPECT_TRUE(at("Ghost.active").get<bool>());
+    const float best = at("HUD/RunHud.finishTime").get<float>();
+    EXPECT_LT(best, slow - 0.5f);
+
+    // A slower one does not: the best stays.
+    ASSERT_EQ(run(late), 0) << errors;
+    EXPECT_FALSE(at("HUD/RunHud.newBest").get<bool>());
+    EXPECT_EQ(at("HUD/RunHud.bestTime").get<float>(), best);
+
+    int ghosts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(data) / "ghosts")) {
+        std::ofstream(entry.path(), std::ios::trunc) << "VLGHOST1 but then nothing";
+        ++ghosts;
+    }
+    ASSERT_EQ(ghosts, 1);
+    LogCapture log;
+    ASSERT_EQ(run(fast), 0) << errors;
+    EXPECT_FALSE(at("GhostRunner/GhostRunner.hasGhost").get<bool>());
+    int warnings = 0;
+    for (const LogLine& line : log.Lines()) warnings += line.text.starts_with("Ghost: ") ? 1 : 0;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(log.ContainsSubstring("is not a ghost track"));
 }
 
 TEST_F(LevelOption, ALevelFileThatCannotBePlayedIsRefusedWithOneLine) {
