@@ -4,6 +4,7 @@
 
 #include "app/Trace.h"
 #include "content/Content.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -31,56 +32,74 @@ const SceneDefinition* FindScene(const SceneRegistry& registry, const AppOptions
 
 }  // namespace
 
-int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
-    auto refuse = [&](const std::string& message) {
-        err << "vaultline: " << message << '\n';
-        return 2;
-    };
-    if (options.quiet) Log::SetEcho(false);
+HeadlessRun::~HeadlessRun() {
+    input_.reset();
+    engine_.Quit();
+}
 
+bool HeadlessRun::Start(const AppOptions& options, std::string& error) {
     InputScript script;
     if (!options.inputPath.empty()) {
         InputScriptResult loaded = InputScript::LoadFile(options.inputPath);
-        if (!loaded.ok()) return refuse("--input " + loaded.error);
+        if (!loaded.ok()) {
+            error = "--input " + loaded.error;
+            return false;
+        }
         script = std::move(loaded.script);
     }
 
-    Engine engine;
     Application::SetHeadless(true);
     Application::ClearQuitRequest();
-    content::RegisterAll(engine);
+    // Nobody listens to a headless run: sources keep their logical clocks without a sound device.
+    AudioDevice::PreferNull(true);
+    content::RegisterAll(engine_);
 
-    const SceneDefinition* scene = FindScene(engine.sceneRegistry(), options);
+    const SceneDefinition* scene = FindScene(engine_.sceneRegistry(), options);
     if (scene == nullptr) {
-        return refuse(std::string(options.sceneIndex() ? "no scene with build index " : "no scene named ") +
-                      options.scene + "; known scenes: " + KnownScenes(engine.sceneRegistry()));
+        error = std::string(options.sceneIndex() ? "no scene with build index " : "no scene named ") + options.scene +
+                "; known scenes: " + KnownScenes(engine_.sceneRegistry());
+        return false;
     }
     // Seeded before the build so a scene's own random placement repeats too.
     Random::SetSeed(options.seed.value_or(0));
-    if (!engine.LoadNow(scene->buildIndex)) return refuse("scene " + options.scene + " could not be loaded");
-
-    Tracer tracer;
-    std::string error;
-    if (!tracer.Bind(engine.scene(), options.traces, error)) return refuse(error);
+    if (!engine_.LoadNow(scene->buildIndex)) {
+        error = "scene " + options.scene + " could not be loaded";
+        return false;
+    }
+    if (!tracer_.Bind(engine_.scene(), options.traces, error)) return false;
 
     // A fresh input state per run, so one run's held keys cannot leak into the next; the script's
     // frame 0 is fed in the first frame's input phase.
     Input::Reset();
-    Input::Install(engine);
-    const ScriptedInputSource input(std::move(script));
+    Input::Install(engine_);
+    input_.emplace(std::move(script));
+    dt_ = options.dt;
+    return true;
+}
 
-    std::string line;
-    for (int frame = 0; frame < options.frames; ++frame) {
-        engine.Frame(options.dt);
-        if (!tracer.empty()) {
-            line.clear();
-            tracer.AppendLine(frame, line);
-            line += '\n';
-            out << line;
-        }
-        if (Application::QuitRequested()) break;
+bool HeadlessRun::Frame(std::ostream& out) {
+    engine_.Frame(dt_);
+    if (!tracer_.empty()) {
+        line_.clear();
+        tracer_.AppendLine(frame_, line_);
+        line_ += '\n';
+        out.write(line_.data(), static_cast<std::streamsize>(line_.size()));
     }
-    engine.Quit();
+    ++frame_;
+    return !Application::QuitRequested();
+}
+
+int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.quiet) Log::SetEcho(false);
+    HeadlessRun run;
+    std::string error;
+    if (!run.Start(options, error)) {
+        err << "vaultline: " << error << '\n';
+        return 2;
+    }
+    while (run.framesRun() < options.frames && run.Frame(out)) {
+    }
+    run.engine().Quit();
     out.flush();
     if (!out) {
         err << "vaultline: the trace could not be written\n";

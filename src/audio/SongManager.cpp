@@ -31,7 +31,13 @@ void SongManager::OnFrame() {
     source->SetClip(song);
     source->SetLoop(false);
     source->Play();
-    if (SongName) SongName->text = "Song : " + (song ? song->name() : std::string());
+    if (SongName) {
+        // Written into the text's own storage, which keeps its room from one song to the next.
+        std::string& title = SongName->text;
+        title.reserve(kTitleRoom);
+        title.assign("Song : ");
+        if (song) title.append(song->name());
+    }
     if (songchoose && scene().FindComponent<Levelmanager>() != nullptr) songchoose->Play("SongChoose", 0, 0.01f);
 }
 

@@ -26,6 +26,7 @@ public:
     void OnFrame() override;
 
 private:
+    static constexpr std::size_t kTitleRoom = 64;  // bytes kept for "Song : " and a title
     bool duplicate_ = false;
     bool warnedEmpty_ = false;
 };

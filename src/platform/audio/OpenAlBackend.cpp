@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
@@ -18,6 +18,7 @@ namespace vl::audio_detail {
 namespace {
 
 constexpr float kHeldPitch = 1.0e-3f;  // OpenAL refuses a pitch of 0; a held voice is paused instead
+constexpr std::size_t kReservedClips = 128;
 
 // Without sound cards only a sound server can play, and the device backends print a page of errors
 // while failing; so only the servers are tried. A driver list the user set wins.
@@ -126,7 +127,7 @@ public:
     }
 
     void ForgetClip(std::uint64_t clipId) override {
-        auto it = buffers_.find(clipId);
+        auto it = FindBuffer(clipId);
         if (it == buffers_.end()) return;
         // A buffer still attached to a source cannot be deleted; detach it first.
         for (ALuint source : sources_) {
@@ -154,9 +155,12 @@ private:
     }
 
     ALuint BufferFor(const AudioClip& clip) {
-        if (auto it = buffers_.find(clip.id()); it != buffers_.end()) return it->second;
+        if (auto it = FindBuffer(clip.id()); it != buffers_.end()) return it->second;
         if (clip.frames() == 0) return 0;
-        std::vector<ALshort> pcm(clip.samples().size());
+        // The conversion buffer is kept: a clip first played mid-game grows it at most to the
+        // longest clip once.
+        std::vector<ALshort>& pcm = pcm_;
+        pcm.resize(clip.samples().size());
         std::transform(clip.samples().begin(), clip.samples().end(), pcm.begin(), [](float s) {
             const float clipped = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
             return static_cast<ALshort>(std::lround(clipped * 32767.0f));
@@ -172,15 +176,26 @@ private:
             bufferWarned_ = true;
             return 0;
         }
-        buffers_.emplace(clip.id(), buffer);
+        buffers_.emplace_back(clip.id(), buffer);
         return buffer;
+    }
+
+    std::vector<std::pair<std::uint64_t, ALuint>>::iterator FindBuffer(std::uint64_t clipId) {
+        return std::find_if(buffers_.begin(), buffers_.end(), [clipId](const auto& b) { return b.first == clipId; });
     }
 
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
     std::array<ALuint, AudioDevice::kVoiceCount> sources_{};
     std::array<bool, AudioDevice::kVoiceCount> held_{};
-    std::unordered_map<std::uint64_t, ALuint> buffers_;
+    // Clip id to buffer; a game has a few dozen clips, so a list with room for them allocates nothing
+    // when a clip is first played.
+    std::vector<std::pair<std::uint64_t, ALuint>> buffers_ = [] {
+        std::vector<std::pair<std::uint64_t, ALuint>> list;
+        list.reserve(kReservedClips);
+        return list;
+    }();
+    std::vector<ALshort> pcm_;
     bool sourcesMade_ = false;
     bool bufferWarned_ = false;
 };

@@ -21,7 +21,11 @@ void Transform::MarkChanged() {
     changeStamp_ = stamp;
     if (children_.empty()) return;
     // Iterative walk, so deep hierarchies cannot overflow the stack; the buffer is reused between calls.
-    static std::vector<Transform*> pending;
+    static std::vector<Transform*> pending = [] {
+        std::vector<Transform*> buffer;
+        buffer.reserve(1024);  // a whole rig's worth, so moving one never grows it mid-frame
+        return buffer;
+    }();
     const size_t base = pending.size();
     pending.insert(pending.end(), children_.begin(), children_.end());
     while (pending.size() > base) {

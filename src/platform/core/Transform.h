@@ -1,6 +1,7 @@
 // Position, rotation and scale of an entity, local to its parent, with the world-space view derived.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,9 @@ public:
     [[nodiscard]] int childCount() const { return static_cast<int>(children_.size()); }
     [[nodiscard]] Transform& GetChild(int index) const { return *children_[static_cast<size_t>(index)]; }
     [[nodiscard]] const std::vector<Transform*>& children() const { return children_; }
+    // Room for `extra` more children, for a parent that objects move in and out of during play, so
+    // those moves never allocate mid-frame.
+    void ReserveChildren(int extra) { children_.reserve(children_.size() + static_cast<size_t>(std::max(extra, 0))); }
     [[nodiscard]] int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     // A direct child by name, or a path of names separated by '/'.

@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <memory>
 #include <array>
 #include <utility>
 
@@ -94,7 +95,9 @@ struct State {
     std::vector<Touch> touches;
     bool cursorLocked = false;
     int frame = 0;
-    std::vector<std::pair<int, std::function<void()>>> hooks;
+    // Shared, so a hook that removes itself (or adds another) while it runs stays alive to the end.
+    std::vector<std::pair<int, std::shared_ptr<const std::function<void()>>>> hooks;
+    std::vector<int> hookIds;  // this update's hooks; kept to reuse its storage every frame
     int nextHook = 1;
     std::vector<std::string> warned;
 };
@@ -350,15 +353,15 @@ void Input::Install(Engine& engine) {
 
 void Input::Update(float unscaledDelta) {
     State& s = S();
-    // Hooks may add or remove hooks; run over a copy of the ids.
-    std::vector<int> ids;
-    ids.reserve(s.hooks.size());
-    for (const auto& h : s.hooks) ids.push_back(h.first);
-    for (int id : ids) {
+    // Hooks may add or remove hooks; run over the ids as they were.
+    s.hookIds.clear();
+    for (const auto& h : s.hooks) s.hookIds.push_back(h.first);
+    for (std::size_t i = 0; i < s.hookIds.size(); ++i) {
+        const int id = s.hookIds[i];
         auto it = std::find_if(s.hooks.begin(), s.hooks.end(), [id](const auto& h) { return h.first == id; });
         if (it != s.hooks.end()) {
-            auto hook = it->second;
-            hook();
+            const std::shared_ptr<const std::function<void()>> hook = it->second;
+            (*hook)();
         }
     }
 
@@ -396,7 +399,7 @@ void Input::Update(float unscaledDelta) {
 
 int Input::AddPollHook(std::function<void()> hook) {
     const int id = S().nextHook++;
-    S().hooks.emplace_back(id, std::move(hook));
+    S().hooks.emplace_back(id, std::make_shared<const std::function<void()>>(std::move(hook)));
     return id;
 }
 

@@ -29,6 +29,15 @@ PhysicsWorld::Impl::Impl(Scene& s) : scene(s) {
     world.setForceUpdateAllAabbs(false);
     gravity = Settings().gravity;
     world.setGravity(ToBt(gravity));
+    // The step's working lists keep their storage between steps; room for a busy scene up front keeps
+    // the first crowded steps of a run from allocating mid-frame.
+    constexpr size_t kReservedPairs = 512;
+    constexpr size_t kReservedPoints = 2048;
+    pairs.reserve(kReservedPairs);
+    nextPairs.reserve(kReservedPairs);
+    touches.reserve(kReservedPoints);
+    points.reserve(kReservedPoints);
+    retiredShapes.reserve(16);
 }
 
 PhysicsWorld::Impl::~Impl() {

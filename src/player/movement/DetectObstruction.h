@@ -21,6 +21,7 @@ public:
     // The object whose collider last set the flag is element 0, so ladder and bar users can reach it.
     std::vector<Ref<Entity>> Object;
 
+    void OnCreate() override;
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 

@@ -11,6 +11,9 @@ VL_FIELDS(FollowTarget, rotationfollow, NormalParent, secondarycamera)
 void FollowTarget::OnStart() {
     c_ = GetInParent<RigidbodyFirstPersonController>();
     if (Entity* top = rig::FindTagged(*this, "Toprotate")) top_ = top->Get<TopRotate>();
+    // The hands move between these two parents during play.
+    if (Entity* follow = rotationfollow.Get()) follow->transform().ReserveChildren(1);
+    if (Entity* parent = NormalParent.Get()) parent->transform().ReserveChildren(1);
 }
 
 void FollowTarget::OnFrame() {
