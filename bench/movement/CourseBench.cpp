@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/CourseScene.h"
+#include "content/PhysicsLayers.h"
 #include "content/PlayerTemplate.h"
 #include "flow/LevelFinish.h"
 #include "flow/Levelmanager.h"
@@ -38,6 +39,7 @@ struct Course {
         vl::Physics::ResetSettings();
         vl::Input::Reset();
         vl::Input::Install(engine);
+        vl::content::ApplyPhysicsLayers();
         vl::content::RegisterPlayerTemplate(engine);
         vl::content::RegisterCourseScene(engine);
         loaded = engine.LoadNow(vl::content::kCourseSceneName);

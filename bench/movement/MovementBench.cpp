@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "content/PhysicsLayers.h"
 #include "content/PlayerTemplate.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -20,6 +21,7 @@ void PlayerFrame(benchmark::State& state) {
     vl::Input::Reset();
     vl::Engine engine;
     vl::Input::Install(engine);
+    vl::content::ApplyPhysicsLayers();
     vl::content::RegisterPlayerTemplate(engine);
     vl::Entity& floor = engine.scene().CreateEntity("Floor");
     floor.transform().SetPosition({0.0f, -0.5f, 0.0f});

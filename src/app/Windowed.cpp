@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "content/Content.h"
 #include "platform/core/Application.h"
@@ -42,14 +41,8 @@ class FrameWatch {
 public:
     FrameWatch(Engine& engine, const AppOptions& options, const WindowedObserver& observer)
         : engine_(&engine), options_(&options), observer_(&observer) {
-        // Every builder notes that it ran, so a scene reloading itself counts as a new start too.
-        const std::vector<SceneDefinition> scenes = engine.sceneRegistry().All();
-        for (const SceneDefinition& d : scenes) {
-            engine.sceneRegistry().Register(d.name, d.buildIndex, [this, build = d.build](Scene& scene) {
-                if (build) build(scene);
-                built_ = true;
-            });
-        }
+        // A scene reloading itself counts as a new start too.
+        engine.AddPhaseHook(EnginePhase::SceneLoaded, [this] { built_ = true; });
         engine.AddPhaseHook(EnginePhase::Render, [this] { EndOfFrame(); });
     }
 

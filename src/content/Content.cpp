@@ -4,6 +4,7 @@
 #include "content/DemoScene.h"
 #include "content/LevelScene.h"
 #include "content/MainMenuScene.h"
+#include "content/PhysicsLayers.h"
 #include "content/PlaceholderWorldScene.h"
 #include "content/PlayerTemplate.h"
 #include "content/SampleLevels.h"
@@ -12,6 +13,7 @@
 namespace vl::content {
 
 void RegisterAll(Engine& engine) {
+    ApplyPhysicsLayers();
     RegisterDemoScene(engine);
     RegisterPlayerTemplate(engine);
     RegisterCourseScene(engine);

@@ -3,14 +3,16 @@
 // and beside it the traversal route from a vault to the roll after a long drop, each with its finish.
 #pragma once
 
+#include "flow/SceneList.h"
+
 namespace vl {
 class Engine;
 }
 
 namespace vl::content {
 
-inline constexpr const char* kCourseSceneName = "Course";
-inline constexpr int kCourseSceneIndex = 2;
+inline constexpr const char* kCourseSceneName = scenes::kCourse.name;
+inline constexpr int kCourseSceneIndex = scenes::kCourse.buildIndex;
 inline constexpr const char* kCourseLevelFile = "Course";
 
 void RegisterCourseScene(Engine& engine);

@@ -5,6 +5,7 @@
 #include "content/RunFlowContent.h"
 #include "flow/CustomLevelManager.h"
 #include "flow/LevelFile.h"
+#include "flow/SceneList.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -13,7 +14,6 @@ namespace vl::content {
 
 namespace {
 
-constexpr int kMenuIndex = 0;
 constexpr std::size_t kQuotedPathBytes = 200;
 
 void BuildChosenLevel(Scene& scene) {
@@ -25,7 +25,7 @@ void BuildChosenLevel(Scene& scene) {
         Log::Warn(path.empty() ? std::string("Level: no level chosen")
                                : "Level: " + Log::Quote(path, kQuotedPathBytes) + " " + why);
         CustomLevelManager::SetPendingMessage(kNothingToPlay);
-        SceneManager::Load(kMenuIndex);
+        SceneManager::Load(scenes::kMainMenu.buildIndex);
         return;
     }
     AddRunFlow(scene, built.player, file.document.name);

@@ -2,14 +2,16 @@
 // yes/no message box before quitting; screens switch behind the fader, scenes behind the loader.
 #pragma once
 
+#include "flow/SceneList.h"
+
 namespace vl {
 class Engine;
 }
 
 namespace vl::content {
 
-inline constexpr const char* kMainMenuSceneName = "MainMenu";
-inline constexpr int kMainMenuSceneIndex = 0;
+inline constexpr const char* kMainMenuSceneName = scenes::kMainMenu.name;
+inline constexpr int kMainMenuSceneIndex = scenes::kMainMenu.buildIndex;
 
 void RegisterMainMenuScene(Engine& engine);
 

@@ -2,14 +2,16 @@
 // volume below and a way on to the course. It stands in until the open world is built.
 #pragma once
 
+#include "flow/SceneList.h"
+
 namespace vl {
 class Engine;
 }
 
 namespace vl::content {
 
-inline constexpr const char* kPlaceholderWorldSceneName = "World";
-inline constexpr int kPlaceholderWorldSceneIndex = 1;
+inline constexpr const char* kPlaceholderWorldSceneName = scenes::kWorld.name;
+inline constexpr int kPlaceholderWorldSceneIndex = scenes::kWorld.buildIndex;
 
 void RegisterPlaceholderWorldScene(Engine& engine);
 

@@ -9,6 +9,7 @@
 #include "flow/CamPrefs.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/anim/AnimatorControllers.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSynth.h"
@@ -95,7 +96,7 @@ void RegisterArmsController() {
     state("WallRunLeft").AddTransition("Idle").When(C::IfNot, "IsWallL").Duration(0.15f, true);
     state("WallRunRight").AddTransition("Idle").When(C::IfNot, "IsWallR").Duration(0.15f, true);
     state("Slide").AddTransition("Idle").When(C::IfNot, "Slide").Duration(0.15f, true);
-    AnimatorController::Register(ctl);
+    AnimatorControllers::Current().Register(ctl);
 }
 
 // Legs: the walk state the slide tests by name ("Idle/Walk"), air tuck, crouch, turn, slide and dashes.
@@ -142,7 +143,7 @@ void RegisterLegsController() {
     state("Turn").AddTransition("Idle/Walk").When(C::IfNot, "IsTurn").Duration(0.1f, true);
     for (const char* dash : {"DashLeft", "DashRight"})
         state(dash).AddTransition("Jump").ExitTime(1.0f).Duration(0.1f, true);
-    AnimatorController::Register(ctl);
+    AnimatorControllers::Current().Register(ctl);
 }
 
 // Camera rig: drops the eye from 1.6 m to 0.7 m over the feet while crouched, below a 1 m bar.
@@ -158,7 +159,7 @@ void RegisterCameraController() {
     base.SetDefaultState("Stand");
     base.states[0].AddTransition("Crouch").When(C::If, "IsCrouch").Duration(0.1f, true);
     base.states[1].AddTransition("Stand").When(C::IfNot, "IsCrouch").Duration(0.1f, true);
-    AnimatorController::Register(ctl);
+    AnimatorControllers::Current().Register(ctl);
 }
 
 // Second wall-run controller (tagged "Wallrunanim"): tilts the view towards the wall side.
@@ -179,7 +180,7 @@ void RegisterWallrunController() {
     base.AddAnyStateTransition("WallR").When(C::If, "IsWallR").Duration(0.15f, true);
     base.states[1].AddTransition("None").When(C::IfNot, "IsWallL").Duration(0.2f, true);
     base.states[2].AddTransition("None").When(C::IfNot, "IsWallR").Duration(0.2f, true);
-    AnimatorController::Register(ctl);
+    AnimatorControllers::Current().Register(ctl);
 }
 
 struct MovementClips {

@@ -15,6 +15,7 @@
 #include "flow/RestartUI.h"
 #include "flow/RunHud.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/anim/AnimatorControllers.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -68,7 +69,7 @@ Entity& AddTriggerBox(Scene& scene, const char* name, const Vector3& centre, con
 }  // namespace
 
 void RegisterFlowControllers() {
-    if (AnimatorController::Find(kLoaderControllerName) != nullptr) return;
+    if (AnimatorControllers::Current().Find(kLoaderControllerName) != nullptr) return;
     using C = ConditionMode;
     {
         auto ctl = std::make_shared<AnimatorController>(kLoaderControllerName);
@@ -82,7 +83,7 @@ void RegisterFlowControllers() {
         layer.states[0].AddTransition("Clear").ExitTime(1.0f);
         layer.states[1].AddTransition("FadeOut").When(C::If, "Load");
         layer.SetDefaultState("FadeIn");
-        AnimatorController::Register(ctl);
+        AnimatorControllers::Current().Register(ctl);
     }
     {
         auto ctl = std::make_shared<AnimatorController>(kFadeControllerName);
@@ -92,7 +93,7 @@ void RegisterFlowControllers() {
                                               {{0.0f, {0.0f, 0, 0}}, {0.45f, {1.0f, 0, 0}}, {0.55f, {1.0f, 0, 0}},
                                                {1.0f, {0.0f, 0, 0}}}));
         layer.SetDefaultState("Clear");
-        AnimatorController::Register(ctl);
+        AnimatorControllers::Current().Register(ctl);
     }
     {
         auto ctl = std::make_shared<AnimatorController>(kMessageControllerName);
@@ -102,12 +103,12 @@ void RegisterFlowControllers() {
         layer.AddState("RemoveError",
                        ScaleClip("RemoveError", 0.2f, {{0.0f, {1.0f, 1.0f, 1.0f}}, {0.2f, {0.0f, 0.0f, 1.0f}}}));
         layer.SetDefaultState("Hidden");
-        AnimatorController::Register(ctl);
+        AnimatorControllers::Current().Register(ctl);
     }
     {
         auto ctl = std::make_shared<AnimatorController>(kPauseControllerName);
         ctl->AddLayer("Base").AddState("Shown");
-        AnimatorController::Register(ctl);
+        AnimatorControllers::Current().Register(ctl);
     }
     {
         auto ctl = std::make_shared<AnimatorController>(kCaptionControllerName);
@@ -117,7 +118,7 @@ void RegisterFlowControllers() {
         layer.AddState("On", ScaleClip("CaptionOn", 0.2f, {{0.0f, {0.0f, 0.0f, 1.0f}}, {0.2f, {1.0f, 1.0f, 1.0f}}}));
         layer.states[0].AddTransition("On").When(C::If, "On");
         layer.states[1].AddTransition("Off").When(C::IfNot, "On");
-        AnimatorController::Register(ctl);
+        AnimatorControllers::Current().Register(ctl);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "audio/AudioManager.h"
 #include "audio/SongManager.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/anim/AnimatorControllers.h"
 #include "platform/audio/AudioSynth.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -147,7 +148,7 @@ void RegisterSongTitleController() {
                   Interpolation::Smooth);
     layer.AddState("SongChoose", pop);
     layer.SetDefaultState("Idle");
-    AnimatorController::Register(ctl);
+    AnimatorControllers::Current().Register(ctl);
 }
 
 }  // namespace
@@ -176,7 +177,7 @@ void RegisterSounds() {
         lib.music.push_back(S::ToClip("Concrete Pulse", Track({{2, 5, 9}, {0, 3, 7}, {-2, 2, 5}, {-3, 0, 4}},
                                                               Waveform::Triangle, kBeat * 1.1f, 14, 303)));
     }
-    if (AnimatorController::Find(kSongTitleControllerName) == nullptr) RegisterSongTitleController();
+    if (AnimatorControllers::Current().Find(kSongTitleControllerName) == nullptr) RegisterSongTitleController();
 }
 
 AudioClipPtr SoundClip(std::string_view name) {

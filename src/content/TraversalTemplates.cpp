@@ -12,12 +12,12 @@
 #include "content/SensorBuilding.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/anim/AnimatorControllers.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSynth.h"
 #include "platform/core/BezierSpline.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "player/movement/ClimbObject.h"
 #include "player/movement/DetectObstruction.h"
@@ -60,11 +60,11 @@ void OneShot(AnimatorLayer& layer, const char* name, ClipPtr clip, const char* b
 // Re-registers a copy of a registered controller with extra states, so the player template keeps its own.
 template <class Fn>
 void Extend(const char* name, Fn add) {
-    const AnimatorControllerPtr base = AnimatorController::Find(name);
+    const AnimatorControllerPtr base = AnimatorControllers::Current().Find(name);
     if (!base) return;
     auto copy = std::make_shared<AnimatorController>(*base);
     add(*copy);
-    AnimatorController::Register(copy);
+    AnimatorControllers::Current().Register(copy);
 }
 
 void ExtendPlayerControllers() {
@@ -145,7 +145,7 @@ void RegisterAnchorControllers() {
         base.AddState("Idle");
         base.AddState("StartMonkeyBarAnim", clip);
         base.SetDefaultState("Idle");
-        AnimatorController::Register(ctl);
+        AnimatorControllers::Current().Register(ctl);
     };
     ride(kAnchorForwardController, 0.3f, kMonkeyBarsLength - 0.3f);
     ride(kAnchorBackController, kMonkeyBarsLength - 0.3f, 0.3f);
@@ -359,10 +359,6 @@ void AddTraversalRig(Entity& root) {
 }
 
 void RegisterTraversalTemplates(Engine& engine) {
-    // The bars are only a grip: the release boost goes up through them, and the ledge and vault sensors
-    // never take them for a ledge to climb onto.
-    for (int layer = 0; layer < 32; ++layer)
-        if (layer != kMonkeyBarGripLayer) Physics::IgnoreLayerCollision(kMonkeyBarsLayer, layer);
     ExtendPlayerControllers();
     RegisterAnchorControllers();
     TemplateRegistry& t = engine.templates();

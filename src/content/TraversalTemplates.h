@@ -3,6 +3,8 @@
 // the sensor ring, rolling, legs and the upper-body pivot, with the animation states the moves play.
 #pragma once
 
+#include "content/PhysicsLayers.h"
+
 namespace vl {
 class Engine;
 class Entity;
@@ -36,10 +38,6 @@ inline constexpr float kMonkeyBarsRide = 2.4f;     // s for the anchor to carry 
 inline constexpr float kZiplineLength = 30.0f;     // along +z, dropping kZiplineDrop
 inline constexpr float kZiplineDrop = 4.0f;
 inline constexpr float kZiplineSegment = 3.0f;
-
-// Physics layers: monkey bars touch nothing but the player's monkey-bar sensor.
-inline constexpr int kMonkeyBarsLayer = 12;
-inline constexpr int kMonkeyBarGripLayer = 13;
 
 // Extends the player's animator controllers with the traversal states and registers the templates;
 // call after the player template's own registration.

@@ -1,5 +1,6 @@
 #include "flow/GotolvlLoad.h"
 
+#include "flow/SceneList.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 
@@ -15,7 +16,7 @@ void GotolvlLoad::LoadLevel(int sceneindex) {
     StartRoutine(LoadAfterDelay(sceneindex));
 }
 
-void GotolvlLoad::StartOfficialLevel(int /*index*/) { LoadLevel(1); }
+void GotolvlLoad::StartOfficialLevel(int /*index*/) { LoadLevel(scenes::kWorld.buildIndex); }
 
 Routine GotolvlLoad::LoadAfterDelay(int sceneindex) {
     co_await Wait(kLoadDelay);

@@ -1,6 +1,7 @@
 #include "flow/Levelmanager.h"
 
 #include "flow/SaveGame.h"
+#include "flow/SceneList.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/NextFrame.h"
@@ -18,7 +19,6 @@ VL_OPERATIONS(Levelmanager, MainMenu, Restart, PauseButton, InvokeNextFrame)
 
 namespace {
 
-constexpr int kMainMenuIndex = 0;
 constexpr int kFrameRate = 60;
 
 void SetAlpha(Color& c, float alpha) { c.a = alpha; }
@@ -56,7 +56,7 @@ void Levelmanager::OnFrame() {
     if (LevelStart && !LevelFinished) TimeTaken += Time::Delta();
 }
 
-void Levelmanager::MainMenu() { Load(kMainMenuIndex); }
+void Levelmanager::MainMenu() { Load(scenes::kMainMenu.buildIndex); }
 
 void Levelmanager::Restart() { Load(SceneManager::ActiveIndex()); }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "flow/SceneList.h"
 #include "platform/core/Component.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RawImage.h"
@@ -14,7 +15,7 @@ namespace vl {
 class Options : public Component {
     VL_COMPONENT(Options)
 public:
-    static constexpr int kPlaySceneIndex = 1;
+    static constexpr int kPlaySceneIndex = scenes::kWorld.buildIndex;
     static constexpr int kFrameRate = 60;
 
     int Version = 1;    // the build's settings version; a change wipes the stored preferences once

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/anim/AnimatorControllers.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -43,7 +45,8 @@ void Animator::SetController(AnimatorControllerPtr controller) {
 }
 
 bool Animator::SetController(std::string_view registeredName) {
-    AnimatorControllerPtr found = AnimatorController::Find(registeredName);
+    Engine* engine = Engine::CurrentOrNull();
+    AnimatorControllerPtr found = engine != nullptr ? AnimatorControllers::Of(*engine).Find(registeredName) : nullptr;
     if (!found) {
         WarnOnce("controller:" + std::string(registeredName),
                  "Animator: no controller named '" + std::string(registeredName) + "'");

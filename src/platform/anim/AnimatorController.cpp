@@ -7,15 +7,6 @@
 
 namespace vl {
 
-namespace {
-
-std::vector<AnimatorControllerPtr>& Registry() {
-    static std::vector<AnimatorControllerPtr> registry;
-    return registry;
-}
-
-}  // namespace
-
 AnimatorTransition& AnimatorTransition::When(ConditionMode mode, std::string parameter, float threshold) {
     conditions.push_back({mode, std::move(parameter), threshold});
     return *this;
@@ -107,22 +98,5 @@ int AnimatorController::FindLayer(std::string_view layerName) const {
         if (layers_[i].name == layerName) return static_cast<int>(i);
     return -1;
 }
-
-void AnimatorController::Register(std::shared_ptr<const AnimatorController> controller) {
-    if (!controller) return;
-    auto& registry = Registry();
-    auto it = std::find_if(registry.begin(), registry.end(),
-                           [&](const AnimatorControllerPtr& c) { return c->name() == controller->name(); });
-    if (it != registry.end()) *it = std::move(controller);
-    else registry.push_back(std::move(controller));
-}
-
-std::shared_ptr<const AnimatorController> AnimatorController::Find(std::string_view controllerName) {
-    for (const auto& c : Registry())
-        if (c->name() == controllerName) return c;
-    return nullptr;
-}
-
-void AnimatorController::ClearRegistry() { Registry().clear(); }
 
 }  // namespace vl

@@ -1,5 +1,5 @@
 // The state-machine asset an Animator runs: parameters, layers, states and transitions.
-// Controllers are built in content code and registered by name.
+// Controllers are built in content code and registered by name with the engine (AnimatorControllers).
 #pragma once
 
 #include <limits>
@@ -83,12 +83,6 @@ public:
     [[nodiscard]] std::vector<AnimatorLayer>& layers() { return layers_; }
     [[nodiscard]] int FindParameter(std::string_view paramName) const;  // -1 when absent
     [[nodiscard]] int FindLayer(std::string_view layerName) const;      // -1 when absent
-
-    // Registry by name, shared by every engine; re-registering a name replaces the controller for
-    // animators that are given it afterwards.
-    static void Register(std::shared_ptr<const AnimatorController> controller);
-    [[nodiscard]] static std::shared_ptr<const AnimatorController> Find(std::string_view controllerName);
-    static void ClearRegistry();
 
 private:
     std::string name_;

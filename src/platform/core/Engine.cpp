@@ -100,6 +100,7 @@ void Engine::PerformLoad(const SceneDefinition& definition) {
     scene_.BeginBatch();
     if (definition.build) definition.build(scene_);
     scene_.EndBatch();
+    for (auto& hook : hooks_[static_cast<int>(EnginePhase::SceneLoaded)]) hook();
 }
 
 void Engine::Quit() {

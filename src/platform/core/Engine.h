@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,7 +14,9 @@
 
 namespace vl {
 
-enum class EnginePhase { BeforePhysics, Input, Render, Count };
+// SceneLoaded runs after a scene has been built (a load at the end of a frame, or LoadNow), also when
+// a scene reloads itself.
+enum class EnginePhase { BeforePhysics, Input, Render, SceneLoaded, Count };
 
 class Engine {
 public:
@@ -29,6 +32,10 @@ public:
     [[nodiscard]] Scene& scene() { return scene_; }
     [[nodiscard]] TemplateRegistry& templates() { return templates_; }
     [[nodiscard]] SceneRegistry& sceneRegistry() { return scenes_; }
+    // A registry of a layer above the core (the animator controllers), owned like the templates and
+    // scenes: one of each type per engine, made on first use, gone with the engine.
+    template <class T>
+    [[nodiscard]] T& Service();
 
     // One whole frame of `unscaledDelta` real seconds.
     void Frame(float unscaledDelta);
@@ -47,7 +54,13 @@ public:
 private:
     void PerformLoad(const SceneDefinition& definition);
 
+    struct ServiceSlot {
+        const void* type = nullptr;  // one address per service type
+        std::shared_ptr<void> object;
+    };
+
     Engine* previous_ = nullptr;
+    std::vector<ServiceSlot> services_;  // outlives the scene, whose components may still use them
     Scene scene_;
     TemplateRegistry templates_;
     SceneRegistry scenes_;
@@ -57,5 +70,14 @@ private:
     int stepsLastFrame_ = 0;
     bool quit_ = false;
 };
+
+template <class T>
+T& Engine::Service() {
+    static constexpr char kType = 0;
+    for (const ServiceSlot& slot : services_)
+        if (slot.type == &kType) return *static_cast<T*>(slot.object.get());
+    services_.push_back({&kType, std::make_shared<T>()});
+    return *static_cast<T*>(services_.back().object.get());
+}
 
 }  // namespace vl

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AnimTestUtil.h"
+#include "platform/anim/AnimatorControllers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -223,7 +224,7 @@ TEST(AnimatorLifecycle, ControllerSwapResetsStateAndParameters) {
     EXPECT_TRUE(In(a, "Run"));
     auto other = std::make_shared<AnimatorController>("Other");
     other->AddLayer("Base").AddState("Stand");
-    AnimatorController::Register(other);
+    AnimatorControllers::Of(body.engine).Register(other);
     EXPECT_TRUE(a.SetController("Other"));
     EXPECT_TRUE(In(a, "Stand"));
     EXPECT_FALSE(a.HasParameter("IsRun"));
@@ -231,7 +232,6 @@ TEST(AnimatorLifecycle, ControllerSwapResetsStateAndParameters) {
     LogCapture log;
     EXPECT_FALSE(a.SetController("NotRegistered"));
     EXPECT_TRUE(In(a, "Stand"));
-    AnimatorController::ClearRegistry();
 }
 
 TEST(AnimatorLayers, UpperLayerOverridesByWeight) {

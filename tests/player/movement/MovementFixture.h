@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/PhysicsLayers.h"
 #include "content/PlayerTemplate.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -37,6 +38,7 @@ protected:
         Prefs::DeleteAll();
         Time::SetScale(1.0f);
         Physics::ResetSettings();
+        content::ApplyPhysicsLayers();
         Input::Reset();
         Input::Install(engine);
         content::RegisterPlayerTemplate(engine);

@@ -1,0 +1,20 @@
+#include "content/PhysicsLayers.h"
+
+#include "platform/physics/Physics.h"
+
+namespace vl::content {
+
+namespace {
+
+constexpr int kLayerCount = 32;
+
+}  // namespace
+
+void ApplyPhysicsLayers() {
+    // The bars are only a grip: the release boost goes up through them, and the ledge and vault
+    // sensors never take them for a ledge to climb onto.
+    for (int layer = 0; layer < kLayerCount; ++layer)
+        if (layer != kMonkeyBarGripLayer) Physics::IgnoreLayerCollision(kMonkeyBarsLayer, layer);
+}
+
+}  // namespace vl::content

@@ -1,0 +1,13 @@
+// The game's physics layers and which of them touch: the one place the layer matrix is set.
+#pragma once
+
+namespace vl::content {
+
+// Monkey bars touch nothing but the player's monkey-bar sensor.
+inline constexpr int kMonkeyBarsLayer = 12;
+inline constexpr int kMonkeyBarGripLayer = 13;
+
+// Sets the layer matrix; once per engine, before any scene is built (RegisterAll does it).
+void ApplyPhysicsLayers();
+
+}  // namespace vl::content

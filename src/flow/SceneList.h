@@ -1,0 +1,20 @@
+// Every scene of the game with its build index, listed once: flow code loads scenes through these
+// and content registers its builders under them.
+#pragma once
+
+namespace vl::scenes {
+
+struct SceneId {
+    const char* name;
+    int buildIndex;
+};
+
+inline constexpr SceneId kMainMenu{"MainMenu", 0};
+inline constexpr SceneId kWorld{"World", 1};  // where the menu's Play and the official levels lead
+inline constexpr SceneId kCourse{"Course", 2};
+inline constexpr SceneId kCustomLevelPlay{"CustomLevelPlay", 7};
+inline constexpr SceneId kDemo{"Demo", 99};
+
+inline constexpr SceneId kAll[] = {kMainMenu, kWorld, kCourse, kCustomLevelPlay, kDemo};
+
+}  // namespace vl::scenes
