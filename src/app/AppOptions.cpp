@@ -29,8 +29,12 @@ constexpr std::string_view kUsage =
     "  --screenshot FILE   render frame N to a PNG and exit\n"
     "  --shots PREFIX      write PREFIX-<frame>.png every K frames (at most 1000)\n"
     "  --shot-every K      the K of --shots\n"
+    "  --size WxH          window size in pixels (default 1280x720)\n"
     "  --quiet             no log lines on stderr\n"
     "  --help              this text\n";
+
+constexpr long long kMinWindowSide = 64;    // pixels
+constexpr long long kMaxWindowSide = 8192;  // pixels
 
 bool IsOption(std::string_view arg) { return arg.starts_with("--"); }
 
@@ -95,6 +99,17 @@ AppOptionsResult ParseAppOptions(std::span<const std::string> args) {
         } else if (name == "--scene") {
             if (!takeValue()) return fail("--scene needs a scene name or build index");
             o.scene = value;
+        } else if (name == "--size") {
+            if (!takeValue()) return fail("--size needs a window size WxH");
+            const std::size_t x = value.find('x');
+            long long w = 0;
+            long long h = 0;
+            if (x == std::string_view::npos || !ParseInt(value.substr(0, x), kMinWindowSide, kMaxWindowSide, w) ||
+                !ParseInt(value.substr(x + 1), kMinWindowSide, kMaxWindowSide, h))
+                return fail("--size needs a window size WxH, each side 64 to 8192 pixels, not '" +
+                            std::string(value) + "'");
+            o.windowWidth = static_cast<int>(w);
+            o.windowHeight = static_cast<int>(h);
         } else if (name == "--level") {
             if (!takeValue()) return fail("--level needs a level file");
             o.levelPath = value;
@@ -172,6 +187,7 @@ AppOptionsResult ParseAppOptions(std::span<const std::string> args) {
         if (!framesGiven) return fail("--headless needs --frames N");
         if (!o.screenshotPath.empty()) return fail("--screenshot needs the window; leave out --headless");
         if (!o.shotsPrefix.empty() || o.shotEvery > 0) return fail("--shots needs the window; leave out --headless");
+        if (o.windowWidth > 0) return fail("--size needs the window; leave out --headless");
     } else {
         if (!o.screenshotPath.empty() && !framesGiven) return fail("--screenshot needs --frames N");
         if (!o.traces.empty()) return fail("--trace needs --headless");

@@ -29,6 +29,8 @@ struct AppOptions {
     std::string screenshotPath;          // windowed: render frame `frames` to this PNG and exit
     std::string shotsPrefix;             // windowed: PREFIX-<frame>.png every `shotEvery` frames
     int shotEvery = 0;                   // 0: no shots
+    int windowWidth = 0;                 // windowed: pixels; 0: the window's default
+    int windowHeight = 0;
 
     // A build index when `scene` is written as one.
     [[nodiscard]] std::optional<int> sceneIndex() const;

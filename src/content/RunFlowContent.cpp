@@ -221,9 +221,10 @@ Entity& AddGhostFigure(Scene& scene) {
 // The clock at the top of the screen and the finish screen with its time, best time and ways on.
 RunHud& AddRunHud(Scene& scene, Entity& hud, Levelmanager& hub, const std::string& levelName) {
     AddCrosshair(scene, hud);
-    Entity& timer = AddLabel(scene, hud, RunHud::FormatTime(0.0f), {0.0f, -60.0f}, 56.0f, {420.0f, 80.0f});
+    // Top left: the song title pops up at the top centre.
+    Entity& timer = AddLabel(scene, hud, RunHud::FormatTime(0.0f), {200.0f, -60.0f}, 56.0f, {320.0f, 80.0f});
     timer.SetName("RunTimer");
-    timer.Get<RectTransform>()->SetAnchor({0.5f, 1.0f});
+    timer.Get<RectTransform>()->SetAnchor({0.0f, 1.0f});
 
     Entity& screen = AddPanel(scene, hud, "FinishScreen", {0.02f, 0.06f, 0.1f, 0.78f});
     AddLabel(scene, screen, "Finished!", {0.0f, 300.0f}, 80.0f);

@@ -121,6 +121,11 @@ TEST(AppOptionsParse, RefusesBadCommandLinesNamingTheMistake) {
         {"--shots run --shot-every 2.5", "--shot-every needs a whole number of frames from 1 up, not '2.5'"},
         {"--headless --scene Demo --frames 1 --shots run --shot-every 5", "--shots needs the window"},
         {"--trace A.active", "--trace needs --headless"},
+        {"--size 1280", "--size needs a window size WxH, each side 64 to 8192 pixels, not '1280'"},
+        {"--size 10x720", "--size needs a window size WxH"},
+        {"--size 1280x720x2", "--size needs a window size WxH"},
+        {"--headless --scene Demo --frames 1 --size 1280x720", "--size needs the window"},
+        {"--level a.level --scene Demo", "--level plays its own scene; leave out --scene"},
         {"--headless --scene Demo --frames 1 --fps 30", "unknown option --fps"},
         {"--headless --scene Demo --frames 1 extra", "unexpected argument 'extra'"},
     };
