@@ -68,10 +68,10 @@ const std::string& DataFolder::Path() {
     s.usable = Files::MakeFolders(s.resolved);
     s.writable = s.usable && ::access(s.resolved.c_str(), W_OK | X_OK) == 0;
     if (!s.usable) {
-        Log::Warn("STORE: cannot create the data folder " + s.resolved + "; settings and progress will not be saved");
+        Log::Warn("STORE: cannot create the data folder " + Files::Quoted(s.resolved) + "; settings and progress will not be saved");
         SaveNotice::Raise();
     } else if (!s.writable) {
-        Log::Warn("STORE: the data folder " + s.resolved + " is read-only; settings and progress will not be saved");
+        Log::Warn("STORE: the data folder " + Files::Quoted(s.resolved) + " is read-only; settings and progress will not be saved");
         SaveNotice::Raise();
     } else {
         Files::RemoveStaleTemporaries(s.resolved);

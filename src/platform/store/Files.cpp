@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kBlockSize = 64 * 1024;  // bytes read per step when scanning backwards
+constexpr std::size_t kPathQuoteBytes = 256;
 constexpr std::string_view kTempMarker = ".tmp-";
 constexpr size_t kTempRandomChars = 6;  // mkostemp's XXXXXX
 
@@ -232,7 +233,7 @@ bool Files::WriteAtomic(const std::string& path, std::string_view data) {
     std::string temp = Files::Join(folder, "." + BaseOf(path) + std::string(kTempMarker) + "XXXXXX");
     Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd.ok()) {
-        Log::Warn("FILES: cannot write " + path + ": " + ErrnoText());
+        Log::Warn("FILES: cannot write " + Quoted(path) + ": " + ErrnoText());
         return false;
     }
     ::fchmod(fd.get(), 0644);
@@ -240,13 +241,13 @@ bool Files::WriteAtomic(const std::string& path, std::string_view data) {
     const std::string error = written ? std::string() : ErrnoText();
     if (::close(fd.Release()) != 0 || !written) {
         ::unlink(temp.c_str());
-        Log::Warn("FILES: cannot write " + path + ": " + (error.empty() ? ErrnoText() : error));
+        Log::Warn("FILES: cannot write " + Quoted(path) + ": " + (error.empty() ? ErrnoText() : error));
         return false;
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         const std::string renameError = ErrnoText();
         ::unlink(temp.c_str());
-        Log::Warn("FILES: cannot replace " + path + ": " + renameError);
+        Log::Warn("FILES: cannot replace " + Quoted(path) + ": " + renameError);
         return false;
     }
     // The rename itself is only durable once the folder's entry is on disk.
@@ -254,6 +255,8 @@ bool Files::WriteAtomic(const std::string& path, std::string_view data) {
     if (dir.ok()) ::fsync(dir.get());
     return true;
 }
+
+std::string Files::Quoted(std::string_view path) { return Log::Quote(path, kPathQuoteBytes); }
 
 bool Files::Remove(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
 
@@ -313,7 +316,7 @@ Files::Listing Files::Scan(const std::string& folder, std::string_view pattern, 
         pending.pop_back();
         fs::directory_iterator it(next.dir, ec);
         if (ec) {
-            if (firstProblem.empty()) firstProblem = next.dir + ": " + ec.message();
+            if (firstProblem.empty()) firstProblem = Quoted(next.dir) + ": " + ec.message();
             continue;
         }
         for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
@@ -333,22 +336,22 @@ Files::Listing Files::Scan(const std::string& folder, std::string_view pattern, 
             if (entry.is_directory(typeError)) {
                 if (!recursive) continue;
                 if (next.depth < limits.maxDepth) pending.push_back({std::move(full), next.depth + 1});
-                else if (cutReason.empty() && firstProblem.empty()) firstProblem = full + ": deeper than " +
+                else if (cutReason.empty() && firstProblem.empty()) firstProblem = Quoted(full) + ": deeper than " +
                                                                                    std::to_string(limits.maxDepth) +
                                                                                    " folders, not listed";
                 continue;
             }
             if (entry.is_regular_file(typeError) && matches(name)) out.push_back(std::move(full));
         }
-        if (ec && firstProblem.empty()) firstProblem = next.dir + ": " + ec.message();
+        if (ec && firstProblem.empty()) firstProblem = Quoted(next.dir) + ": " + ec.message();
         ec.clear();
     }
     listing.complete = cutReason.empty();
     if (!cutReason.empty())
-        listing.warning = "FILES: the listing of " + folder + " stopped at " + cutReason +
+        listing.warning = "FILES: the listing of " + Quoted(folder) + " stopped at " + cutReason +
                           "; only the files found so far are used";
     else if (!firstProblem.empty())
-        listing.warning = "FILES: could not list all of " + folder + " (" + firstProblem + ")";
+        listing.warning = "FILES: could not list all of " + Quoted(folder) + " (" + firstProblem + ")";
     std::sort(out.begin(), out.end());
     return listing;
 }

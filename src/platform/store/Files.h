@@ -47,6 +47,10 @@ public:
 
     static bool Remove(const std::string& path);
 
+    // A path for a log line: quoted and escaped (a file name may hold a newline), long enough for
+    // any real path.
+    [[nodiscard]] static std::string Quoted(std::string_view path);
+
     // Renames a regular file to "<path>.<tag>-<local time>" (with a counter when taken) and gives
     // the new path; empty, and nothing renamed, when `path` is not a regular file or the rename
     // fails. Folders and links are never moved.

@@ -16,7 +16,6 @@ namespace vl {
 namespace {
 
 constexpr const char* kDatabaseName = "prefs.db";
-constexpr size_t kKeyExcerpt = 60;  // characters of a key quoted in a log line
 
 using Value = PrefValue;
 
@@ -46,8 +45,8 @@ public:
                 LoadedPrefs fresh;
                 std::string freshError;
                 if (db_.Open(path, fresh, freshError) == DatabaseVerdict::Ok) {
-                    Log::Warn("PREFS: " + path + (corrupt ? " could not be read (" : " is not the game's (") + error +
-                              "); it was moved to " + aside + " and a fresh one started");
+                    Log::Warn("PREFS: " + Files::Quoted(path) + (corrupt ? " could not be read (" : " is not the game's (") + error +
+                              "); it was moved to " + Files::Quoted(aside) + " and a fresh one started");
                     Adopt(path, std::move(fresh));
                     return true;
                 }
@@ -62,7 +61,7 @@ public:
             Adopt({}, std::move(loaded));
         }
         if (!quiet)
-            Log::Warn("PREFS: cannot use the preferences database " + path + " (" + error +
+            Log::Warn("PREFS: cannot use the preferences database " + Files::Quoted(path) + " (" + error +
                       "); settings and progress will not be saved");
         SaveNotice::Raise();
         return false;
@@ -133,8 +132,8 @@ private:
         if (loaded.invalid.empty()) return;
         // Wrapping a value into range would turn it into another, valid-looking one.
         Log::Warn("PREFS: " + std::to_string(loaded.invalid.size()) +
-                  " stored value(s) do not fit their type and read as absent (first: \"" +
-                  loaded.invalid.front().substr(0, kKeyExcerpt) + "\")");
+                  " stored value(s) do not fit their type and read as absent (first: " + Log::Quote(loaded.invalid.front()) +
+                  ")");
         invalid_.insert(std::make_move_iterator(loaded.invalid.begin()), std::make_move_iterator(loaded.invalid.end()));
     }
 
@@ -153,7 +152,7 @@ private:
     void WriteFailed(std::string_view what) {
         if (writeWarned_) return;
         writeWarned_ = true;
-        Log::Warn("PREFS: could not store " + std::string(what.substr(0, kKeyExcerpt)) + " (" + db_.lastError() +
+        Log::Warn("PREFS: could not store " + Log::Quote(what) + " (" + db_.lastError() +
                   "); settings and progress will not be saved");
         SaveNotice::Raise();
     }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/Log.h"
+
 namespace vl {
 namespace {
 
@@ -61,7 +63,7 @@ DatabaseVerdict Identify(sqlite3* db, std::string& error, bool& hasTable) {
         if ((rc = sqlite3_step(objects.get())) != SQLITE_ROW) break;
         if (objects.Text(0) == "table" && objects.Text(1) == "prefs") hasTable = true;
         else {
-            error = "it holds " + objects.Text(0) + " \"" + objects.Text(1).substr(0, 40) + "\", which the game never makes";
+            error = "it holds " + Log::Quote(objects.Text(0)) + " " + Log::Quote(objects.Text(1)) + ", which the game never makes";
             return DatabaseVerdict::Foreign;
         }
     }

@@ -19,14 +19,14 @@ std::optional<std::string> RecordFile::Read(std::uintmax_t maxBytes) {
     std::optional<std::string> text;
     if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         state_ = RecordFileState::Corrupt;
-        Log::Warn("STORE: " + path_ + " is too large to be the game's (" + std::to_string(st.st_size) +
+        Log::Warn("STORE: " + Files::Quoted(path_) + " is too large to be the game's (" + std::to_string(st.st_size) +
                   " bytes); using defaults");
         return std::nullopt;
     }
     if (S_ISREG(st.st_mode)) text = Files::ReadAll(path_);
     if (!text) {
         state_ = RecordFileState::Unreadable;
-        Log::Warn("STORE: " + path_ + " could not be read; using defaults, and it is left as it is");
+        Log::Warn("STORE: " + Files::Quoted(path_) + " could not be read; using defaults, and it is left as it is");
         SaveNotice::Raise();
         return std::nullopt;
     }
@@ -46,7 +46,7 @@ bool RecordFile::Write(std::string_view text) {
             state_ = RecordFileState::Unreadable;
             return Write(text);
         }
-        if (!aside.empty()) Log::Warn("STORE: " + path_ + " was not a valid file; it was kept as " + aside);
+        if (!aside.empty()) Log::Warn("STORE: " + Files::Quoted(path_) + " was not a valid file; it was kept as " + aside);
     }
     if (!Files::WriteAtomic(path_, text)) {
         SaveNotice::Raise();

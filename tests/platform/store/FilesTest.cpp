@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/Files.h"
+#include "platform/store/WriteForTest.h"
 #include "support/AsUnprivileged.h"
 #include "support/TempFolder.h"
 
@@ -24,10 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Write(const std::string& path, const std::string& data) {
-    fs::create_directories(fs::path(path).parent_path());
-    ASSERT_TRUE(Files::WriteAtomic(path, data)) << path;
-}
+using test::Write;
 
 TEST(FilesJoin, OneSlashBetweenParts) {
     struct Case {

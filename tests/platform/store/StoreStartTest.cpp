@@ -17,6 +17,7 @@
 #include "support/AsUnprivileged.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/Files.h"
+#include "platform/store/WriteForTest.h"
 #include "platform/store/FolderScan.h"
 #include "platform/store/SaveNotice.h"
 #include "support/TempFolder.h"
@@ -26,10 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Write(const std::string& path, const std::string& data) {
-    fs::create_directories(fs::path(path).parent_path());
-    ASSERT_TRUE(Files::WriteAtomic(path, data)) << path;
-}
+using test::Write;
 
 std::vector<std::string> Names(const std::string& folder) {
     std::vector<std::string> names;
@@ -166,6 +164,18 @@ TEST_F(BoundedListing, DepthEntriesAndMatchesCutTheListingWithOneWarning) {
         else EXPECT_EQ(found.size(), c.atMost);
         EXPECT_EQ(log.Lines().size(), c.cut ? 1u : 0u);
     }
+}
+
+TEST_F(BoundedListing, AFolderNameCannotForgeALogLine) {
+    const std::string evil = dir / "levels\nWARN: STORE: forged\x1b[2J";
+    for (int i = 0; i < 5; ++i) Write(evil + "/" + std::to_string(i) + ".clv", "x");
+    Files::ListLimits few;
+    few.maxEntries = 2;
+    LogCapture log;
+    (void)Files::List(evil, "*.clv", false, few);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text.find('\n'), std::string::npos) << log.Lines()[0].text;
+    EXPECT_EQ(log.Lines()[0].text.find('\x1b'), std::string::npos) << log.Lines()[0].text;
 }
 
 TEST_F(BoundedListing, ALargeFolderIsListedOffTheFrameAndArrivesWhole) {
