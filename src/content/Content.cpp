@@ -2,6 +2,7 @@
 
 #include "content/CourseScene.h"
 #include "content/DemoScene.h"
+#include "content/GunTemplates.h"
 #include "content/LevelScene.h"
 #include "content/MainMenuScene.h"
 #include "content/PhysicsLayers.h"
@@ -15,6 +16,7 @@ namespace vl::content {
 void RegisterAll(Engine& engine) {
     ApplyPhysicsLayers();
     RegisterDemoScene(engine);
+    RegisterGunTemplates(engine);
     RegisterPlayerTemplate(engine);
     RegisterCourseScene(engine);
     RegisterMainMenuScene(engine);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/PlayerCombatRig.h"
 #include "content/SceneBuilding.h"
 #include "content/SensorBuilding.h"
 #include "content/TraversalTemplates.h"
@@ -49,8 +50,8 @@ ClipPtr MakeClip(const char* name, float length, bool loop, const char* path, Tr
 // Hands: idle sway, run bob, jump lift, dash tilts, wall-run lean, slide drop.
 void RegisterArmsController() {
     auto ctl = std::make_shared<AnimatorController>(kArmsControllerName);
-    for (const char* f : {"Run"}) ctl->AddParameter(f, P::Float);
-    for (const char* b : {"Sprint", "isRun", "IsWallL", "IsWallR", "Slide", "Jump"})
+    for (const char* f : {"Run", "IdleState"}) ctl->AddParameter(f, P::Float);
+    for (const char* b : {"Sprint", "isRun", "IsWallL", "IsWallR", "Slide", "Jump", "Reloading"})
         ctl->AddParameter(b, P::Bool);
     AnimatorLayer& base = ctl->AddLayer("Base");
     const auto pos = TrackProperty::Position;
@@ -81,6 +82,12 @@ void RegisterArmsController() {
                                            {{0.0f, {0.0f, 0.0f, 12.0f}}, {0.5f, {0.0f, 0.0f, 12.0f}}}));
     base.AddState("Slide", MakeClip("ArmsSlide", 0.5f, true, "Hands", pos,
                                     {{0.0f, {0.0f, -0.15f, 0.5f}}, {0.5f, {0.0f, -0.15f, 0.5f}}}));
+    // The gun comes up from below the view when it is drawn, and dips and tilts while it reloads.
+    base.AddState("DrawPistol", MakeClip("ArmsDraw", 0.3f, false, "Hands", pos,
+                                         {{0.0f, {0.0f, -0.5f, 0.4f}}, {0.3f, {0.0f, -0.25f, 0.4f}}}));
+    base.AddState("Reload", MakeClip("ArmsReload", 1.0f, true, "Hands", rot,
+                                     {{0.0f, {0.0f, 0.0f, 0.0f}}, {0.3f, {25.0f, 0.0f, 30.0f}},
+                                      {0.7f, {25.0f, 0.0f, 30.0f}}, {1.0f, {0.0f, 0.0f, 0.0f}}}));
     base.SetDefaultState("Idle");
     auto& find = base.states;
     const auto state = [&](const char* n) -> AnimatorState& {
@@ -88,7 +95,8 @@ void RegisterArmsController() {
     };
     state("Idle").AddTransition("Run").When(C::If, "isRun").Duration(0.15f, true);
     state("Run").AddTransition("Idle").When(C::IfNot, "isRun").Duration(0.15f, true);
-    for (const char* oneShot : {"Handsjump", "DashLeft", "DashRight"})
+    state("Reload").AddTransition("Idle").When(C::IfNot, "Reloading").Duration(0.1f, true);
+    for (const char* oneShot : {"Handsjump", "DashLeft", "DashRight", "DrawPistol"})
         state(oneShot).AddTransition("Idle").ExitTime(1.0f).Duration(0.1f, true);
     base.AddAnyStateTransition("WallRunLeft").When(C::If, "IsWallL").Duration(0.1f, true);
     base.AddAnyStateTransition("WallRunRight").When(C::If, "IsWallR").Duration(0.1f, true);
@@ -417,6 +425,7 @@ void BuildPlayer(Entity& root) {
     sliding.slopedetect = AddSensor(root, "slopedetect", Vector3(0.0f, -0.9f, 0.9f), Vector3(0.3f, 0.1f, 0.3f));
 
     AddTraversalRig(root);
+    AddCombatRig(root, bodyAnim, hands, camera);
 }
 
 }  // namespace

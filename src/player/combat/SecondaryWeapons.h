@@ -1,4 +1,5 @@
-// The player's secondary weapons as the movement sees them: whether a weapon action is running.
+// The player's secondary weapons as the movement and the vitals see them: the selected kind and the use
+// window that blocks the next use.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -12,6 +13,11 @@ public:
     ~SecondaryWeapons() override;
 
     bool IsAction = false;  // a throw, swing or drink is under way: no landing roll starts
+    bool IsKatana = false;  // the katana is the selected kind: each landed hit renews the use window
+
+    // Opens the use window for `timer` seconds; StopAction closes it.
+    void Action(float timer);
+    void StopAction();
 };
 
 }  // namespace vl

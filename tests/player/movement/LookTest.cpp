@@ -1,5 +1,6 @@
 #include "MovementFixture.h"
 #include "platform/core/Time.h"
+#include "player/combat/NewPlayer.h"
 
 namespace vl::testing {
 namespace {
@@ -85,6 +86,8 @@ TEST_F(MovementTest, PausedGameAppliesNoLook) {
     SpawnPlayer();
     Run(5);
     c->mouseLook.XSensitivity = 3.0f;
+    // The slow-motion meter sets the time scale every frame; this test freezes time on its own.
+    player->Get<NewPlayer>()->SetEnabled(false);
     Time::SetScale(0.0f);
     Axis("Mouse X", 1.0f);
     Run(5);

@@ -1,0 +1,185 @@
+#include "content/GunTemplates.h"
+
+#include "content/SceneBuilding.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSynth.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "player/combat/NewWeapon.h"
+
+namespace vl::content {
+
+namespace {
+
+enum class GunKind { Pistol, Rifle, Shotgun, Scoped, Smg, Machine };
+
+const Color kGunMetal{0.18f, 0.19f, 0.21f, 1.0f};
+const Color kGunGrip{0.35f, 0.25f, 0.16f, 1.0f};
+const Color kGunPolymer{0.10f, 0.10f, 0.11f, 1.0f};
+const Color kScopeGlass{0.25f, 0.45f, 0.6f, 1.0f};
+
+void Part(Entity& gun, const char* name, PrimitiveType mesh, const Vector3& at, const Vector3& size,
+          const Color& color, const Vector3& euler = Vector3::zero()) {
+    Entity& e = AddChild(gun, name, at);
+    e.transform().SetLocalScale(size);
+    e.transform().SetLocalRotation(Quaternion::Euler(euler.x, euler.y, euler.z));
+    MeshRenderer& r = e.Add<MeshRenderer>();
+    r.mesh = mesh;
+    r.castShadows = false;
+    r.SetColor(color);
+}
+
+// Barrels are cylinders laid along z.
+void Barrel(Entity& gun, float length, float thickness, float z0) {
+    Part(gun, "Barrel", PrimitiveType::Cylinder, {0.0f, 0.02f, z0 + length * 0.5f},
+         {thickness, length * 0.5f, thickness}, kGunMetal, {90.0f, 0.0f, 0.0f});
+}
+
+// A shape that reads as its kind from the first-person view: short and blocky pistols, long rifles with
+// a stock, pumps under shotgun barrels, scopes on top of marksman guns, drums on machine guns.
+void BuildModel(Entity& gun, GunKind kind) {
+    switch (kind) {
+        case GunKind::Pistol:
+            Part(gun, "Slide", PrimitiveType::Box, {0.0f, 0.03f, 0.06f}, {0.04f, 0.045f, 0.2f}, kGunMetal);
+            Part(gun, "Grip", PrimitiveType::Box, {0.0f, -0.05f, -0.01f}, {0.035f, 0.11f, 0.05f}, kGunGrip,
+                 {-12.0f, 0.0f, 0.0f});
+            break;
+        case GunKind::Smg:
+            Part(gun, "Body", PrimitiveType::Box, {0.0f, 0.02f, 0.08f}, {0.05f, 0.07f, 0.3f}, kGunPolymer);
+            Barrel(gun, 0.12f, 0.025f, 0.23f);
+            Part(gun, "Grip", PrimitiveType::Box, {0.0f, -0.06f, 0.0f}, {0.035f, 0.1f, 0.045f}, kGunPolymer);
+            Part(gun, "Magazine", PrimitiveType::Box, {0.0f, -0.09f, 0.12f}, {0.03f, 0.16f, 0.04f}, kGunMetal);
+            break;
+        case GunKind::Rifle:
+        case GunKind::Machine:
+            Part(gun, "Body", PrimitiveType::Box, {0.0f, 0.02f, 0.1f}, {0.055f, 0.08f, 0.42f}, kGunPolymer);
+            Barrel(gun, 0.3f, 0.03f, 0.31f);
+            Part(gun, "Stock", PrimitiveType::Box, {0.0f, -0.01f, -0.2f}, {0.045f, 0.09f, 0.2f}, kGunPolymer);
+            Part(gun, "Grip", PrimitiveType::Box, {0.0f, -0.07f, -0.02f}, {0.035f, 0.1f, 0.045f}, kGunPolymer);
+            if (kind == GunKind::Machine)
+                Part(gun, "Drum", PrimitiveType::Cylinder, {0.0f, -0.08f, 0.12f}, {0.14f, 0.04f, 0.14f},
+                     kGunMetal, {0.0f, 0.0f, 90.0f});
+            else
+                Part(gun, "Magazine", PrimitiveType::Box, {0.0f, -0.1f, 0.12f}, {0.035f, 0.14f, 0.06f}, kGunMetal,
+                     {15.0f, 0.0f, 0.0f});
+            break;
+        case GunKind::Shotgun:
+            Part(gun, "Body", PrimitiveType::Box, {0.0f, 0.02f, 0.05f}, {0.06f, 0.08f, 0.28f}, kGunMetal);
+            Barrel(gun, 0.45f, 0.04f, 0.18f);
+            Part(gun, "Pump", PrimitiveType::Box, {0.0f, -0.03f, 0.35f}, {0.06f, 0.05f, 0.16f}, kGunGrip);
+            Part(gun, "Stock", PrimitiveType::Box, {0.0f, -0.02f, -0.2f}, {0.05f, 0.1f, 0.22f}, kGunGrip);
+            break;
+        case GunKind::Scoped:
+            Part(gun, "Body", PrimitiveType::Box, {0.0f, 0.02f, 0.1f}, {0.05f, 0.075f, 0.45f}, kGunGrip);
+            Barrel(gun, 0.5f, 0.025f, 0.33f);
+            Part(gun, "Stock", PrimitiveType::Box, {0.0f, -0.02f, -0.22f}, {0.045f, 0.1f, 0.22f}, kGunGrip);
+            Part(gun, "Scope", PrimitiveType::Cylinder, {0.0f, 0.1f, 0.08f}, {0.05f, 0.14f, 0.05f}, kGunMetal,
+                 {90.0f, 0.0f, 0.0f});
+            Part(gun, "Lens", PrimitiveType::Sphere, {0.0f, 0.1f, 0.22f}, {0.04f, 0.04f, 0.01f}, kScopeGlass);
+            break;
+    }
+}
+
+float MuzzleDistance(GunKind kind) {
+    switch (kind) {
+        case GunKind::Pistol: return 0.17f;
+        case GunKind::Smg: return 0.36f;
+        case GunKind::Shotgun: return 0.64f;
+        default: return 0.62f;
+    }
+}
+
+// A short bright cone at the muzzle, one burst per trigger pull.
+ParticleSystem& AddMuzzleFlash(Entity& gun, GunKind kind) {
+    Entity& muzzle = AddChild(gun, "Muzzle", {0.0f, 0.02f, MuzzleDistance(kind)});
+    ParticleSystem& flash = muzzle.Add<ParticleSystem>(32);
+    flash.playOnAwake = false;
+    flash.duration = 0.05f;
+    flash.emissionRate = 0.0f;
+    flash.burstCount = kind == GunKind::Shotgun ? 14 : 8;
+    flash.startLifetime = 0.06f;
+    flash.startSpeed = 3.0f;
+    flash.startSize = kind == GunKind::Pistol ? 0.05f : 0.08f;
+    flash.endSizeFactor = 0.3f;
+    flash.startColor = Color(1.0f, 0.85f, 0.4f, 1.0f);
+    flash.endColor = Color(1.0f, 0.4f, 0.1f, 0.0f);
+    flash.coneAngle = 18.0f;
+    return flash;
+}
+
+// A crack and a boom: a noise burst through a low pass, heavier and longer for bigger guns.
+AudioClipPtr ShotSound(GunKind kind) {
+    float cutoff = 3000.0f;
+    float decay = 0.18f;
+    switch (kind) {
+        case GunKind::Pistol: cutoff = 3500.0f; decay = 0.15f; break;
+        case GunKind::Smg: cutoff = 4500.0f; decay = 0.1f; break;
+        case GunKind::Shotgun: cutoff = 1400.0f; decay = 0.35f; break;
+        case GunKind::Scoped: cutoff = 2200.0f; decay = 0.45f; break;
+        case GunKind::Machine: cutoff = 2600.0f; decay = 0.16f; break;
+        case GunKind::Rifle: break;
+    }
+    SynthBuffer noise = AudioSynth::Noise(decay * 1.5f, 1.0f, 7u + static_cast<std::uint32_t>(kind));
+    AudioSynth::LowPass(noise, cutoff);
+    AudioSynth::ApplyDecay(noise, decay);
+    SynthBuffer thump = AudioSynth::Sweep(Waveform::Sine, 160.0f, 45.0f, decay);
+    AudioSynth::ApplyDecay(thump, decay * 0.6f);
+    AudioSynth::MixInto(noise, thump, 0.8f);
+    AudioSynth::Normalize(noise);
+    return AudioSynth::ToClip("GunShot", noise);
+}
+
+// Made once, on the first gun of its kind built.
+const AudioClipPtr& ShotSoundOf(GunKind kind) {
+    static AudioClipPtr clips[6];
+    AudioClipPtr& clip = clips[static_cast<int>(kind)];
+    if (!clip) clip = ShotSound(kind);
+    return clip;
+}
+
+void BuildGun(Entity& gun, GunKind kind) {
+    BuildModel(gun, kind);
+    NewWeapon& weapon = gun.Add<NewWeapon>();
+    weapon.IsPistol = kind == GunKind::Pistol;
+    weapon.IsRifle = kind == GunKind::Rifle || kind == GunKind::Machine || kind == GunKind::Smg;
+    weapon.IsShotgun = kind == GunKind::Shotgun;
+    weapon.CanScope = kind == GunKind::Scoped;
+    weapon.BulletImpact = kBulletImpactTemplate;
+    weapon.MuzzleFlash = AddMuzzleFlash(gun, kind);
+    AudioSource& source = gun.Add<AudioSource>();
+    source.SetVolume(0.8f);
+    weapon.shootSound = ShotSoundOf(kind);
+}
+
+// Dust and sparks where a shot stops, gone after a second.
+void BuildImpact(Entity& root) {
+    ParticleSystem& sparks = root.Add<ParticleSystem>(24);
+    sparks.duration = 0.05f;
+    sparks.emissionRate = 0.0f;
+    sparks.burstCount = 12;
+    sparks.startLifetime = 0.35f;
+    sparks.startSpeed = 4.0f;
+    sparks.startSize = 0.04f;
+    sparks.gravityModifier = 1.0f;
+    sparks.startColor = Color(1.0f, 0.8f, 0.45f, 1.0f);
+    sparks.endColor = Color(0.5f, 0.45f, 0.4f, 0.0f);
+    sparks.coneAngle = 50.0f;
+    root.scene().Destroy(root, 1.0f);
+}
+
+}  // namespace
+
+void RegisterGunTemplates(Engine& engine) {
+    TemplateRegistry& templates = engine.templates();
+    templates.Register("PistolBase", [](Entity& e) { BuildGun(e, GunKind::Pistol); });
+    templates.Register("RifleBase", [](Entity& e) { BuildGun(e, GunKind::Rifle); });
+    templates.Register("ShotgunBase", [](Entity& e) { BuildGun(e, GunKind::Shotgun); });
+    templates.Register("ScopedBase", [](Entity& e) { BuildGun(e, GunKind::Scoped); });
+    templates.Register("SmgBase", [](Entity& e) { BuildGun(e, GunKind::Smg); });
+    templates.Register("MachineGunBase", [](Entity& e) { BuildGun(e, GunKind::Machine); });
+    templates.Register(kBulletImpactTemplate, BuildImpact);
+}
+
+}  // namespace vl::content

@@ -1,0 +1,46 @@
+// Partners of the player's combat that live in later folders (enemies, world, economy). Each of them
+// derives from one of these, so the player reaches it by type without linking their libraries; where
+// none is present, the player's parts go on as they do without that partner.
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace vl {
+
+// An enemy's health: gun rays, blades and blasts damage it through this entry.
+class EnemyDamageEntry : public Component {
+public:
+    virtual void GetDamage(float damage) = 0;
+};
+
+// A helicopter's hull: a gun ray stopped by one of its walls damages it.
+class HullDamageEntry : public Component {
+public:
+    virtual void GetDamage(float damage) = 0;
+};
+
+// An air-dropped crate: a gun ray stopped by it damages it.
+class CrateDamageEntry : public Component {
+public:
+    virtual void TakeDamage(float damage) = 0;
+};
+
+// An enemy's perception: gunfire at night alerts it.
+class NoiseListener : public Component {
+public:
+    virtual void Alerted() = 0;
+};
+
+// The day/night clock of the open world. Without one it is always day: gunfire alerts nobody.
+class DayNightClock : public Component {
+public:
+    [[nodiscard]] virtual bool IsDay() const = 0;
+};
+
+// The rewarded-advert button: a death shows an interstitial advert through it.
+class InterstitialSource : public Component {
+public:
+    virtual void InterstitialAd() = 0;
+};
+
+}  // namespace vl
