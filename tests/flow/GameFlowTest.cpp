@@ -110,7 +110,7 @@ TEST_F(GameFlowTest, FallingOffThePlaceholderRoofMeetsTheKillVolume) {
     std::vector<OutOfBounds*> volumes;
     engine.scene().FindComponents(volumes);
     ASSERT_EQ(volumes.size(), 1u);
-    RunSeconds(2.0f);
+    RunSeconds(4.0f);  // free fall for a second, then under the canopy
     entered = player->transform().position().y < -19.0f ? 1 : 0;
     EXPECT_EQ(entered, 1) << "the player fell through the kill volume's height";
 }
