@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Headless.h"
+#include "flow/RunHud.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Scene.h"
 #include "platform/store/DataFolder.h"
@@ -65,6 +66,8 @@ TEST(SteadyStateFrames, TheScriptedCourseRunAllocatesNothingAfterWarmUp) {
     ASSERT_NE(player, nullptr);
     const float startZ = player->transform().position().z;
 
+    const RunHud* hud = run.engine().scene().FindComponent<RunHud>();
+    ASSERT_NE(hud, nullptr);
     std::vector<int> allocatingFrames;
     allocatingFrames.reserve(kFrames);
     std::size_t total = 0;
@@ -72,6 +75,8 @@ TEST(SteadyStateFrames, TheScriptedCourseRunAllocatesNothingAfterWarmUp) {
         const std::size_t before = bench::Allocations();
         ASSERT_TRUE(run.Frame(out));
         const std::size_t made = bench::Allocations() - before;
+        // Reaching the finish stores the best time and shows its screen once: not a steady frame.
+        if (hud->finished) break;
         if (run.framesRun() > kWarmUpFrames && made > 0) {
             total += made;
             allocatingFrames.push_back(run.framesRun() - 1);
