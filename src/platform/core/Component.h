@@ -89,6 +89,11 @@ private:
     bool enableNotified_ = false;  // OnEnable delivered and OnDisable still owed
     bool destroyed_ = false;
     bool pendingStart_ = false;
+    // Which per-frame hooks the type overrides (set by Entity::Add); the scene ticks it only in those,
+    // so a level of thousands of colliders and markers costs nothing per frame for them.
+    bool ticksFrame_ = true;
+    bool ticksAfterFrame_ = true;
+    bool ticksPhysicsStep_ = true;
 };
 
 }  // namespace vl

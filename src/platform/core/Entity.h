@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
     T& Add(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        ref.Component::ticksFrame_ = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
+        ref.Component::ticksAfterFrame_ = !std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>;
+        ref.Component::ticksPhysicsStep_ = !std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>;
         Attach(std::move(component));
         return ref;
     }

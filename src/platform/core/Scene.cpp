@@ -17,6 +17,9 @@ Scene::Scene() : previous_(g_current) {
     // The newest scene (the newest engine's) is current until it goes.
     g_current = this;
     components_.reserve(kReservedTickSlots);
+    frameTicks_.reserve(kReservedTickSlots);
+    afterFrameTicks_.reserve(kReservedTickSlots);
+    physicsTicks_.reserve(kReservedTickSlots);
     pendingStart_.reserve(kReservedTickSlots);
     scheduled_.reserve(256);
     routines_.reserve(64);
@@ -90,6 +93,9 @@ Entity& Scene::CreateEntity(std::string name, Transform* parent) {
 
 void Scene::OnComponentAdded(Component& c) {
     components_.push_back(&c);
+    if (c.ticksFrame_) frameTicks_.push_back(&c);
+    if (c.ticksAfterFrame_) afterFrameTicks_.push_back(&c);
+    if (c.ticksPhysicsStep_) physicsTicks_.push_back(&c);
     if (batchDepth_ > 0) {
         pendingCreate_.push_back(&c);
         return;
@@ -191,9 +197,9 @@ void Scene::RunStarts() {
 
 void Scene::RunPhysicsStep(float fixedDelta) {
     RunStarts();
-    const size_t count = components_.size();
+    const size_t count = physicsTicks_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = physicsTicks_[i];
         if (c != nullptr && c->started_ && c->enabled_ && !c->destroyed_ && c->entity_->activeInHierarchy())
             c->OnPhysicsStep();
     }
@@ -202,18 +208,18 @@ void Scene::RunPhysicsStep(float fixedDelta) {
 
 void Scene::RunFrameTicks() {
     RunStarts();
-    const size_t count = components_.size();
+    const size_t count = frameTicks_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = frameTicks_[i];
         if (c != nullptr && c->started_ && c->enabled_ && !c->destroyed_ && c->entity_->activeInHierarchy())
             c->OnFrame();
     }
 }
 
 void Scene::RunAfterFrameTicks() {
-    const size_t count = components_.size();
+    const size_t count = afterFrameTicks_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = afterFrameTicks_[i];
         if (c != nullptr && c->started_ && c->enabled_ && !c->destroyed_ && c->entity_->activeInHierarchy())
             c->OnAfterFrame();
     }
@@ -411,6 +417,9 @@ void Scene::CollectGarbage() {
     garbage_ = false;
     auto dead = [](const Component* c) { return c == nullptr || c->destroyed_; };
     std::erase_if(components_, dead);
+    std::erase_if(frameTicks_, dead);
+    std::erase_if(afterFrameTicks_, dead);
+    std::erase_if(physicsTicks_, dead);
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingCreate_, dead);
     std::erase_if(roots_, [](const Entity* e) { return e->destroyed_; });

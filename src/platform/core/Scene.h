@@ -95,6 +95,11 @@ public:
     [[nodiscard]] const std::vector<Entity*>& roots() const { return roots_; }
     [[nodiscard]] size_t EntityCount() const { return entities_.size(); }
     [[nodiscard]] size_t ComponentCount() const;
+    // Components visited by each per-frame hook (destroyed ones until the end of the frame): only those
+    // whose type overrides the hook, so the per-frame work of a scene can be checked without a clock.
+    [[nodiscard]] size_t FrameTickedCount() const { return frameTicks_.size(); }
+    [[nodiscard]] size_t AfterFrameTickedCount() const { return afterFrameTicks_.size(); }
+    [[nodiscard]] size_t PhysicsStepTickedCount() const { return physicsTicks_.size(); }
 
     template <class S>
     S& System() {
@@ -176,6 +181,10 @@ private:
     std::vector<std::unique_ptr<Entity>> entities_;
     std::vector<Entity*> roots_;
     std::vector<Component*> components_;  // tick order; null where destroyed, compacted each frame
+    // The components whose type overrides each hook, in the same order.
+    std::vector<Component*> frameTicks_;
+    std::vector<Component*> afterFrameTicks_;
+    std::vector<Component*> physicsTicks_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingCreate_;
     std::vector<PendingDestroy> destroyQueue_;
