@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: vaultline [--scene NAME|INDEX | --level FILE] [--data-dir DIR] [--input FILE] [--frames N]\n"
-    "                 [--screenshot FILE --frames N] [--shots PREFIX --shot-every K]\n"
+    "                 [--screenshot FILE --frames N] [--shots PREFIX --shot-every K] [--window WxH]\n"
     "       vaultline --headless --scene NAME|INDEX|--level FILE --frames N [--dt SECONDS] [--seed S]\n"
     "                 [--input FILE] [--trace EXPR ...] [--data-dir DIR] [--quiet]\n"
     "\n"
@@ -29,7 +29,7 @@ constexpr std::string_view kUsage =
     "  --screenshot FILE   render frame N to a PNG and exit\n"
     "  --shots PREFIX      write PREFIX-<frame>.png every K frames (at most 1000)\n"
     "  --shot-every K      the K of --shots\n"
-    "  --size WxH          window size in pixels (default 1280x720)\n"
+    "  --size WxH          window size in pixels (default 1280x720); --window WxH is the same\n"
     "  --quiet             no log lines on stderr\n"
     "  --help              this text\n";
 
@@ -99,14 +99,14 @@ AppOptionsResult ParseAppOptions(std::span<const std::string> args) {
         } else if (name == "--scene") {
             if (!takeValue()) return fail("--scene needs a scene name or build index");
             o.scene = value;
-        } else if (name == "--size") {
-            if (!takeValue()) return fail("--size needs a window size WxH");
+        } else if (name == "--size" || name == "--window") {
+            if (!takeValue()) return fail(name + " needs a window size WxH");
             const std::size_t x = value.find('x');
             long long w = 0;
             long long h = 0;
             if (x == std::string_view::npos || !ParseInt(value.substr(0, x), kMinWindowSide, kMaxWindowSide, w) ||
                 !ParseInt(value.substr(x + 1), kMinWindowSide, kMaxWindowSide, h))
-                return fail("--size needs a window size WxH, each side 64 to 8192 pixels, not '" +
+                return fail(name + " needs a window size WxH, each side 64 to 8192 pixels, not '" +
                             std::string(value) + "'");
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);

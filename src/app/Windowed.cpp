@@ -112,11 +112,11 @@ int RunWindowed(const AppOptions& options, const WindowedObserver& observer) {
 
     WindowOptions windowOptions;
     windowOptions.hidden = screenshot;
-    windowOptions.vsync = !screenshot;
     if (options.windowWidth > 0) {
         windowOptions.width = options.windowWidth;
         windowOptions.height = options.windowHeight;
     }
+    windowOptions.vsync = !screenshot;
     std::string error;
     std::unique_ptr<GameWindow> window = GameWindow::Open(engine, windowOptions, error);
     if (!window) return Fail("cannot open a window: " + error);

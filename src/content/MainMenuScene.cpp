@@ -24,7 +24,7 @@ namespace vl::content {
 namespace {
 
 const Color kBackdrop{0.07f, 0.09f, 0.14f, 1.0f};
-const Color kPanel{0.1f, 0.13f, 0.2f, 0.97f};
+const Color kPanel{0.1f, 0.13f, 0.2f, 1.0f};  // opaque: nothing behind the box shows through
 
 OperationBinding Arg(OperationBinding b, int value) {
     b.intArgument = value;
@@ -79,6 +79,7 @@ void BuildMainMenu(Scene& scene) {
     wr.SetAnchor({0.5f, 0.5f});
     wr.sizeDelta = {900.0f, 420.0f};
     ErrorScript& error = box.Add<ErrorScript>();
+    error.blocker = box.Get<Image>();
     error.ErrorText = AddLabel(scene, window, "", {0.0f, 90.0f}, 44.0f, {820.0f, 160.0f}).Get<Text>();
     window.Add<Animator>().SetController(kMessageControllerName);
     error.anim = window.Get<Animator>();
@@ -94,7 +95,8 @@ void BuildMainMenu(Scene& scene) {
     AddButton(scene, yesNo, "No", {180.0f, -110.0f}, {OperationBinding::To(error, "ChooseNo")}, {300.0f, 96.0f});
 
     // Title screen buttons.
-    AddButton(scene, main, "Start", {0.0f, 60.0f}, {Arg(OperationBinding::To(loader, "LoadLevel"), 1)});
+    AddButton(scene, main, "Start", {0.0f, 60.0f},
+              {Arg(OperationBinding::To(loader, "LoadLevel"), scenes::kWorld.buildIndex)});
     Entity& levelsButton = AddButton(scene, main, "Levels", {0.0f, -60.0f}, {});
     levelsButton.Get<Button>()->onClick.push_back(
         OperationBinding::To(AddScreenSwitch(scene, levelsButton, main, levels), "ChangeUI"));
@@ -119,6 +121,8 @@ void BuildMainMenu(Scene& scene) {
 
     // Settings, options and custom level screens with their buttons on the title screen.
     AddSettingsScreens(scene, canvas, main);
+    // The message box draws over every screen, the level list's messages included.
+    box.transform().SetSiblingIndex(canvas.transform().childCount() - 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace vl {
@@ -16,6 +17,10 @@ public:
     Ref<Animator> anim;  // states "Error" (show) and "RemoveError" (hide)
     Ref<Entity> ConfirmationUI;
     Ref<Entity> YesNoUI;
+    // Optional full-screen image behind the box: while a message shows it dims the screen and
+    // catches the pointer, so nothing behind the box can be pressed.
+    Ref<Image> blocker;
+    float blockerAlpha = 0.6f;  // 0..1, opacity of the dimming while shown
     bool Yes = false;  // the answer to the last yes/no message
 
     void ConfirmationMessage(const std::string& Message);
@@ -27,6 +32,8 @@ public:
 private:
     void Show(const std::string& message, bool yesNo);
     void PlayState(const char* state);
+    void Hide();
+    void Block(bool on);
 };
 
 }  // namespace vl

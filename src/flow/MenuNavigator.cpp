@@ -59,14 +59,14 @@ void MenuNavigator::Step(Vector2 direction) {
     if (buttons_.empty()) Gather();
     if (buttons_.empty()) return;
     if (!selected_) {
-        // Start from the top-left button, where a reader's eye starts.
+        // Nothing highlighted reads as the top-left button, where a reader's eye starts: the first
+        // Down goes on to the second button, and Up stays on the first.
         Button* first = buttons_.front();
         for (Button* b : buttons_) {
             const Vector2 p = b->rectTransform()->screenPivot(), q = first->rectTransform()->screenPivot();
             if (p.y > q.y + 0.5f || (std::fabs(p.y - q.y) <= 0.5f && p.x < q.x)) first = b;
         }
         selected_ = first;
-        return;
     }
     const Vector2 from = selected_->rectTransform()->screenPivot();
     Button* best = nullptr;

@@ -19,7 +19,8 @@ public:
 
     void OnFrame() override;
 
-    // Moves the highlight one step in a screen direction (y up); picks a first button if none.
+    // Moves the highlight one step in a screen direction (y up), from the top-left button if none is
+    // highlighted yet.
     void Step(Vector2 direction);
     void Submit();
     [[nodiscard]] Button* selected() const { return selected_.Get(); }

@@ -71,6 +71,8 @@ TEST(AppOptionsParse, ReadsGoodCommandLines) {
              EXPECT_EQ(o.frames, 600);
          }},
         {"--shot-every=1 --shots=a", [](const AppOptions& o) { EXPECT_EQ(o.shotEvery, 1); EXPECT_EQ(o.shotsPrefix, "a"); }},
+        {"--window 2340x1080", [](const AppOptions& o) { EXPECT_EQ(o.windowWidth, 2340); EXPECT_EQ(o.windowHeight, 1080); }},
+        {"--window=64x8192", [](const AppOptions& o) { EXPECT_EQ(o.windowWidth, 64); EXPECT_EQ(o.windowHeight, 8192); }},
         // Help wins over whatever else is missing.
         {"--headless --help", [](const AppOptions& o) { EXPECT_TRUE(o.help); }},
     };
@@ -114,6 +116,9 @@ TEST(AppOptionsParse, RefusesBadCommandLinesNamingTheMistake) {
         {"--screenshot a.png", "--screenshot needs --frames N"},
         {"--headless=yes --scene Demo --frames 1", "--headless takes no value"},
         {"--shots run", "--shots needs --shot-every K"},
+        {"--window", "--window needs a window size WxH"},
+        {"--window 1280x", "--window needs a window size WxH, each side 64 to 8192 pixels, not '1280x'"},
+        {"--window 99999x720", "--window needs a window size WxH, each side 64 to 8192 pixels, not '99999x720'"},
         {"--shot-every 5", "--shot-every needs --shots PREFIX"},
         {"--shots --shot-every 5", "--shots needs a file name prefix"},
         {"--shots run --shot-every", "--shot-every needs a number of frames"},

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UiInput.h"
 
 namespace vl::testing {
@@ -48,7 +49,8 @@ TEST_F(GameFlowTest, MenuToPlayPauseCourseRestartMenuAndQuit) {
     SongManager* music = SongManager::instance.Get();
     EXPECT_TRUE(music->source->isPlaying());
 
-    Tap(KeyCode::kDownArrow);  // highlights the first button: Start
+    Tap(KeyCode::kUpArrow);  // nothing highlighted reads as the first button, and nothing is above it
+
     ASSERT_NE(Highlighted(), nullptr);
     EXPECT_EQ(Highlighted()->entity().name(), "Start");
     Tap(KeyCode::kReturn);
@@ -76,14 +78,18 @@ TEST_F(GameFlowTest, MenuToPlayPauseCourseRestartMenuAndQuit) {
     EXPECT_EQ(SongManager::instance.Get(), music) << "one music player across every scene";
     EXPECT_TRUE(music->source->isPlaying());
 
-    // Quit asks first; yes quits.
+    // Quit asks first; yes quits. The first Down goes from the first button to the second.
     Tap(KeyCode::kDownArrow);
-    Tap(KeyCode::kDownArrow);
+    ASSERT_NE(Highlighted(), nullptr);
+    EXPECT_EQ(Highlighted()->entity().name(), "Levels");
     Tap(KeyCode::kDownArrow);
     ASSERT_EQ(Highlighted()->entity().name(), "Quit");
     Tap(KeyCode::kReturn);
     RunSeconds(0.3f);
     EXPECT_FALSE(Application::QuitRequested());
+    Entity* blocker = engine.scene().FindEntity("MessageBox");
+    ASSERT_NE(blocker, nullptr);
+    EXPECT_TRUE(blocker->Get<Image>()->raycastTarget) << "the open box catches every click behind it";
     Tap(KeyCode::kDownArrow);  // the open message box covers the menu: only its buttons remain
     ASSERT_EQ(Highlighted()->entity().name(), "Yes");
     // Drawn inside the box, beneath the button it frames: a frame behind the box would be hidden by it.
