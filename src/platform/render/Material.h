@@ -19,6 +19,10 @@ inline constexpr std::string_view Sky = "Sky";            // "_SkyTop" / "_SkyHo
 inline constexpr std::string_view Contour = "Contour";    // image pass: "_Color0", "_Color1", "_Threshold1/2"
 }  // namespace Shaders
 
+// Detail the lit shader draws over the colour, generated in world space so boxes of any size read
+// as the thing they stand for.
+enum class Surface { Plain, Concrete, Brick, Metal, Wood };
+
 class Material {
 public:
     Material() = default;
@@ -40,6 +44,13 @@ public:
     [[nodiscard]] Color color() const { return color_; }
     void SetColor(const Color& color) { color_ = color; Touch(); }
 
+    [[nodiscard]] Surface surface() const { return surface_; }
+    void SetSurface(Surface surface) { surface_ = surface; Touch(); }
+    // Light of its own on top of the lit colour, in multiples of the colour; above 1 it glows
+    // through bloom.
+    [[nodiscard]] float emission() const { return emission_; }
+    void SetEmission(float emission) { emission_ = emission > 0.0f ? emission : 0.0f; Touch(); }
+
     // Named parameters; an absent name reads as the fallback.
     void SetFloat(std::string_view name, float value);
     [[nodiscard]] float GetFloat(std::string_view name, float fallback = 0.0f) const;
@@ -58,6 +69,8 @@ private:
 
     std::string shader_{Shaders::Standard};
     Color color_ = Color::white();
+    Surface surface_ = Surface::Plain;
+    float emission_ = 0.0f;
     std::vector<std::pair<std::string, float>> floats_;
     std::vector<std::pair<std::string, Color>> colors_;
     unsigned version_ = 0;

@@ -19,7 +19,7 @@ public:
         : mesh(mesh), shared_(material ? std::move(material) : Material::Create()) {}
 
     PrimitiveType mesh = PrimitiveType::Box;
-    bool castShadows = true;  // kept for content; the renderer draws no shadows
+    bool castShadows = true;  // into the sun's shadow map
 
     // The material as given, shared with every renderer that was given it. Edits show on all of them.
     [[nodiscard]] Material& sharedMaterial() const { return *shared_; }

@@ -32,6 +32,9 @@ void RenderSettings::Reset() {
     ambientLight = defaults.ambientLight;
     skyTop = defaults.skyTop;
     skyHorizon = defaults.skyHorizon;
+    shadows = defaults.shadows;
+    shadowDistance = defaults.shadowDistance;
+    cloudCover = defaults.cloudCover;
     skybox.reset();
 }
 

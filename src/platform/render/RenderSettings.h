@@ -26,6 +26,10 @@ public:
     Color ambientLight{0.35f, 0.37f, 0.42f, 1.0f};
     Color skyTop{0.23f, 0.45f, 0.80f, 1.0f};
     Color skyHorizon{0.70f, 0.80f, 0.90f, 1.0f};
+    // Sun shadows out to this many metres from the camera; landings are judged by them.
+    bool shadows = true;
+    float shadowDistance = 60.0f;
+    float cloudCover = 0.45f;  // [0, 1] of the sky
     // When set, the sky takes "_SkyTop" and "_SkyHorizon" from it (its main colour stands in for
     // a missing "_SkyTop"); null falls back to skyTop and skyHorizon.
     std::shared_ptr<Material> skybox;

@@ -22,6 +22,8 @@ void RenderView::Clear() {
     camera = nullptr;
     opaque.clear();
     transparent.clear();
+    shadowCasters.clear();
+    shadows = false;
     hasSun = false;
     sun = LightItem{};
     sun.intensity = 0.0f;
@@ -87,11 +89,14 @@ void CollectRenderView(Scene& scene, const Camera& camera, RenderView& out) {
     out.ambient = settings.ambientLight;
     out.skyTop = settings.SkyTopColor();
     out.skyHorizon = settings.SkyHorizonColor();
+    out.cloudCover = std::clamp(settings.cloudCover, 0.0f, 1.0f);
     out.clearToSky = camera.clearFlags == CameraClear::Sky;
     out.clearColor = camera.clearFlags == CameraClear::Sky ? out.skyHorizon : camera.backgroundColor;
     out.fog = settings.fog && settings.fogDensity > 0.0f;
     out.fogColor = settings.fogColor;
     out.fogDensity = settings.fogDensity;
+    const bool wantShadows = settings.shadows && settings.shadowDistance > 0.0f;
+    out.shadowDistance = wantShadows ? settings.shadowDistance : 0.0f;
 
     RenderRegistry& reg = scene.System<RenderRegistry>();
     Plane planes[6];
@@ -115,27 +120,34 @@ void CollectRenderView(Scene& scene, const Camera& camera, RenderView& out) {
                 visible = false;
                 break;
             }
-        if (!visible) continue;
         const Material& material = r->drawnMaterial();
+        const bool casts = wantShadows && r->castShadows && material.color().a >= 0.999f && !IsUnlit(material) &&
+                           (centre - out.cameraPosition).magnitude() < out.shadowDistance + radius;
+        if (!visible && !casts) continue;
         item.mesh = r->mesh;
         item.material = &material;
         item.renderer = r;
         item.color = material.color();
         item.viewDepth = Vector3::Dot(centre - out.cameraPosition, out.cameraForward);
         item.unlit = IsUnlit(material);
+        item.surface = material.surface();
+        item.emission = material.emission();
         item.lod = PrimitiveHasLevels(r->mesh) && item.viewDepth > radius
                        ? PrimitiveLod(radius * radiusToPixels / item.viewDepth)
                        : 0;
-        (item.color.a < 0.999f ? out.transparent : out.opaque).push_back(item);
+        if (casts) out.shadowCasters.push_back(item);
+        if (visible) (item.color.a < 0.999f ? out.transparent : out.opaque).push_back(item);
     }
     // Batches for the GPU, and near things first inside each so hidden pixels fail the depth test
     // before they are shaded.
-    std::sort(out.opaque.begin(), out.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    const auto batchOrder = [](const DrawItem& a, const DrawItem& b) {
         const int ka = (static_cast<int>(a.mesh) * kLodCount + a.lod) * 2 + (a.unlit ? 1 : 0);
         const int kb = (static_cast<int>(b.mesh) * kLodCount + b.lod) * 2 + (b.unlit ? 1 : 0);
         if (ka != kb) return ka < kb;
         return a.viewDepth < b.viewDepth;
-    });
+    };
+    std::sort(out.opaque.begin(), out.opaque.end(), batchOrder);
+    std::sort(out.shadowCasters.begin(), out.shadowCasters.end(), batchOrder);
     std::sort(out.transparent.begin(), out.transparent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
 
@@ -159,6 +171,8 @@ void CollectRenderView(Scene& scene, const Camera& camera, RenderView& out) {
                           });
         out.pointLights.resize(RenderView::kMaxPointLights);
     }
+    out.shadows = wantShadows && out.hasSun && out.sun.intensity > 0.0f && !out.shadowCasters.empty();
+    if (!out.shadows) out.shadowCasters.clear();
 
     for (ParticleSystem* p : reg.particles)
         if (p->particleCount() > 0) out.particles.push_back(p);

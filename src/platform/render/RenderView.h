@@ -8,6 +8,7 @@
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector2.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
 namespace vl {
@@ -29,6 +30,8 @@ struct DrawItem {
     float viewDepth = 0.0f;  // metres along the camera's forward
     int lod = 0;             // tessellation level by size on screen (see PrimitiveLod)
     bool unlit = false;
+    Surface surface = Surface::Plain;
+    float emission = 0.0f;
 };
 
 struct LightItem {
@@ -64,6 +67,11 @@ struct RenderView {
 
     std::vector<DrawItem> opaque;       // grouped by mesh, level and shader, each group front to back
     std::vector<DrawItem> transparent;  // back to front
+    // Opaque shadow casters near the camera, seen or not: something behind the player still
+    // shades the ground in front. Grouped like `opaque`.
+    std::vector<DrawItem> shadowCasters;
+    bool shadows = false;               // a sun and shadows on
+    float shadowDistance = 0.0f;        // metres from the camera the map covers
     LightItem sun;                      // the brightest directional light (intensity 0 when none)
     bool hasSun = false;
     std::vector<LightItem> pointLights; // nearest first, at most kMaxPointLights
@@ -71,6 +79,7 @@ struct RenderView {
     Color ambient;
     Color skyTop;
     Color skyHorizon;
+    float cloudCover = 0.0f;
     bool clearToSky = true;
     Color clearColor;
     bool fog = false;

@@ -11,6 +11,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SunShadow.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/shell/GlResources.h"
 #include "platform/render/shell/GlShaders.h"
@@ -18,6 +19,7 @@
 namespace vl {
 namespace {
 
+using gl::DepthMap;
 using gl::Link;
 using gl::MeshBuffers;
 using gl::SetColor3;
@@ -27,7 +29,7 @@ using gl::Target;
 using gl::Texture;
 using gl::U;
 
-constexpr int kInstanceFloats = 20;  // model matrix and colour
+constexpr int kInstanceFloats = 24;  // model matrix, colour, surface and emission
 constexpr float kGlowQuadScale = 1.0f;
 const GLenum kSceneBuffers[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};  // colour, view normals
 
@@ -55,13 +57,16 @@ struct Batch {
 struct GlRenderer::Impl {
     GLuint meshProgram = 0, skyProgram = 0, worldProgram = 0, overlayProgram = 0;
     GLuint contourProgram = 0, brightProgram = 0, blurProgram = 0, compositeProgram = 0;
+    GLuint shadowProgram = 0, antiAliasProgram = 0;
     struct {
         GLint viewProj, view, camPos, sunDir, sunColor, ambient, pointCount, pointPos, pointColor, pointRange,
-            fogColor, fogDensity, unlit;
+            fogColor, fogDensity, unlit, shadows, shadowViewProj, shadowTexel, shadowMap;
     } mesh{};
     struct {
-        GLint invViewProj, top, horizon, fogColor, fogAmount;
+        GLint invViewProj, top, horizon, fogColor, fogAmount, sunDir, sunColor, clouds;
     } sky{};
+    GLint shadowViewProj = -1;
+    GLint antiAliasColor = -1, antiAliasTexel = -1;
     GLint worldViewProj = -1;
     GLint overlayMode = -1;
     struct {
@@ -85,17 +90,22 @@ struct GlRenderer::Impl {
     Target pass;          // image pass ping-pong, render resolution
     Target bloomA, bloomB;  // quarter resolution: the blur hides the difference
     Texture black;        // bloom input when bloom is off
+    DepthMap shadowMap;   // the sun's, sized by the render height
 
     std::vector<float> instanceData;
     std::vector<Batch> batches;
     std::vector<WorldVertex> worldVerts;
     std::vector<OverlayVertex> overlayVerts;
     unsigned frameCounter = 0;
+    SunShadow shadow;
+    bool shadowDrawn = false;  // this frame
 
     bool Init(std::string& error);
     void Free();
     void EnsureTargets(int w, int h);
-    int DrawMeshes(const std::vector<DrawItem>& items, const RenderView& view, int& instances);
+    // `lit`: the mesh program with its culling of closed shapes; otherwise the bound depth program,
+    // both faces.
+    int DrawMeshes(const std::vector<DrawItem>& items, int& instances, bool lit = true);
     void SetMeshUniforms(const RenderView& view, const Matrix4x4& viewProj);
     void BuildParticlesAndLines(const RenderView& view, const Camera& camera);
     void BuildOverlays(const RenderView& view, float aspect);
@@ -110,11 +120,13 @@ struct GlRenderer::Impl {
         int instances = 0;
     };
     void ClearWindow(int width, int height);
+    void DrawShadowMap(Frame& f);
     void BeginScene(Frame& f);
     void DrawSky(Frame& f);
     void DrawOpaque(Frame& f);
     void DrawBlended(Frame& f, const Camera& camera);
     GLuint RunImagePasses(Frame& f);
+    GLuint RunAntiAlias(Frame& f, GLuint image);
     GLuint RunBloom(Frame& f, GLuint image);
     void Composite(Frame& f, GLuint image, GLuint bloom, int targetWidth, int targetHeight);
     void DrawScreenOverlays(Frame& f, int targetWidth, int targetHeight);
@@ -129,14 +141,21 @@ bool GlRenderer::Impl::Init(std::string& error) {
     brightProgram = contourProgram ? Link(glsl::kFullscreenVertex, glsl::kBrightFragment, error) : 0;
     blurProgram = brightProgram ? Link(glsl::kFullscreenVertex, glsl::kBlurFragment, error) : 0;
     compositeProgram = blurProgram ? Link(glsl::kFullscreenVertex, glsl::kCompositeFragment, error) : 0;
-    if (compositeProgram == 0) return false;
+    shadowProgram = compositeProgram ? Link(glsl::kShadowVertex, glsl::kShadowFragment, error) : 0;
+    antiAliasProgram = shadowProgram ? Link(glsl::kFullscreenVertex, glsl::kAntiAliasFragment, error) : 0;
+    if (antiAliasProgram == 0) return false;
 
     const GLuint m = meshProgram;
     mesh = {U(m, "uViewProj"), U(m, "uView"), U(m, "uCamPos"), U(m, "uSunDir"), U(m, "uSunColor"),
             U(m, "uAmbient"), U(m, "uPointCount"), U(m, "uPointPos"), U(m, "uPointColor"), U(m, "uPointRange"),
-            U(m, "uFogColor"), U(m, "uFogDensity"), U(m, "uUnlit")};
+            U(m, "uFogColor"), U(m, "uFogDensity"), U(m, "uUnlit"), U(m, "uShadows"), U(m, "uShadowViewProj"),
+            U(m, "uShadowTexel"), U(m, "uShadowMap")};
     sky = {U(skyProgram, "uInvViewProj"), U(skyProgram, "uTop"), U(skyProgram, "uHorizon"),
-           U(skyProgram, "uFogColor"), U(skyProgram, "uFogAmount")};
+           U(skyProgram, "uFogColor"), U(skyProgram, "uFogAmount"), U(skyProgram, "uSunDir"),
+           U(skyProgram, "uSunColor"), U(skyProgram, "uClouds")};
+    shadowViewProj = U(shadowProgram, "uViewProj");
+    antiAliasColor = U(antiAliasProgram, "uColor");
+    antiAliasTexel = U(antiAliasProgram, "uTexel");
     worldViewProj = U(worldProgram, "uViewProj");
     overlayMode = U(overlayProgram, "uMode");
     const GLuint c = contourProgram;
@@ -177,7 +196,7 @@ bool GlRenderer::Impl::Init(std::string& error) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                      data.indices.data(), GL_STATIC_DRAW);
-        for (GLuint a = 2; a <= 6; ++a) {
+        for (GLuint a = 2; a <= 7; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -211,7 +230,7 @@ bool GlRenderer::Impl::Init(std::string& error) {
 
 void GlRenderer::Impl::Free() {
     for (GLuint p : {meshProgram, skyProgram, worldProgram, overlayProgram, contourProgram, brightProgram,
-                     blurProgram, compositeProgram})
+                     blurProgram, compositeProgram, shadowProgram, antiAliasProgram})
         if (p != 0) glDeleteProgram(p);
     for (MeshBuffers& b : meshes) {
         glDeleteVertexArrays(1, &b.vao);
@@ -232,6 +251,7 @@ void GlRenderer::Impl::Free() {
     bloomA.Free();
     bloomB.Free();
     black.Free();
+    shadowMap.Free();
 }
 
 void GlRenderer::Impl::EnsureTargets(int w, int h) {
@@ -280,10 +300,17 @@ void GlRenderer::Impl::SetMeshUniforms(const RenderView& view, const Matrix4x4& 
     glUniform1fv(mesh.pointRange, RenderView::kMaxPointLights, range);
     SetColor3(mesh.fogColor, view.fogColor);
     glUniform1f(mesh.fogDensity, view.fog ? view.fogDensity : 0.0f);
+    glUniform1i(mesh.shadows, shadowDrawn ? 1 : 0);
+    glUniformMatrix4fv(mesh.shadowViewProj, 1, GL_FALSE, shadow.viewProj.m);
+    glUniform1f(mesh.shadowTexel, shadow.texelMetres);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, shadowMap.depth.id);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(mesh.shadowMap, 3);
 }
 
 // One instanced draw per run of items sharing a mesh and shader.
-int GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const RenderView& /*view*/, int& instances) {
+int GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, int& instances, bool lit) {
     if (items.empty()) return 0;
     instanceData.clear();
     batches.clear();
@@ -293,7 +320,8 @@ int GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const Rende
             batches.push_back({item.mesh, item.lod, item.unlit, static_cast<int>(instanceData.size() / kInstanceFloats), 0});
         ++batches.back().count;
         instanceData.insert(instanceData.end(), std::begin(item.model.m), std::end(item.model.m));
-        instanceData.insert(instanceData.end(), {item.color.r, item.color.g, item.color.b, item.color.a});
+        instanceData.insert(instanceData.end(), {item.color.r, item.color.g, item.color.b, item.color.a,
+                                                 static_cast<float>(item.surface), item.emission, 0.0f, 0.0f});
     }
     instanceVbo.Upload(instanceData.data(), static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)));
     int calls = 0;
@@ -304,16 +332,16 @@ int GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const Rende
         glBindVertexArray(m.vao);
         const size_t base = static_cast<size_t>(b.first) * kInstanceFloats * sizeof(float);
         constexpr GLsizei stride = kInstanceFloats * sizeof(float);
-        for (GLuint a = 0; a < 5; ++a)
+        for (GLuint a = 0; a < 6; ++a)
             glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<const void*>(base + a * 4 * sizeof(float)));
-        if (unlitSet != (b.unlit ? 1 : 0)) {
+        if (lit && unlitSet != (b.unlit ? 1 : 0)) {
             unlitSet = b.unlit ? 1 : 0;
             glUniform1i(mesh.unlit, unlitSet);
         }
         // Flat primitives are seen from both sides.
         const bool flat = b.mesh == PrimitiveType::Plane || b.mesh == PrimitiveType::Quad;
-        if (flat == culling) {
+        if (lit && flat == culling) {
             culling = !flat;
             if (culling) glEnable(GL_CULL_FACE);
             else glDisable(GL_CULL_FACE);
@@ -322,7 +350,7 @@ int GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const Rende
         instances += b.count;
         ++calls;
     }
-    if (!culling) glEnable(GL_CULL_FACE);
+    if (lit && !culling) glEnable(GL_CULL_FACE);
     return calls;
 }
 
@@ -454,11 +482,12 @@ void GlRenderer::Render(Scene& scene, const Camera* camera, int targetWidth, int
 
     // The camera's aspect follows the window's unless the game fixed it.
     Impl::Frame frame{view_, view_.projection * view_.view, rw, rh};
+    g.DrawShadowMap(frame);
     g.BeginScene(frame);
     g.DrawSky(frame);
     g.DrawOpaque(frame);
     g.DrawBlended(frame, *camera);
-    const GLuint image = g.RunImagePasses(frame);
+    const GLuint image = g.RunAntiAlias(frame, g.RunImagePasses(frame));
     const GLuint bloom = g.RunBloom(frame, image);
     g.Composite(frame, image, bloom, targetWidth, targetHeight);
     g.DrawScreenOverlays(frame, targetWidth, targetHeight);
@@ -472,6 +501,30 @@ void GlRenderer::Impl::ClearWindow(int width, int height) {
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::Impl::DrawShadowMap(Frame& f) {
+    shadowDrawn = f.view.shadows;
+    if (!shadowDrawn) return;
+    const int size = ShadowMapSize(f.height);
+    if (shadowMap.size != size) shadowMap.Make(size);
+    shadow = FitSunShadow(f.view, f.view.sun.direction, f.view.shadowDistance, size);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.fbo);
+    glViewport(0, 0, size, size);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Both faces: the thin slabs of a level have no back to them seen from the sun.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(shadowProgram);
+    glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, shadow.viewProj.m);
+    int casters = 0;
+    f.calls += DrawMeshes(f.view.shadowCasters, casters, /*lit=*/false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlRenderer::Impl::BeginScene(Frame& f) {
@@ -496,6 +549,10 @@ void GlRenderer::Impl::DrawSky(Frame& f) {
     SetColor3(sky.horizon, f.view.skyHorizon);
     SetColor3(sky.fogColor, f.view.fogColor);
     glUniform1f(sky.fogAmount, f.view.fog ? Mathf::Clamp01(f.view.fogDensity * 20.0f) : 0.0f);
+    const Vector3 sunDir = f.view.hasSun ? f.view.sun.direction.normalized() : Vector3::down();
+    glUniform3f(sky.sunDir, sunDir.x, sunDir.y, sunDir.z);
+    SetColor3(sky.sunColor, f.view.sun.color, f.view.hasSun ? f.view.sun.intensity : 0.0f);
+    glUniform1f(sky.clouds, f.view.cloudCover);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++f.calls;
 }
@@ -507,7 +564,7 @@ void GlRenderer::Impl::DrawOpaque(Frame& f) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     SetMeshUniforms(f.view, f.viewProj);
-    f.calls += DrawMeshes(f.view.opaque, f.view, f.instances);
+    f.calls += DrawMeshes(f.view.opaque, f.instances);
 }
 
 // Blended things: colour only, depth tested, not written.
@@ -518,7 +575,7 @@ void GlRenderer::Impl::DrawBlended(Frame& f, const Camera& camera) {
     glDepthMask(GL_FALSE);
     if (!f.view.transparent.empty()) {
         SetMeshUniforms(f.view, f.viewProj);
-        f.calls += DrawMeshes(f.view.transparent, f.view, f.instances);
+        f.calls += DrawMeshes(f.view.transparent, f.instances);
     }
     glDisable(GL_CULL_FACE);
     BuildParticlesAndLines(f.view, camera);
@@ -571,6 +628,22 @@ GLuint GlRenderer::Impl::RunImagePasses(Frame& f) {
         current = out;
     }
     return current;
+}
+
+// Smooths edges at the render resolution, before the image is scaled to the window.
+GLuint GlRenderer::Impl::RunAntiAlias(Frame& f, GLuint image) {
+    const GLuint out = image == pass.color.id ? sceneColor.id : pass.color.id;
+    glBindFramebuffer(GL_FRAMEBUFFER, out == pass.color.id ? pass.fbo : sceneFbo);
+    glViewport(0, 0, f.width, f.height);
+    glDrawBuffers(1, kSceneBuffers);
+    glUseProgram(antiAliasProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, image);
+    glUniform1i(antiAliasColor, 0);
+    glUniform2f(antiAliasTexel, 1.0f / static_cast<float>(f.width), 1.0f / static_cast<float>(f.height));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++f.calls;
+    return out;
 }
 
 // The glow texture for the composite: bright parts of `image`, blurred at quarter size.

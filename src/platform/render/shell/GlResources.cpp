@@ -79,6 +79,25 @@ void Target::Free() {
     fbo = 0;
 }
 
+void DepthMap::Make(int side) {
+    if (fbo == 0) glGenFramebuffers(1, &fbo);
+    depth.Make(side, side, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth.id, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    size = side;
+}
+
+void DepthMap::Free() {
+    depth.Free();
+    if (fbo != 0) glDeleteFramebuffers(1, &fbo);
+    fbo = 0;
+    size = 0;
+}
+
 void StreamBuffer::Free() {
     glDeleteBuffers(kCopies, ids.data());
     ids.fill(0);

@@ -35,6 +35,15 @@ struct Target {
     void Free();
 };
 
+// A depth-only framebuffer read with hardware depth comparison.
+struct DepthMap {
+    GLuint fbo = 0;
+    Texture depth;
+    int size = 0;
+    void Make(int side);
+    void Free();
+};
+
 struct MeshBuffers {
     GLuint vao = 0;
     GLuint vbo = 0;

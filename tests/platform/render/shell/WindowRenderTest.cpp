@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <functional>
 
 #include "platform/core/Application.h"
@@ -81,6 +82,7 @@ protected:
             cam.Add<Camera>();
             RenderSettings& sky = RenderSettings::Of(scene);
             sky.skyTop = sky.skyHorizon = {0.2f, 0.4f, 0.8f, 1.0f};
+            sky.cloudCover = 0.0f;  // a flat sky to read colours against
             build(scene);
         });
         ASSERT_TRUE(engine->LoadNow(name));
@@ -174,6 +176,106 @@ TEST_F(WindowRender, BoxColourAtTheCentreAndSkyAtTheTopCorners) {
         std::string error;
         EXPECT_TRUE(window->SaveScreenshot(std::string(dir) + "/box.png", error)) << error;
     }
+}
+
+// A floor lit by a sun straight above, with a slab floating over part of it.
+void BuildShadedFloor(Scene& scene, Surface floorSurface = Surface::Plain) {
+    Entity& sun = scene.CreateEntity("Sun");
+    sun.transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
+    sun.Add<Light>(LightType::Directional, Color::white(), 1.0f);
+    Entity& floor = scene.CreateEntity("Floor");
+    floor.transform().SetPosition({0.0f, -1.0f, 6.0f});
+    floor.transform().SetLocalScale({20.0f, 0.1f, 20.0f});
+    floor.Add<MeshRenderer>(PrimitiveType::Box, Color{0.7f, 0.7f, 0.7f, 1.0f}).material().SetSurface(floorSurface);
+    Entity& slab = scene.CreateEntity("Slab");
+    slab.transform().SetPosition({0.0f, 1.5f, 4.0f});
+    slab.transform().SetLocalScale({1.2f, 0.2f, 1.2f});
+    slab.Add<MeshRenderer>(PrimitiveType::Box, Color{0.7f, 0.7f, 0.7f, 1.0f});
+}
+
+TEST_F(WindowRender, SunShadowDarkensTheFloorUnderASlabOnlyWhileShadowsAreOn) {
+    // (0, -1, 4) under the slab and (2.5, -1, 4) in the open, on screen.
+    const int underX = kW / 2, openX = 290, y = 172;
+    Load([](Scene& scene) { BuildShadedFloor(scene); });
+    Frames(1);
+    Capture();
+    const Pixel under = At(underX, y);
+    const Pixel open = At(openX, y);
+    EXPECT_LT(under.r * 10, open.r * 6) << under.r << " vs " << open.r;
+
+    RenderSettings::Current().shadows = false;
+    Capture();
+    EXPECT_NEAR(At(underX, y).r, At(openX, y).r, 6);
+}
+
+TEST_F(WindowRender, EachSurfaceDrawsDetailWherePlainIsFlat) {
+    struct Case {
+        Surface surface;
+        bool detailed;
+    } const cases[] = {{Surface::Plain, false}, {Surface::Concrete, true}, {Surface::Brick, true},
+                       {Surface::Metal, true}, {Surface::Wood, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.surface));
+        Load([&c](Scene& scene) {
+            Entity& sun = scene.CreateEntity("Sun");
+            sun.transform().SetEulerAngles({30.0f, 0.0f, 0.0f});
+            sun.Add<Light>(LightType::Directional, Color::white(), 1.0f);
+            RenderSettings::Of(scene).fog = false;
+            Entity& wall = scene.CreateEntity("Wall");
+            wall.transform().SetPosition({0.0f, 0.0f, 3.0f});
+            wall.transform().SetLocalScale({6.0f, 6.0f, 0.2f});
+            wall.Add<MeshRenderer>(PrimitiveType::Box, Color{0.6f, 0.6f, 0.6f, 1.0f}).material().SetSurface(c.surface);
+        });
+        Frames(1);
+        Capture();
+        int lo = 255, hi = 0;
+        for (int y = 20; y < kH - 20; y += 2)
+            for (int x = 20; x < kW - 20; x += 2) {
+                lo = std::min(lo, At(x, y).r);
+                hi = std::max(hi, At(x, y).r);
+            }
+        if (c.detailed) EXPECT_GT(hi - lo, 20);
+        else EXPECT_LE(hi - lo, 4);
+    }
+}
+
+TEST_F(WindowRender, EmissionGlowsWithoutAnyLight) {
+    for (const float emission : {0.0f, 1.0f}) {
+        Load([emission](Scene& scene) {
+            RenderSettings& look = RenderSettings::Of(scene);
+            look.ambientLight = Color::black();
+            look.fog = false;
+            Entity& box = scene.CreateEntity("Pad");
+            box.transform().SetPosition({0.0f, 0.0f, 3.0f});
+            box.Add<MeshRenderer>(PrimitiveType::Box, Color{0.2f, 0.8f, 0.3f, 1.0f}).material().SetEmission(emission);
+        });
+        Frames(1);
+        Capture();
+        const Pixel p = At(kW / 2, kH / 2);
+        if (emission > 0.0f) ExpectNear(p, {51, 204, 77}, 6);
+        else EXPECT_LT(p.g, 8);
+    }
+}
+
+TEST_F(WindowRender, DiagonalEdgesAreSmoothed) {
+    Load([](Scene& scene) {
+        RenderSettings::Of(scene).skyTop = RenderSettings::Of(scene).skyHorizon = Color::black();
+        RenderSettings::Of(scene).fog = false;
+        Entity& box = scene.CreateEntity("Box");
+        box.transform().SetPosition({0.0f, 0.0f, 4.0f});
+        box.transform().SetEulerAngles({0.0f, 0.0f, 30.0f});
+        box.Add<MeshRenderer>(PrimitiveType::Box, Material::Create(Color::white(), std::string(Shaders::Unlit)));
+    });
+    Frames(1);
+    Capture();
+    // Without smoothing every pixel is either the box or the black sky.
+    int between = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const int r = At(x, y).r;
+            if (r > 40 && r < 215) ++between;
+        }
+    EXPECT_GT(between, 40);
 }
 
 TEST_F(WindowRender, LitBoxIsShadedByItsFacesToTheSun) {
