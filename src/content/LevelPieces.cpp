@@ -1,5 +1,6 @@
 #include "content/LevelPieces.h"
 
+#include "content/Palette.h"
 #include "content/PlayerTemplate.h"
 #include "content/RunFlowContent.h"
 #include "content/TraversalTemplates.h"
@@ -18,14 +19,11 @@ using level::PieceKind;
 using level::PieceKinds;
 using level::PieceRole;
 
-const Color kFloorColor{0.55f, 0.55f, 0.58f, 1.0f};
-const Color kWallColor{0.75f, 0.45f, 0.3f, 1.0f};
-
-TemplateBuilder Block(const Color& color, const char* tag) {
-    return [color, tag](Entity& root) {
+TemplateBuilder Block(const Color& color, Surface surface, const char* tag) {
+    return [color, surface, tag](Entity& root) {
         root.SetTag(tag);
         root.Add<BoxCollider>();
-        root.Add<MeshRenderer>(PrimitiveType::Box, color);
+        root.Add<MeshRenderer>(PrimitiveType::Box, color).material().SetSurface(surface);
     };
 }
 
@@ -54,14 +52,15 @@ void StretchLadder(Entity& ladder, const level::Piece& p) {
             t->SetLocalScale(scale);
         }
     }
+    LayLadderRungs(ladder, *height);
 }
 
 }  // namespace
 
 void RegisterLevelPieces(Engine& engine) {
     TemplateRegistry& templates = engine.templates();
-    templates.Register(kFloorBlockTemplate, Block(kFloorColor, "Untagged"));
-    templates.Register(kWallBlockTemplate, Block(kWallColor, "Wall"));
+    templates.Register(kFloorBlockTemplate, Block(palette::kGround, Surface::Concrete, "Untagged"));
+    templates.Register(kWallBlockTemplate, Block(palette::kBoundary, Surface::Brick, "Wall"));
     templates.Register(kFinishTemplate, MakeFinishTrigger);
     templates.Register(kKillVolumeTemplate, MakeKillVolume);
 

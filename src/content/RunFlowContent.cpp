@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/Palette.h"
 #include "content/SceneBuilding.h"
 #include "content/SettingsScreens.h"
 #include "content/Sounds.h"
@@ -162,14 +163,14 @@ void MakeFinishTrigger(Entity& e) {
     e.Add<LevelFinish>();
     // A green pad in the trigger's footprint and a gate over it, so the player sees where the run ends.
     // Sizes are fractions of the trigger, which is scaled to the volume.
-    const Color green{0.3f, 0.9f, 0.45f, 1.0f};
     const auto part = [&](const char* name, const Vector3& at, const Vector3& size) {
         Entity& child = e.scene().CreateEntity(name, &e.transform());
         child.transform().SetLocalPosition(at);
         child.transform().SetLocalScale(size);
-        child.Add<MeshRenderer>(PrimitiveType::Box, green);
+        palette::Paint(child.Add<MeshRenderer>(PrimitiveType::Box, palette::kGoal), Surface::Plain, palette::kGoalGlow);
     };
-    part("FinishPad", {0.0f, -0.5f, 0.0f}, {1.0f, 0.02f, 1.0f});
+    // Raised off the floor so it reads as a step to reach, not a painted patch.
+    part("FinishPad", {0.0f, -0.5f, 0.0f}, {1.0f, 0.06f, 1.0f});
     part("FinishPostLeft", {-0.48f, 0.0f, 0.0f}, {0.04f, 1.0f, 0.06f});
     part("FinishPostRight", {0.48f, 0.0f, 0.0f}, {0.04f, 1.0f, 0.06f});
     part("FinishBar", {0.0f, 0.48f, 0.0f}, {1.0f, 0.04f, 0.06f});
@@ -179,7 +180,8 @@ void PlaceFinishPad(Entity& finish, float groundY) {
     Transform* pad = finish.transform().Find("FinishPad");
     const Transform& t = finish.transform();
     if (pad == nullptr || t.localScale().y <= 0.0f) return;
-    constexpr float kPadLift = 0.03f;  // m above the ground, clear of its top face
+    // Its centre half its height above the ground, so it stands on it.
+    const float kPadLift = 0.5f * pad->localScale().y * t.localScale().y;
     Vector3 local = pad->localPosition();
     local.y = (groundY + kPadLift - t.position().y) / t.localScale().y;
     pad->SetLocalPosition(local);

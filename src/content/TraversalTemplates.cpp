@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Palette.h"
 #include "content/PlayerTemplate.h"
 #include "content/SceneBuilding.h"
 #include "content/SensorBuilding.h"
@@ -178,29 +179,48 @@ DetectObstruction& Sensor(Entity& parent, const char* name, const Vector3& local
     return AddSensor(parent, name, localPosition, size, tag, *tag == '\0');
 }
 
-const Color kObstacle{0.45f, 0.5f, 0.6f, 1.0f};
-const Color kMetal{0.8f, 0.8f, 0.85f, 1.0f};
-const Color kPad{0.2f, 0.8f, 0.4f, 1.0f};
-const Color kWood{0.55f, 0.35f, 0.2f, 1.0f};
+const Color kObstacle = palette::kObstacle;
+const Color kMetal = palette::kAccent;
+
+// A visible part with no collider of its own, in the accent of things the player can use.
+MeshRenderer& UsablePart(Entity& parent, const char* name, const Vector3& centre, const Vector3& size) {
+    Entity& e = AddChild(parent, name, centre);
+    e.transform().SetLocalScale(size);
+    MeshRenderer& r = e.Add<MeshRenderer>(PrimitiveType::Box, kMetal);
+    palette::MarkUsable(r);
+    return r;
+}
 
 void Obstacle(Entity& root, float height) {
-    Solid(root, "Block", {0.0f, height * 0.5f, kVaultDepth * 0.5f}, {3.0f, height, kVaultDepth}, kObstacle);
+    Solid(root, "Block", {0.0f, height * 0.5f, kVaultDepth * 0.5f}, {3.0f, height, kVaultDepth}, kObstacle)
+        .Get<MeshRenderer>()
+        ->material()
+        .SetSurface(Surface::Concrete);
 }
 
 void BuildLedge(Entity& root) {
-    Solid(root, "Ledge", {0.0f, kLedgeHeight * 0.5f, 3.0f}, {4.0f, kLedgeHeight, 6.0f}, kObstacle);
+    Solid(root, "Ledge", {0.0f, kLedgeHeight * 0.5f, 3.0f}, {4.0f, kLedgeHeight, 6.0f}, kObstacle)
+        .Get<MeshRenderer>()
+        ->material()
+        .SetSurface(Surface::Concrete);
 }
 
 void BuildLadder(Entity& root) {
     ClimbObject& climb = root.Add<ClimbObject>();
-    Solid(root, "Rungs", {0.0f, kLadderHeight * 0.5f, 0.05f}, {0.6f, kLadderHeight, 0.1f}, kWood, "Ladder");
-    Solid(root, "LadderWall", {0.0f, kLadderHeight * 0.5f, 1.1f}, {4.0f, kLadderHeight, 2.0f}, kObstacle);
+    // The slab the sensors find; what the player sees are the rails and rungs laid over it.
+    Entity& slab = Solid(root, "Rungs", {0.0f, kLadderHeight * 0.5f, 0.05f}, {0.6f, kLadderHeight, 0.1f}, kMetal, "Ladder");
+    slab.Get<MeshRenderer>()->SetEnabled(false);
+    Solid(root, "LadderWall", {0.0f, kLadderHeight * 0.5f, 1.1f}, {4.0f, kLadderHeight, 2.0f}, kObstacle)
+        .Get<MeshRenderer>()
+        ->material()
+        .SetSurface(Surface::Concrete);
+    LayLadderRungs(root, kLadderHeight);
     // The player's centre hangs half a metre out from the rungs, facing them.
     climb.StartObject = AddChild(root, "Hold", {0.0f, 1.0f, -0.5f});
 }
 
 void BuildJumpPad(Entity& root) {
-    Solid(root, "Pad", {0.0f, 0.05f, 0.0f}, {2.0f, 0.1f, 2.0f}, kPad, "JumpPad");
+    palette::MarkUsable(*Solid(root, "Pad", {0.0f, 0.05f, 0.0f}, {2.0f, 0.1f, 2.0f}, kMetal, "JumpPad").Get<MeshRenderer>());
 }
 
 void BuildSideBar(Entity& root) {
@@ -209,8 +229,9 @@ void BuildSideBar(Entity& root) {
     pole.SetTag("SideBar");
     pole.Add<BoxCollider>().size = {0.15f, 2.2f, 0.15f};
     Entity& mesh = AddChild(pole, "PoleMesh", Vector3::zero());
-    mesh.transform().SetLocalScale({0.15f, 2.2f, 0.15f});
-    mesh.Add<MeshRenderer>(PrimitiveType::Box, kMetal);
+    // Drawn thicker than it holds, so it reads from 20 m away.
+    mesh.transform().SetLocalScale({0.22f, 2.2f, 0.22f});
+    palette::MarkUsable(mesh.Add<MeshRenderer>(PrimitiveType::Box, kMetal));
     // Swings out around the pole from 2 m before it to 2 m past it; the player keeps its own height.
     Spline(pole, "BarSpline", {0.0f, -1.1f, 0.0f},
            {{-1.0f, 1.0f, -2.0f}, {-1.4f, 1.0f, -1.0f}, {-1.4f, 1.0f, 1.0f}, {-1.4f, 1.0f, 2.0f}});
@@ -218,9 +239,10 @@ void BuildSideBar(Entity& root) {
 
 void BuildMonkeyBars(Entity& root) {
     ClimbObject& climb = root.Add<ClimbObject>();
-    Solid(root, "Bars", {0.0f, kMonkeyBarsHeight + 0.05f, kMonkeyBarsLength * 0.5f}, {0.8f, 0.1f, kMonkeyBarsLength},
-          kMetal, "MonkeyBar")
-        .SetLayer(kMonkeyBarsLayer);
+    Entity& bars = Solid(root, "Bars", {0.0f, kMonkeyBarsHeight + 0.05f, kMonkeyBarsLength * 0.5f},
+                         {0.8f, 0.1f, kMonkeyBarsLength}, kMetal, "MonkeyBar");
+    bars.SetLayer(kMonkeyBarsLayer);
+    palette::MarkUsable(*bars.Get<MeshRenderer>());
     const float y = kMonkeyBarsHeight - kAnchorDrop;
     Entity& first = AddChild(root, "Anchor1", {0.0f, y, 0.3f});
     Animator& a1 = first.Add<Animator>();
@@ -258,8 +280,8 @@ void BuildZipline(Entity& root) {
     // The rope drawn a metre above the rider's centre, where the hands hold it.
     Entity& line = AddChild(root, "Rope", endPoint * 0.5f + Vector3(0.0f, 1.0f, 0.0f));
     line.transform().SetLocalRotation(Quaternion::LookRotation(endPoint));
-    line.transform().SetLocalScale({0.05f, 0.05f, endPoint.magnitude()});
-    line.Add<MeshRenderer>(PrimitiveType::Box, kMetal);
+    line.transform().SetLocalScale({0.12f, 0.12f, endPoint.magnitude()});
+    palette::MarkUsable(line.Add<MeshRenderer>(PrimitiveType::Box, kMetal));
 }
 
 void BuildZiplineSegment(Entity& root) {
@@ -269,7 +291,7 @@ void BuildZiplineSegment(Entity& root) {
 
 void BuildZiplinePole(Entity& root) {
     root.Add<BoxCollider>();
-    root.Add<MeshRenderer>(PrimitiveType::Box, kMetal);
+    palette::MarkUsable(root.Add<MeshRenderer>(PrimitiveType::Box, kMetal));
 }
 
 // Three footfalls, synthesized once: a soft thud under a short scuff, each a little different.
@@ -293,6 +315,18 @@ const std::vector<AudioClipPtr>& FootstepClips() {
 }
 
 }  // namespace
+
+void LayLadderRungs(Entity& ladder, float height) {
+    if (Transform* old = ladder.transform().Find("RungParts")) ladder.scene().DestroyNow(old->entity());
+    if (!(height > 0.0f)) return;
+    Entity& parts = AddChild(ladder, "RungParts", Vector3::zero());
+    constexpr float kRungSpacing = 0.3f;
+    UsablePart(parts, "RailLeft", {-0.28f, height * 0.5f, 0.03f}, {0.06f, height, 0.06f});
+    UsablePart(parts, "RailRight", {0.28f, height * 0.5f, 0.03f}, {0.06f, height, 0.06f});
+    const int rungs = static_cast<int>(height / kRungSpacing);
+    for (int i = 1; i <= rungs; ++i)
+        UsablePart(parts, "Rung", {0.0f, static_cast<float>(i) * kRungSpacing - 0.1f, 0.0f}, {0.56f, 0.05f, 0.05f});
+}
 
 void AddTraversalRig(Entity& root) {
     Transform* armsT = root.transform().Find("Arms");

@@ -46,4 +46,7 @@ void RegisterTraversalTemplates(Engine& engine);
 // Adds the traversal rig to a freshly built player root.
 void AddTraversalRig(Entity& root);
 
+// Lays the visible rails and rungs of a ladder `height` metres tall (replacing any laid before).
+void LayLadderRungs(Entity& ladder, float height);
+
 }  // namespace vl::content
