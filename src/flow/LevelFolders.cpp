@@ -60,9 +60,7 @@ void LevelFolders::EnsureDefaults() {
     // A data folder that cannot be written was reported once already, with its cause.
     if (DataFolder::IsWritable()) {
         if (!Files::MakeFolders(custom) || !Files::MakeFolders(editor))
-            Log::Warn("Levels: cannot create the level folders in " + DataFolder::Path());
-        Files::RemoveStaleTemporaries(custom);
-        Files::RemoveStaleTemporaries(editor);
+            Log::Warn("Levels: cannot create the level folders in " + Files::Quoted(DataFolder::Path()));
     }
     StoreFolder(keys::CustomLevelFilePath, custom, kCustomFolder);
     StoreFolder(keys::LevelEditorFilePath, editor, kEditorFolder);

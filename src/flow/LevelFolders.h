@@ -18,8 +18,7 @@ public:
         std::string text;      // the whole file
     };
 
-    // Start-up maintenance: creates both folders when missing (clearing temporary files a killed
-    // write left in them), stores "CustomLevelFilePath" and "LevelEditorFilePath" when absent and
+    // Start-up maintenance: creates both folders when missing, stores "CustomLevelFilePath" and "LevelEditorFilePath" when absent and
     // makes a relative stored folder absolute (taken inside the data folder), then writes each
     // sample that is missing and was never written before ("SampleLevelsWritten").
     static void EnsureDefaults();

@@ -35,6 +35,7 @@ using vl::Prefs;
 
 constexpr std::int32_t kSlots = 997;    // keys rewritten in turn, so the database stays small
 constexpr std::int32_t kSaveEvery = 8;  // iterations between two saves of the settings file
+constexpr int kLossesShown = 5;         // lost keys described on stderr
 
 struct Options {
     int kills = 1000;
@@ -80,9 +81,13 @@ std::string TextOf(std::int32_t n) { return std::to_string(n) + "-" + std::strin
     }
 }
 
-// The text is written right after the number: a kill between the two leaves the previous text.
-bool TextMatches(const std::string& text, std::int32_t got, std::int32_t want) {
-    return text == TextOf(got) || (got > want && text == TextOf(got - kSlots));
+// Each key on its own: it holds the acknowledged value or a later one of its slot, whole. (The
+// text is written right after the number, so a kill between the two leaves them apart.)
+bool Holds(std::int32_t value, std::int32_t slot, std::int32_t want) { return value >= want && value % kSlots == slot; }
+
+bool TextHolds(const std::string& text, std::int32_t slot, std::int32_t want) {
+    const std::int32_t value = std::atoi(text.c_str());
+    return Holds(value, slot, want) && text == TextOf(value);
 }
 
 void Check(const std::string& folder, const Acknowledged& acked, Figures& figures) {
@@ -103,9 +108,11 @@ void Check(const std::string& folder, const Acknowledged& acked, Figures& figure
         // Values only grow: a later write that was not acknowledged yet may have landed, but
         // nothing older than the acknowledged value may be there.
         const std::int32_t got = Prefs::GetInt(SlotKey(slot), -1);
-        if (got < want || got % kSlots != slot) ++figures.keysLost;
-        else if (!TextMatches(Prefs::GetString(TextKey(slot)), got, want))
-            ++figures.keysLost;
+        const std::string text = Prefs::GetString(TextKey(slot));
+        if (Holds(got, slot, want) && TextHolds(text, slot, want)) continue;
+        if (++figures.keysLost <= kLossesShown)
+            std::fprintf(stderr, "durability: after kill %d %s holds %d and %s holds \"%.12s\"; %d was acknowledged\n",
+                         figures.kills, SlotKey(slot).c_str(), got, TextKey(slot).c_str(), text.c_str(), want);
     }
     Prefs::Close();
 

@@ -40,6 +40,17 @@ std::string Absolute(const std::string& path) {
     return out;
 }
 
+// Everything the game writes lives in the data folder or one of its own folders (levels, ghosts).
+void RemoveStaleTemporaries(const std::string& root) {
+    Files::RemoveStaleTemporaries(root);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_directory(typeError) && !it->is_symlink(typeError))
+            Files::RemoveStaleTemporaries(it->path().string());
+    }
+}
+
 }  // namespace
 
 void DataFolder::SetRoot(std::string path) {
@@ -74,7 +85,7 @@ const std::string& DataFolder::Path() {
         Log::Warn("STORE: the data folder " + Files::Quoted(s.resolved) + " is read-only; settings and progress will not be saved");
         SaveNotice::Raise();
     } else {
-        Files::RemoveStaleTemporaries(s.resolved);
+        RemoveStaleTemporaries(s.resolved);
     }
     return s.resolved;
 }

@@ -15,7 +15,7 @@ public:
     static void SetRoot(std::string path);
 
     // The folder (always absolute), prepared on first use: created when missing and cleared of
-    // temporary files a killed write left behind. When it cannot be created or written, one
+    // temporary files a killed write left behind, in it and in its own folders. When it cannot be created or written, one
     // warning is logged, the save notice is raised and the path is still returned, so callers
     // fail softly on their own reads and writes.
     [[nodiscard]] static const std::string& Path();

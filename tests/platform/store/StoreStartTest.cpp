@@ -44,7 +44,9 @@ protected:
 
 TEST_F(DataFolderStart, OnlyTheGamesOwnTemporaryFilesAreRemoved) {
     const std::string data = dir / "data";
-    for (const char* stale : {".data.json.tmp-AbC123", ".Sprint.clv.tmp-000000"}) Write(data + "/" + stale, "half");
+    for (const char* stale :
+         {".data.json.tmp-AbC123", "CustomLevels/.Sprint.clv.tmp-000000", "ghosts/.a.ghost.tmp-zZ9zZ9"})
+        Write(data + "/" + stale, "half");
     const std::vector<std::string> kept = {".data.json.tmp-abc", ".data.json.tmp-AbC123.bak", ".tmp-AbC123",
                                            "data.json", "data.json.tmp-AbC123", "notes.tmp-AbC123"};
     for (const std::string& name : kept) Write(data + "/" + name, "theirs");
@@ -57,8 +59,12 @@ TEST_F(DataFolderStart, OnlyTheGamesOwnTemporaryFilesAreRemoved) {
     std::vector<std::string> expected = kept;
     expected.push_back(".folder.tmp-ABCDEF");
     expected.push_back(".link.tmp-ABCDEF");
+    expected.push_back("CustomLevels");
+    expected.push_back("ghosts");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Names(data), expected);
+    EXPECT_TRUE(Names(data + "/CustomLevels").empty());
+    EXPECT_TRUE(Names(data + "/ghosts").empty());
     EXPECT_EQ(Files::ReadAll(dir / "elsewhere"), "target");
 }
 
