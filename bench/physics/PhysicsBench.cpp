@@ -112,6 +112,9 @@ void OurBoxesSettling(benchmark::State& state) {
 
 constexpr int kStaticBoxes = 500;
 constexpr int kRays = 10000;
+// range(0) = steps the world runs before the rays: 0 casts into a freshly built broadphase tree,
+// whose shape follows the order objects were added in; 50 (one second) into the tree as the
+// game's queries meet it, after Bullet's incremental tree optimisation has run.
 
 Vector3 StaticBoxPosition(int i) {
     const int x = i % 25;
@@ -132,6 +135,7 @@ void BareRays(benchmark::State& state) {
     }
     w.world.updateAabbs();
     w.world.computeOverlappingPairs();
+    for (int s = 0; s < state.range(0); ++s) w.world.stepSimulation(kDt, 0);
     int hits = 0;
     for (auto _ : state) {
         for (int i = 0; i < kRays; ++i) {
@@ -156,7 +160,7 @@ void OurRays(benchmark::State& state) {
         e.transform().SetPosition(StaticBoxPosition(i));
         e.Add<BoxCollider>().size = {2, 2, 2};
     }
-    scene.System<PhysicsWorld>().FixedStep(kDt);
+    for (int s = 0; s <= state.range(0); ++s) scene.System<PhysicsWorld>().FixedStep(kDt);
     int hits = 0;
     Hit hit;
     for (auto _ : state) {
@@ -219,8 +223,8 @@ void TriggersWithMovingBodies(benchmark::State& state) {
 
 BENCHMARK(BareBoxesSettling)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(OurBoxesSettling)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BareRays)->Unit(benchmark::kMillisecond);
-BENCHMARK(OurRays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareRays)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(OurRays)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(TriggersWithMovingBodies)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -28,6 +28,8 @@ public:
     [[nodiscard]] virtual const TypeInfo& GetType() const = 0;
 
     [[nodiscard]] Entity& entity() const { return *entity_; }
+    // False when the type keeps the empty collision hooks: physics then gathers no contacts for it.
+    [[nodiscard]] bool ListensToCollisions() const { return listensToCollisions_; }
     [[nodiscard]] Transform& transform() const;
     [[nodiscard]] Scene& scene() const;
     [[nodiscard]] const std::string& name() const;  // the entity's name
@@ -94,6 +96,7 @@ private:
     bool ticksFrame_ = true;
     bool ticksAfterFrame_ = true;
     bool ticksPhysicsStep_ = true;
+    bool listensToCollisions_ = true;  // Entity::Add narrows it from the type
 };
 
 }  // namespace vl

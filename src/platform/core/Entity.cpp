@@ -43,9 +43,10 @@ void Entity::OnParentChanged() {
     RefreshActiveInHierarchy();
 }
 
-void Entity::Attach(std::unique_ptr<Component> component) {
+void Entity::Attach(std::unique_ptr<Component> component, bool listensToCollisions) {
     Component& c = *component;
     c.entity_ = this;
+    c.listensToCollisions_ = listensToCollisions;
     components_.push_back(std::move(component));
     scene_->OnComponentAdded(c);
 }

@@ -15,6 +15,19 @@ namespace vl {
 
 class Component;
 class Scene;
+struct Contact;  // physics layer
+
+// Whether T (or a base below Component) declares its own collision hooks; true when that cannot be
+// told, so a listener is never missed.
+template <class T>
+constexpr bool DeclaresCollisionHooks() {
+    using Hook = void (Component::*)(const Contact&);
+    if constexpr (requires { &T::OnCollisionEnter; &T::OnCollisionStay; &T::OnCollisionExit; })
+        return !std::is_same_v<decltype(&T::OnCollisionEnter), Hook> ||
+               !std::is_same_v<decltype(&T::OnCollisionStay), Hook> ||
+               !std::is_same_v<decltype(&T::OnCollisionExit), Hook>;
+    return true;
+}
 
 class Entity : public Object {
 public:
@@ -47,7 +60,7 @@ public:
         ref.Component::ticksFrame_ = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
         ref.Component::ticksAfterFrame_ = !std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>;
         ref.Component::ticksPhysicsStep_ = !std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>;
-        Attach(std::move(component));
+        Attach(std::move(component), DeclaresCollisionHooks<T>());
         return ref;
     }
     template <class T>
@@ -90,7 +103,7 @@ public:
 private:
     friend class Scene;
     friend class Transform;
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, bool listensToCollisions = true);
     void OnParentChanged();
     void RefreshActiveInHierarchy();
     static bool IsComponentDestroyed(const Component& c);

@@ -16,6 +16,12 @@ PhysicsWorld* CurrentWorld() {
     return scene != nullptr ? &scene->System<PhysicsWorld>() : nullptr;
 }
 
+// The two squared lengths whose square root rounds to exactly 1: dividing by the length would
+// change nothing, so a unit vector is used as it is, bit for bit the result of normalising it.
+bool IsExactUnit(float squaredLength) { return squaredLength == 1.0f || squaredLength == 0x1.000002p+0f; }
+
+btVector3 Unit(const btVector3& v) { return IsExactUnit(v.length2()) ? v : v.normalized(); }
+
 // Checks a query's ray; false (with one log line) when it cannot be cast.
 bool PrepareRay(const char* what, const Vector3& origin, const Vector3& direction, float maxDistance,
                 Vector3& unit, float& length) {
@@ -23,13 +29,18 @@ bool PrepareRay(const char* what, const Vector3& origin, const Vector3& directio
         Log::Warn(std::string("Physics: ") + what + " with a non-finite origin, direction or distance; no hit");
         return false;
     }
-    const float mag = direction.magnitude();
-    if (!(mag > 1e-12f)) {
-        Log::Warn(std::string("Physics: ") + what + " with a zero direction; no hit");
-        return false;
+    const float squared = direction.sqrMagnitude();
+    if (IsExactUnit(squared)) {
+        unit = direction;
+    } else {
+        const float mag = std::sqrt(squared);
+        if (!(mag > 1e-12f)) {
+            Log::Warn(std::string("Physics: ") + what + " with a zero direction; no hit");
+            return false;
+        }
+        unit = direction / mag;
     }
     if (!(maxDistance > 0.0f)) return false;
-    unit = direction / mag;
     length = std::min(maxDistance, Physics::kMaxQueryDistance);
     return true;
 }
@@ -92,7 +103,7 @@ struct AllRay final : btCollisionWorld::RayResultCallback {
         const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         const btVector3 p = from.lerp(to, r.m_hitFraction);
-        out.push_back(MakeHit(*rec, FromBt(p), FromBt(n.normalized()), r.m_hitFraction * (to - from).length()));
+        out.push_back(MakeHit(*rec, FromBt(p), FromBt(Unit(n)), r.m_hitFraction * (to - from).length()));
         m_collisionObject = r.m_collisionObject;
         return 1.0f;  // keep going: every hit
     }
@@ -166,7 +177,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Hit*
     impl_->world.rayTest(from, to, cb);
     if (!cb.hasHit() || cb.hit == nullptr) return false;
     if (hit != nullptr)
-        *hit = MakeHit(*cb.hit, FromBt(cb.m_hitPointWorld), FromBt(cb.m_hitNormalWorld.normalized()),
+        *hit = MakeHit(*cb.hit, FromBt(cb.m_hitPointWorld), FromBt(Unit(cb.m_hitNormalWorld)),
                        cb.m_closestHitFraction * length);
     return true;
 }
@@ -233,7 +244,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     impl_->world.convexSweepTest(&sphere, from, to, cb);
     if (!cb.hasHit() || cb.hit == nullptr) return false;
     if (hit != nullptr)
-        *hit = MakeHit(*cb.hit, FromBt(cb.m_hitPointWorld), FromBt(cb.m_hitNormalWorld.normalized()),
+        *hit = MakeHit(*cb.hit, FromBt(cb.m_hitPointWorld), FromBt(Unit(cb.m_hitNormalWorld)),
                        cb.m_closestHitFraction * length);
     return true;
 }

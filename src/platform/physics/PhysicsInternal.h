@@ -59,6 +59,8 @@ struct ColliderRec {
     bool ignoredMesh = false;
     bool warnedShape = false;
     bool warnedPose = false;
+    std::uint64_t listenStep = ~std::uint64_t{0};  // the step `listens` was found for
+    bool listens = true;  // a component on the collider's or its body's entity has collision hooks
 };
 
 struct BodyRec {
@@ -165,6 +167,7 @@ struct PhysicsWorld::Impl {
     void WriteBack();
     bool TestTriggerPair(const btCollisionObject* o0, const btCollisionObject* o1);
     void AddTouch(ColliderRec* ra, ColliderRec* rb, const ContactPoint& p, float impulse);
+    bool Listens(ColliderRec& r);
     void Collect();
     void Deliver();
     void DeliverPair(PairState& p, int kind);

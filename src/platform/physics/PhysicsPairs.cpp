@@ -124,7 +124,9 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     auto& owner = static_cast<PhysicsDispatcher&>(dispatcher).owner;
     const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (!owner.TestTriggerPair(o0, o1)) btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    // Only triggers lack a contact response: solid pairs go straight to Bullet.
+    const bool solid = o0->hasContactResponse() && o1->hasContactResponse();
+    if (solid || !owner.TestTriggerPair(o0, o1)) btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 }  // namespace
@@ -180,6 +182,25 @@ void PhysicsWorld::Impl::AddTouch(ColliderRec* ra, ColliderRec* rb, const Contac
     touches.push_back(t);
 }
 
+namespace {
+
+bool AnyListener(const Entity& e) {
+    for (const auto& c : e.components())
+        if (c->ListensToCollisions()) return true;
+    return false;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Impl::Listens(ColliderRec& r) {
+    if (r.listenStep == steps) return r.listens;
+    r.listenStep = steps;
+    const Entity& own = r.collider->entity();
+    r.listens = AnyListener(own) ||
+                (r.body != nullptr && r.body->alive && &r.body->rb->entity() != &own && AnyListener(r.body->rb->entity()));
+    return r.listens;
+}
+
 void PhysicsWorld::Impl::Collect() {
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -192,6 +213,7 @@ void PhysicsWorld::Impl::Collect() {
             ColliderRec* rb = ResolveRec(m->getBody1(), p.m_index1);
             if (ra == nullptr || rb == nullptr) continue;
             const bool trigger = ra->isTrigger || rb->isTrigger;
+            if (!trigger && !Listens(*ra) && !Listens(*rb)) continue;  // nobody would hear of it
             const float dist = p.getDistance();
             if (trigger ? dist > 0.0f : dist > kTouchDistance) continue;
             ContactPoint cp;

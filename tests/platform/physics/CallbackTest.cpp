@@ -256,6 +256,28 @@ TEST_F(CollisionContacts, ContactsOfAChildColliderReachTheBodyEntity) {
     EXPECT_NEAR(rb.position().y, 0.75f, 0.03f);  // the child box rests on the floor
 }
 
+// Hears contacts through its base's hooks alone.
+class InheritedRecorder : public Recorder {
+    VL_COMPONENT_DERIVED(InheritedRecorder, Recorder)
+};
+static_assert(DeclaresCollisionHooks<InheritedRecorder>());
+static_assert(!DeclaresCollisionHooks<Rigidbody>());
+
+TEST_F(CollisionContacts, ContactsNobodyHearsAreSkippedWithoutMissingAListener) {
+    Floor();
+    Rigidbody& quiet = DynamicSphere("quiet", {-3, 0.5f, 0});
+    Rigidbody& heard = DynamicSphere("heard", {3, 0.5f, 0});
+    Recorder& inherited = heard.entity().Add<InheritedRecorder>();
+    Steps(5);
+    EXPECT_EQ(inherited.Count("CollisionEnter:floor"), 1);
+    EXPECT_EQ(inherited.Count("CollisionStay:floor"), 4);
+    // A listener joining a contact nobody heard so far meets it with an enter, then stays.
+    Recorder& late = quiet.entity().Add<Recorder>();
+    Steps(2);
+    EXPECT_EQ(late.Count("CollisionEnter:floor"), 1);
+    EXPECT_EQ(late.Count("CollisionStay:floor"), 1);
+}
+
 TEST_F(CollisionContacts, IgnoredLayersPassThrough) {
     Entity& floor = Floor();
     floor.SetLayer(8);

@@ -36,6 +36,20 @@ TEST_F(Queries, RaycastReportsTheFirstSolidSurface) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}));
 }
 
+TEST_F(Queries, DistancesAreInMetresWhateverTheDirectionsLength) {
+    // Unit directions skip the division, every other length goes through it: both report metres.
+    const Vector3 slanted = Vector3{0.1f, 0.05f, 1.0f}.normalized();
+    for (const Vector3& direction : {Vector3{0, 0, 1}, Vector3{0, 0, 7}, Vector3{0, 0, 0.001f}, slanted,
+                                     slanted * 3.0f}) {
+        Hit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, direction, hit)) << direction.z;
+        EXPECT_NEAR(hit.distance, 4.5f / direction.normalized().z, 1e-3f);
+        EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+        EXPECT_NEAR(hit.normal.magnitude(), 1.0f, 1e-6f);
+        EXPECT_FALSE(Physics::Raycast({0, 0, 0}, direction, 4.4f));  // the limit is metres too
+    }
+}
+
 TEST_F(Queries, MasksAndTriggerPolicySelectWhatIsHit) {
     struct Case {
         LayerMask mask;
