@@ -261,6 +261,7 @@ void BuildPlayer(Entity& root) {
     Rigidbody& rb = root.Add<Rigidbody>();
     rb.mass = Wallrun::kNormalMass;
     rb.constraints = RigidbodyConstraints::FreezeRotation;
+    rb.interpolation = RigidbodyInterpolation::Interpolate;  // drawn smoothly at any display rate
     CapsuleCollider& capsule = root.Add<CapsuleCollider>();
     capsule.height = Sliding::kStandingHeight;
     capsule.radius = 0.4f;

@@ -54,6 +54,7 @@ void Engine::Frame(float unscaledDelta) {
         ++stepsLastFrame_;
     }
     if (stepsLastFrame_ == maxSteps && accumulator_ > fixed) accumulator_ = 0.0;  // drop what cannot be caught up
+    Time::SetStepFraction(static_cast<float>(accumulator_ / fixed));
 
     for (auto& hook : hooks_[static_cast<int>(EnginePhase::Input)]) hook();
     scene_.RunFrameTicks();

@@ -197,6 +197,7 @@ void Scene::RunStarts() {
 
 void Scene::RunPhysicsStep(float fixedDelta) {
     RunStarts();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->BeginFixedStep();
     const size_t count = physicsTicks_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = physicsTicks_[i];

@@ -21,6 +21,8 @@ struct OperationInfo;
 class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
+    // Before the components' physics-step ticks of each fixed step.
+    virtual void BeginFixedStep() {}
     // After the components' physics-step ticks of each fixed step.
     virtual void FixedStep(float /*fixedDelta*/) {}
     // After the frame's deferred destroys, before rendering.

@@ -21,6 +21,7 @@ struct Clock {
     double unscaledNow = 0.0;
     int frame = 0;
     bool inPhysicsStep = false;
+    float stepFraction = 0.0f;
 };
 
 Clock& State() {
@@ -41,6 +42,7 @@ double Time::NowPrecise() { return State().now; }
 double Time::UnscaledNowPrecise() { return State().unscaledNow; }
 int Time::Frame() { return State().frame; }
 bool Time::InPhysicsStep() { return State().inPhysicsStep; }
+float Time::StepFraction() { return State().stepFraction; }
 
 void Time::SetFixedDelta(float seconds) {
     if (!(seconds > 0.0f) || !std::isfinite(seconds)) {
@@ -75,5 +77,6 @@ void Time::BeginFrame(float unscaledDelta) {
 }
 
 void Time::SetInPhysicsStep(bool inStep) { State().inPhysicsStep = inStep; }
+void Time::SetStepFraction(float fraction) { State().stepFraction = std::fmin(std::fmax(fraction, 0.0f), 1.0f); }
 
 }  // namespace vl

@@ -22,11 +22,15 @@ public:
     [[nodiscard]] static double UnscaledNowPrecise();
     [[nodiscard]] static int Frame();  // frames started since start
     [[nodiscard]] static bool InPhysicsStep();
+    // Share of a fixed step of game time gathered but not yet simulated, in [0, 1]: where this
+    // frame stands between the last physics step and the next, for drawing in between.
+    [[nodiscard]] static float StepFraction();
 
     // Engine side.
     static void Reset();
     static void BeginFrame(float unscaledDelta);
     static void SetInPhysicsStep(bool inStep);
+    static void SetStepFraction(float fraction);
 };
 
 }  // namespace vl

@@ -230,4 +230,31 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(current);
 }
 
+void Transform::SetDrawnPose(const Vector3& position, const Quaternion& rotation) {
+    drawn_ = DrawnPose{this->position(), position, rotation * Quaternion::Inverse(this->rotation())};
+}
+
+const Transform::DrawnPose* Transform::NearestDrawnPose() const {
+    for (const Transform* t = this; t != nullptr; t = t->parent_)
+        if (t->drawn_) return &*t->drawn_;
+    return nullptr;
+}
+
+Vector3 Transform::drawnPosition() const {
+    const DrawnPose* d = NearestDrawnPose();
+    return d != nullptr ? d->to + d->turn * (position() - d->from) : position();
+}
+
+Quaternion Transform::drawnRotation() const {
+    const DrawnPose* d = NearestDrawnPose();
+    return d != nullptr ? d->turn * rotation() : rotation();
+}
+
+Matrix4x4 Transform::drawnLocalToWorldMatrix() const {
+    const DrawnPose* d = NearestDrawnPose();
+    if (d == nullptr) return localToWorldMatrix();
+    return Matrix4x4::TRS(d->to, d->turn, Vector3::one()) * Matrix4x4::TRS(-d->from, Quaternion::identity(), Vector3::one()) *
+           localToWorldMatrix();
+}
+
 }  // namespace vl

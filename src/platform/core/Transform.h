@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -79,6 +80,18 @@ public:
     [[nodiscard]] Transform* Find(std::string_view path) const;
     [[nodiscard]] bool IsChildOf(const Transform& ancestor) const;
 
+    // Where the renderer draws this transform: its own pose, carried along with the nearest
+    // transform at or above it that has a drawn pose. Interpolated rigid bodies set theirs after
+    // every frame, so a body and all it carries are drawn between the last two physics steps.
+    [[nodiscard]] Vector3 drawnPosition() const;
+    [[nodiscard]] Quaternion drawnRotation() const;
+    [[nodiscard]] Matrix4x4 drawnLocalToWorldMatrix() const;
+    // Draws this subtree as if this transform stood at `position`, `rotation` now; moves nothing
+    // and changes no stamp, so the simulation and traces never see it.
+    void SetDrawnPose(const Vector3& position, const Quaternion& rotation);
+    void ClearDrawnPose() { drawn_.reset(); }
+    [[nodiscard]] bool hasDrawnPose() const { return drawn_.has_value(); }
+
     // Bumped on every change to this transform or an ancestor; physics uses it to sync bodies.
     [[nodiscard]] std::uint64_t changeStamp() const { return changeStamp_; }
     // The newest stamp given to any transform: unchanged means nothing moved anywhere.
@@ -90,6 +103,14 @@ private:
     void MarkChanged();
     void DetachFromParent();
 
+    // The drawn pose as a move of the world: a point at `from` is drawn at `to`, turned by `turn`.
+    struct DrawnPose {
+        Vector3 from;
+        Vector3 to;
+        Quaternion turn;
+    };
+    [[nodiscard]] const DrawnPose* NearestDrawnPose() const;
+
     Entity* entity_ = nullptr;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -97,6 +118,7 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     std::uint64_t changeStamp_ = 0;
+    std::optional<DrawnPose> drawn_;
 };
 
 }  // namespace vl

@@ -9,11 +9,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -84,6 +86,34 @@ struct BodyRec {
     bool shapeDirty = true;
     bool warnedPose = false;
     btVector3 preStepVelocity{0, 0, 0};
+    std::uint64_t listenStep = ~std::uint64_t{0};  // the step `listens` was found for
+    bool listens = true;  // one of its solid colliders is heard (ColliderRec::listens)
+    std::uint32_t order = 0;  // place in registration order, and parents above it, for the write-back
+    std::uint32_t depth = 0;
+    // Simulated poses at the start and end of the last step, for drawing in between.
+    Vector3 stepFromPosition;
+    Quaternion stepFromRotation;
+    Vector3 stepToPosition;
+    Quaternion stepToRotation;
+    bool stepPosesKnown = false;
+    bool drawnPoseSet = false;
+};
+
+struct JointRec {
+    Joint* joint = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;  // while made
+    BodyRec* a = nullptr;  // the bodies it is made between while made; b null for the world
+    BodyRec* b = nullptr;
+    bool partnerLost = false;  // its connected body left; out until a live one is connected
+    bool free = false;         // a ball joint without limits
+    bool warned = false;
+    // The rest pose, once per partner: the joint frame in each body's entity frame (the world's
+    // for a joint to the world).
+    bool hasRest = false;
+    bool restOnWorld = false;
+    Ref<Rigidbody> restPartner;
+    btTransform restInA = btTransform::getIdentity();
+    btTransform restInB = btTransform::getIdentity();
 };
 
 struct PairState {
@@ -126,6 +156,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderRec>> deadColliders;
     std::vector<std::unique_ptr<BodyRec>> deadBodies;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // freed at the next step
+    std::vector<std::unique_ptr<JointRec>> joints;  // registration order, which is solving order
+    std::vector<BodyRec*> writeOrder;  // bodies with every parent body before its children
+    bool writeOrderStale = true;
     std::uint32_t nextId = 1;
     std::uint64_t syncedStamp = ~std::uint64_t{0};
     std::uint32_t settingsRevision = ~0u;
@@ -168,12 +201,24 @@ struct PhysicsWorld::Impl {
     bool TestTriggerPair(const btCollisionObject* o0, const btCollisionObject* o1);
     void AddTouch(ColliderRec* ra, ColliderRec* rb, const ContactPoint& p, float impulse);
     bool Listens(ColliderRec& r);
+    bool MayBeHeard(const btCollisionObject* o);
     void Collect();
     void Deliver();
     void DeliverPair(PairState& p, int kind);
     void DeliverSide(ColliderRec* self, ColliderRec* other, PairState& p, bool sideA, int kind);
     void EndPairsOf(ColliderRec& r);
     void Step(float dt);
+    void SyncJoints();
+    void MakeJoint(JointRec& j);
+    void ApplyJointSettings(JointRec& j);
+    void TakeOutJoint(JointRec& j);
+    void TakeOutJointsOf(const BodyRec& b);
+    void CheckBrokenJoints();
+    btTransform BodyEntityFrame(const BodyRec& b) const;
+    void OrderWriteBack();
+    void RecordStepStart();
+    void RecordStepEnd();
+    void PlaceDrawnPoses(float stepFraction);
     void InstallPairCallbacks();
     void ApplyMaterialCallbacks();
     ColliderRec* Resolve(const btCollisionObject* o, int childIndex) const;
@@ -182,6 +227,7 @@ struct PhysicsWorld::Impl {
 
     static ColliderRec* Rec(const Collider& c) { return static_cast<ColliderRec*>(c.record_); }
     static BodyRec* Rec(const Rigidbody& rb) { return static_cast<BodyRec*>(rb.record_); }
+    static JointRec* Rec(const Joint& j) { return static_cast<JointRec*>(j.record_); }
     static bool HasCustomCenterOfMass(const Rigidbody& rb) { return rb.customCenterOfMass_; }
     static Vector3 CustomCenterOfMass(const Rigidbody& rb) { return rb.centerOfMass_; }
     static void Unlink(Collider& c) { c.record_ = nullptr; c.world_ = nullptr; }
@@ -203,5 +249,7 @@ PhysicsSettings& Settings();
 
 inline ColliderRec* RecordOf(const Collider& c) { return PhysicsWorld::Impl::Rec(c); }
 inline BodyRec* RecordOf(const Rigidbody& rb) { return PhysicsWorld::Impl::Rec(rb); }
+inline JointRec* RecordOf(const Joint& j) { return PhysicsWorld::Impl::Rec(j); }
+inline constexpr float kDegreesPerRadian = 57.2957795f;
 
 }  // namespace vl

@@ -292,6 +292,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRec& r, bool full) {
 
 void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
     b.shapeDirty = false;
+    TakeOutJointsOf(b);  // the body frame moves with the centre of mass; remade after the bodies
     btRigidBody& body = *b.body;
     const Transform& t = b.rb->transform();
     // Keep the entity where it is: the body frame moves with the centre of mass.
@@ -474,14 +475,37 @@ void PhysicsWorld::Impl::SyncAll(bool full) {
     for (auto& r : colliders) SyncCollider(*r, full);
     ownersDirty = false;
     for (auto& b : bodies) SyncBody(*b, full);
+    SyncJoints();
     gravity = Settings().gravity;
     world.setGravity(ToBt(gravity));
     dirty = false;
     syncedStamp = Transform::LatestChangeStamp();
 }
 
+// A body's pose is written as a world pose, which drags its child bodies along: parents go first so
+// each child is written last, where its own body is.
+void PhysicsWorld::Impl::OrderWriteBack() {
+    bool ordered = !writeOrderStale && writeOrder.size() == bodies.size();
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        BodyRec& b = *bodies[i];
+        b.order = static_cast<std::uint32_t>(i);
+        b.depth = 0;
+        for (const Transform* t = b.rb->transform().parent(); t != nullptr; t = t->parent()) ++b.depth;
+    }
+    auto before = [](const BodyRec* x, const BodyRec* y) {
+        return x->depth != y->depth ? x->depth < y->depth : x->order < y->order;
+    };
+    for (size_t i = 1; ordered && i < writeOrder.size(); ++i) ordered = before(writeOrder[i - 1], writeOrder[i]);
+    if (ordered) return;
+    writeOrder.clear();
+    for (auto& b : bodies) writeOrder.push_back(b.get());
+    std::sort(writeOrder.begin(), writeOrder.end(), before);
+    writeOrderStale = false;
+}
+
 void PhysicsWorld::Impl::WriteBack() {
-    for (auto& bp : bodies) {
+    OrderWriteBack();
+    for (BodyRec* bp : writeOrder) {
         BodyRec& b = *bp;
         btRigidBody& body = *b.body;
         if (b.kinematic || !body.isInWorld()) continue;

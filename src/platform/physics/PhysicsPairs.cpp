@@ -201,12 +201,27 @@ bool PhysicsWorld::Impl::Listens(ColliderRec& r) {
     return r.listens;
 }
 
+// Whether any contact of this object could reach a callback: a trigger, or a collider that is heard.
+bool PhysicsWorld::Impl::MayBeHeard(const btCollisionObject* o) {
+    const auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+    if (tag == nullptr) return false;
+    if (tag->collider != nullptr) return tag->collider->isTrigger || Listens(*tag->collider);
+    BodyRec* b = tag->body;
+    if (b == nullptr) return false;
+    if (b->listenStep != steps) {
+        b->listenStep = steps;
+        b->listens = std::any_of(b->solids.begin(), b->solids.end(), [this](ColliderRec* r) { return Listens(*r); });
+    }
+    return b->listens;
+}
+
 void PhysicsWorld::Impl::Collect() {
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
         if (n == 0) continue;
+        if (!MayBeHeard(m->getBody0()) && !MayBeHeard(m->getBody1())) continue;
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
             ColliderRec* ra = ResolveRec(m->getBody0(), p.m_index0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Entity.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsInternal.h"
 
@@ -41,6 +42,12 @@ PhysicsWorld::Impl::Impl(Scene& s) : scene(s) {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    // Constraints first: they point at the bodies.
+    for (auto& j : joints) {
+        if (j->constraint) world.removeConstraint(j->constraint.get());
+        j->joint->record_ = nullptr;
+        j->joint->world_ = nullptr;
+    }
     for (auto& r : colliders) {
         if (r->object) world.removeCollisionObject(r->object.get());
         if (r->collider != nullptr) {
@@ -62,6 +69,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     touches.clear();
     for (auto& b : bodies) b->preStepVelocity = b->body->getLinearVelocity();
     world.stepSimulation(dt, 0);
+    CheckBrokenJoints();
     for (auto& bp : bodies) {
         BodyRec& b = *bp;
         btRigidBody& body = *b.body;
@@ -73,6 +81,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     }
     // Kinematic bodies keep the pose they were given; only the dynamic ones move their entities.
     WriteBack();
+    RecordStepEnd();
     syncedStamp = Transform::LatestChangeStamp();
     ++steps;
     Collect();
@@ -89,6 +98,9 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) 
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::Current() { return Scene::Current().System<PhysicsWorld>(); }
+
+void PhysicsWorld::BeginFixedStep() { impl_->RecordStepStart(); }
+void PhysicsWorld::EndFrame() { impl_->PlaceDrawnPoses(Time::StepFraction()); }
 
 void PhysicsWorld::FixedStep(float fixedDelta) {
     if (!(fixedDelta > 0.0f) || !std::isfinite(fixedDelta)) return;
@@ -153,6 +165,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     impl_->bodies.push_back(std::move(rec));
     impl_->dirty = true;
     impl_->ownersDirty = true;
+    impl_->writeOrderStale = true;
 }
 
 void PhysicsWorld::Unregister(Rigidbody& rb) {
@@ -163,11 +176,13 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     rb.record_ = nullptr;
     rb.world_ = nullptr;
     rec->alive = false;
+    if (rec->drawnPoseSet) rb.transform().ClearDrawnPose();
     const std::vector<ColliderRec*> owned = [&] {
         std::vector<ColliderRec*> all = rec->solids;
         all.insert(all.end(), rec->triggers.begin(), rec->triggers.end());
         return all;
     }();
+    impl_->TakeOutJointsOf(*rec);
     for (ColliderRec* r : owned) {
         impl_->Detach(*r);
         r->attached = false;
@@ -182,6 +197,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     }
     impl_->dirty = true;
     impl_->ownersDirty = true;
+    impl_->writeOrderStale = true;
 }
 
 }  // namespace vl

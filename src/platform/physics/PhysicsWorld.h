@@ -13,6 +13,7 @@
 namespace vl {
 
 class Collider;
+class Joint;
 class Rigidbody;
 
 class PhysicsWorld final : public SceneSystem {
@@ -25,7 +26,10 @@ public:
     // The current scene's world, created on first use.
     [[nodiscard]] static PhysicsWorld& Current();
 
+    void BeginFixedStep() override;
     void FixedStep(float fixedDelta) override;
+    // Places the drawn poses of interpolated bodies for this frame.
+    void EndFrame() override;
     // Brings the world up to date with the scene (also done before every query when needed).
     void Sync();
 
@@ -41,12 +45,16 @@ public:
     [[nodiscard]] int BodyCount() const;
     [[nodiscard]] int ColliderCount() const;
     [[nodiscard]] std::uint64_t StepCount() const;
+    // Joints made and holding in the world.
+    [[nodiscard]] int JointCount() const;
 
     // Component side.
     void Register(Collider& c);
     void Unregister(Collider& c);
     void Register(Rigidbody& rb);
     void Unregister(Rigidbody& rb);
+    void Register(Joint& joint);
+    void Unregister(Joint& joint);
     void MarkDirty();
 
     struct Impl;

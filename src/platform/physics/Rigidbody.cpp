@@ -10,7 +10,7 @@
 
 namespace vl {
 
-VL_FIELDS(Rigidbody, mass, drag, angularDrag, useGravity, isKinematic, constraints)
+VL_FIELDS(Rigidbody, mass, drag, angularDrag, useGravity, isKinematic, constraints, interpolation)
 
 namespace {
 

@@ -44,6 +44,12 @@ enum class RigidbodyConstraints : int {
     return (static_cast<int>(set) & static_cast<int>(flag)) == static_cast<int>(flag);
 }
 
+// How the body is drawn between physics steps (the simulation is the same either way).
+enum class RigidbodyInterpolation {
+    None,         // at its simulated pose, which moves only when a step runs
+    Interpolate,  // between its poses of the last two steps: one step behind, but smooth
+};
+
 class Rigidbody : public Component {
     VL_COMPONENT(Rigidbody)
 public:
@@ -57,6 +63,9 @@ public:
     // push dynamic bodies with the velocity their motion implies.
     bool isKinematic = false;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    // Drawing only: the entity and its children are drawn interpolated (Transform::drawnPosition);
+    // game code, queries and traces keep reading the simulated pose. Default None.
+    RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
 
     // m/s and rad/s, world space. Setting a frozen axis leaves it at zero.
     [[nodiscard]] Vector3 velocity() const;

@@ -78,10 +78,12 @@ bool IsUnlit(const Material& m) { return m.shader() == Shaders::Unlit; }
 void CollectRenderView(Scene& scene, const Camera& camera, RenderView& out) {
     out.Clear();
     out.camera = &camera;
-    out.view = camera.worldToCameraMatrix();
+    // Drawn poses: interpolated bodies, and whatever they carry, between their last two steps.
+    const Transform& eye = camera.transform();
+    out.view = Matrix4x4::TRS(eye.drawnPosition(), eye.drawnRotation(), Vector3::one()).inverse();
     out.projection = camera.projectionMatrix();
-    out.cameraPosition = camera.transform().position();
-    out.cameraForward = camera.transform().forward();
+    out.cameraPosition = eye.drawnPosition();
+    out.cameraForward = eye.drawnRotation() * Vector3::forward();
     out.nearPlane = camera.nearClipPlane;
     out.farPlane = camera.farClipPlane;
 
@@ -108,7 +110,7 @@ void CollectRenderView(Scene& scene, const Camera& camera, RenderView& out) {
         const Transform& t = r->transform();
         const MeshData& mesh = PrimitiveMesh(r->mesh);
         DrawItem item;
-        item.model = t.localToWorldMatrix();
+        item.model = t.drawnLocalToWorldMatrix();
         const Vector3 localCentre = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
         const Vector3 centre = item.model.MultiplyPoint3x4(localCentre);
         const Vector3 scale = t.lossyScale();
