@@ -22,6 +22,8 @@
 #include "platform/render/CameraShake.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpeedLines.h"
+#include "player/movement/CameraFeel.h"
+#include "player/movement/ComfortSettings.h"
 #include "player/movement/DetectObstruction.h"
 #include "player/movement/FollowTarget.h"
 #include "player/movement/MovementSounds.h"
@@ -255,6 +257,38 @@ void Primitive(Entity& parent, const char* name, PrimitiveType mesh, const Vecto
     r.SetColor(color);
 }
 
+// One first-person arm: a sleeved forearm, a bare wrist, a flat palm angled slightly inward, four
+// fingers bent over a knuckle row and a thumb on the inner side, so it reads as a hand at a glance.
+const Color kSleeve{0.2f, 0.25f, 0.35f, 1.0f};
+
+void AddArm(Entity& hands, const char* side, float sign) {
+    const Color cuff{0.12f, 0.14f, 0.2f, 1.0f};
+    const Color skin{0.85f, 0.65f, 0.5f, 1.0f};
+    const Color knuckle{0.78f, 0.58f, 0.45f, 1.0f};
+    const std::string name = std::string("Arm") + side;
+    Primitive(hands, name.c_str(), PrimitiveType::Box, Vector3(0.2f * sign, 0.0f, 0.1f), Vector3(0.085f, 0.085f, 0.4f),
+              kSleeve);
+    Primitive(hands, (name + "Cuff").c_str(), PrimitiveType::Box, Vector3(0.2f * sign, 0.0f, 0.3f),
+              Vector3(0.095f, 0.095f, 0.04f), cuff);
+    Entity& hand = AddChild(hands, (std::string("Hand") + side).c_str(), Vector3(0.2f * sign, 0.0f, 0.33f));
+    hand.transform().SetLocalRotation(Quaternion::Euler(10.0f, -12.0f * sign, 20.0f * sign));
+    Primitive(hand, "Wrist", PrimitiveType::Capsule, Vector3(0.0f, 0.0f, 0.01f), Vector3(0.06f, 0.03f, 0.06f), skin);
+    Primitive(hand, "Palm", PrimitiveType::Box, Vector3(0.0f, 0.0f, 0.06f), Vector3(0.085f, 0.03f, 0.09f), skin);
+    Primitive(hand, "Knuckles", PrimitiveType::Box, Vector3(0.0f, 0.005f, 0.105f), Vector3(0.088f, 0.032f, 0.02f),
+              knuckle);
+    for (int f = 0; f < 4; ++f) {
+        const float x = (-0.03f + 0.02f * static_cast<float>(f)) * sign;
+        const float length = f == 0 || f == 3 ? 0.04f : 0.05f;  // the little and index fingers are shorter
+        Entity& finger = AddChild(hand, (std::string("Finger") + std::to_string(f + 1)).c_str(), Vector3(x, 0.0f, 0.115f));
+        finger.transform().SetLocalRotation(Quaternion::Euler(35.0f, 0.0f, 0.0f));  // curled over the grip
+        Primitive(finger, "Bone", PrimitiveType::Box, Vector3(0.0f, 0.0f, length * 0.5f),
+                  Vector3(0.017f, 0.02f, length), skin);
+    }
+    Entity& thumb = AddChild(hand, "Thumb", Vector3(-0.045f * sign, -0.005f, 0.05f));
+    thumb.transform().SetLocalRotation(Quaternion::Euler(0.0f, -40.0f * sign, 0.0f));
+    Primitive(thumb, "Bone", PrimitiveType::Box, Vector3(0.0f, 0.0f, 0.025f), Vector3(0.02f, 0.022f, 0.05f), skin);
+}
+
 void BuildPlayer(Entity& root) {
     root.SetTag("Player");
     // Body: mass 10 (3 during a wall run, set by the wall run), rotation frozen so only the look turns it.
@@ -302,12 +336,17 @@ void BuildPlayer(Entity& root) {
     shakePivot.Add<Animator>().SetController(kWallrunControllerName);
     Entity& camera = AddChild(shakePivot, "MainCamera", Vector3::zero());
     camera.SetTag("MainCamera");
-    camera.Add<Camera>().fieldOfView = 75.0f;
     camera.Add<Animator>().SetController(kCameraControllerName);
     camera.Add<AudioListener>();
+    // The drawn view rides on the game camera with the body's feel on top, within the comfort settings;
+    // the game camera itself (aiming, the wall jump, traces) never sees it.
+    Entity& view = AddChild(camera, "View", Vector3::zero());
+    view.SetTag("MainCamera");
+    view.Add<Camera>().fieldOfView = static_cast<float>(ComfortSettings::kDefaultFov);
     // The player's graphics choices: bloom from the options screen, aspect from the stored screen size.
-    camera.Add<Bloom>();
-    camera.Add<CamPrefs>();
+    view.Add<Bloom>();
+    view.Add<CamPrefs>();
+    view.Add<CameraFeel>();
     Entity& speedLines = AddChild(camera, "SpeedLines", Vector3(0.0f, 0.0f, 1.0f));
     speedLines.Add<SpeedLines>();
     c.cam = camera;
@@ -326,16 +365,8 @@ void BuildPlayer(Entity& root) {
     follow.secondarycamera = look;
     Entity& hands = AddChild(arms, "Hands", Vector3(0.0f, -0.25f, 0.4f));
     hands.Add<WDragRotation>();
-    const Color skin{0.85f, 0.65f, 0.5f, 1.0f};
-    const Color sleeve{0.2f, 0.25f, 0.35f, 1.0f};
-    Primitive(hands, "ArmL", PrimitiveType::Box, Vector3(-0.2f, 0.0f, 0.1f), Vector3(0.07f, 0.07f, 0.4f),
-              sleeve);
-    Primitive(hands, "ArmR", PrimitiveType::Box, Vector3(0.2f, 0.0f, 0.1f), Vector3(0.07f, 0.07f, 0.4f),
-              sleeve);
-    Primitive(hands, "HandL", PrimitiveType::Sphere, Vector3(-0.2f, 0.0f, 0.33f), Vector3::one() * 0.1f,
-              skin);
-    Primitive(hands, "HandR", PrimitiveType::Sphere, Vector3(0.2f, 0.0f, 0.33f), Vector3::one() * 0.1f,
-              skin);
+    AddArm(hands, "L", -1.0f);
+    AddArm(hands, "R", 1.0f);
     Entity& top = AddChild(arms, "TopRotate", Vector3::zero());
     top.SetTag("Toprotate");
 
@@ -379,7 +410,7 @@ void BuildPlayer(Entity& root) {
     Primitive(legR, "Thigh", PrimitiveType::Box, Vector3(0.0f, -0.45f, 0.0f), Vector3(0.16f, 0.9f, 0.16f),
               trousers);
     Primitive(legsModel, "Torso", PrimitiveType::Capsule, Vector3(0.0f, 0.45f, -0.1f),
-              Vector3(0.45f, 0.45f, 0.3f), sleeve);
+              Vector3(0.45f, 0.45f, 0.3f), kSleeve);
     player.legs = legsAnim;
     parkour.legsrenderer = legsModel;
     sliding.anim = armsAnim;

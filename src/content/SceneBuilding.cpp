@@ -9,7 +9,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 namespace vl::content {
@@ -91,6 +93,27 @@ Entity& AddButton(Scene& scene, Entity& parent, const std::string& label, Vector
     Entity& text = AddLabel(scene, e, label, {0.0f, 0.0f}, kButtonFontSize, size);
     text.Get<RectTransform>()->Stretch();
     return e;
+}
+
+Slider& AddSlider(Scene& scene, Entity& parent, const std::string& name, Vector2 position, Vector2 size,
+                  const Color& trackColor, const Color& fillColor) {
+    Entity& slider = scene.CreateEntity(name, &parent.transform());
+    RectTransform& sr = slider.Add<RectTransform>();
+    sr.anchoredPosition = position;
+    sr.sizeDelta = size;
+    slider.Add<Image>().color = trackColor;
+    Entity& fill = AddScreen(scene, slider, "Fill");
+    fill.Add<Image>().color = fillColor;
+    fill.Get<Image>()->raycastTarget = false;
+    Entity& handle = scene.CreateEntity("Handle", &slider.transform());
+    handle.Add<RectTransform>().sizeDelta = {60.0f, 60.0f};
+    RawImage& knob = handle.Add<RawImage>();
+    knob.texture = "Knob";
+    knob.raycastTarget = false;
+    Slider& s = slider.Add<Slider>();
+    s.fillRect = fill.Get<RectTransform>();
+    s.handleRect = handle.Get<RectTransform>();
+    return s;
 }
 
 UIchange& AddScreenSwitch(Scene& scene, Entity& owner, Entity& from, Entity& to) {

@@ -13,6 +13,7 @@
 namespace vl {
 class Entity;
 class Scene;
+class Slider;
 class UIchange;
 }  // namespace vl
 
@@ -39,5 +40,8 @@ Entity& AddButton(Scene& scene, Entity& parent, const std::string& label, Vector
                   std::vector<OperationBinding> onClick, Vector2 size = {460.0f, 96.0f});
 // A switch from `from` to `to` behind the menu's fader, on a child of `owner` (the button pressing it).
 UIchange& AddScreenSwitch(Scene& scene, Entity& owner, Entity& from, Entity& to);
+// A horizontal slider centred at `position`: a track, a fill up to the value and a round knob.
+Slider& AddSlider(Scene& scene, Entity& parent, const std::string& name, Vector2 position, Vector2 size,
+                  const Color& trackColor, const Color& fillColor);
 
 }  // namespace vl::content

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/ComfortScreen.h"
 #include "content/LevelScene.h"
 #include "content/RunFlowContent.h"
 #include "content/SceneBuilding.h"
@@ -218,22 +219,7 @@ Entity& BuildOptionsScreen(Scene& scene, Entity& canvas, Options& options) {
     AddCheckButton(scene, screen, "Off", {160.0f, 180.0f}, options, "Uncheckbloom", options.bloomno);
 
     Label(scene, screen, "Control transparency", {-480.0f, 60.0f}, 44.0f, labelBox, TextAnchor::MiddleRight);
-    Entity& slider = scene.CreateEntity("TransparencySlider", &screen.transform());
-    RectTransform& sr = slider.Add<RectTransform>();
-    sr.anchoredPosition = {160.0f, 60.0f};
-    sr.sizeDelta = {530.0f, 36.0f};
-    slider.Add<Image>().color = kTrackColor;
-    Entity& fill = AddScreen(scene, slider, "Fill");
-    fill.Add<Image>().color = kAccent;
-    fill.Get<Image>()->raycastTarget = false;
-    Entity& handle = scene.CreateEntity("Handle", &slider.transform());
-    handle.Add<RectTransform>().sizeDelta = {60.0f, 60.0f};
-    RawImage& knob = handle.Add<RawImage>();
-    knob.texture = "Knob";
-    knob.raycastTarget = false;
-    Slider& s = slider.Add<Slider>();
-    s.fillRect = fill.Get<RectTransform>();
-    s.handleRect = handle.Get<RectTransform>();
+    Slider& s = AddSlider(scene, screen, "TransparencySlider", {160.0f, 60.0f}, {530.0f, 36.0f}, kTrackColor, kAccent);
     s.onValueChanged = Op(options, "Valuechange");
     options.TransparencyUISlider = s;
 
@@ -317,6 +303,9 @@ void AddSettingsScreens(Scene& scene, Entity& canvas, Entity& mainScreen) {
 
     Entity& settings = BuildSettingsScreen(scene, canvas);
     Entity& optionsScreen = BuildOptionsScreen(scene, canvas, options);
+    Entity& comfort = BuildComfortScreen(scene, canvas);
+    Link(scene, AddButton(scene, optionsScreen, "Comfort", {440.0f, 180.0f}, {}, {250.0f, 96.0f}),
+         AddButton(scene, comfort, "Back", {-790.0f, 450.0f}, {}, {260.0f, 96.0f}), optionsScreen, comfort);
     Entity& browser = BuildLevelBrowser(scene, canvas);
     const std::pair<const char*, Entity*> entries[] = {
         {"Settings", &settings}, {"Options", &optionsScreen}, {"Custom levels", &browser}};
