@@ -25,6 +25,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "player/combat/NewPlayer.h"
 
 namespace vl::content {
 
@@ -269,7 +270,7 @@ Levelmanager& AddRunFlow(Scene& scene, Entity* player, const std::string& levelN
     if (player != nullptr) {
         hub.PlayerMovement = *player;
         hub.playerRB = player->Get<Rigidbody>();
-        hub.newplayer = FindPlayerVitals(*player);
+        hub.newplayer = player->GetInChildren<NewPlayer>(true);
         if (Camera* cam = player->GetInChildren<Camera>(true)) hub.fpscam = cam->entity();
     }
     hubObject.Add<PauseKey>().hub = hub;

@@ -2,22 +2,14 @@
 
 #include "platform/core/Entity.h"
 #include "platform/physics/Collider.h"
+#include "player/combat/NewPlayer.h"
 
 namespace vl {
 
-Component* FindPlayerVitals(Entity& colliderObject) {
-    if (Component* c = colliderObject.GetByTypeName("NewPlayer")) return c;
-    for (const Transform* child : colliderObject.transform().children())
-        if (Component* c = FindPlayerVitals(child->entity())) return c;
-    return nullptr;
-}
-
 void OutOfBounds::OnTriggerEnter(Collider& other) {
     if (!other.entity().CompareTag("Player")) return;
-    Component* vitals = FindPlayerVitals(other.entity());
-    if (vitals == nullptr) return;
-    const FieldInfo* field = vitals->GetType().FindField("Health");
-    if (float* health = field != nullptr ? field->As<float>(*vitals) : nullptr) *health -= kDamage;
+    // A player without vitals yet (the movement-only rig) is not hurt.
+    if (NewPlayer* vitals = other.entity().GetInChildren<NewPlayer>(true)) vitals->Health -= kDamage;
 }
 
 }  // namespace vl

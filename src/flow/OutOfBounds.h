@@ -13,7 +13,4 @@ public:
     void OnTriggerEnter(Collider& other) override;
 };
 
-// The vitals component (`NewPlayer`) on the collider's object or below it, found by its type name.
-[[nodiscard]] Component* FindPlayerVitals(Entity& colliderObject);
-
 }  // namespace vl

@@ -23,17 +23,10 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/OnScreenButton.h"
 #include "platform/ui/OnScreenJoystick.h"
+#include "player/combat/NewPlayer.h"
 
 namespace vl::testing {
 namespace {
-
-// Stands in for the player vitals, which live in a later folder: found by its type name.
-class NewPlayer : public Component {
-    VL_COMPONENT(NewPlayer)
-public:
-    float Health = 100.0f;
-};
-VL_FIELDS(NewPlayer, Health)
 
 AnimatorControllerPtr Controller(const char* name, std::initializer_list<const char*> bools,
                                  std::initializer_list<const char*> states) {
@@ -282,7 +275,9 @@ TEST_F(KillVolumeTest, PlayerFallingInLosesAThousandHealth) {
     Entity& vitalsObject = engine.scene().CreateEntity("Vitals", &body.transform());
     NewPlayer& vitals = vitalsObject.Add<NewPlayer>();
     RunSeconds(1.0f);
-    EXPECT_EQ(vitals.Health, -900.0f);
+    // The vitals die at once; regeneration has begun to add back a few points before the respawn.
+    EXPECT_TRUE(vitals.Dead);
+    EXPECT_LT(vitals.Health, -890.0f);
 }
 
 TEST_F(KillVolumeTest, OtherCollidersAndAPlayerWithoutVitalsAreIgnored) {
