@@ -266,12 +266,14 @@ void AddArm(Entity& hands, const char* side, float sign) {
     const Color skin{0.85f, 0.65f, 0.5f, 1.0f};
     const Color knuckle{0.78f, 0.58f, 0.45f, 1.0f};
     const std::string name = std::string("Arm") + side;
-    Primitive(hands, name.c_str(), PrimitiveType::Box, Vector3(0.2f * sign, 0.0f, 0.1f), Vector3(0.085f, 0.085f, 0.4f),
+    // The forearm stops short of the view so the hand in front of it is what the eye meets.
+    Primitive(hands, name.c_str(), PrimitiveType::Box, Vector3(0.2f * sign, 0.0f, 0.17f), Vector3(0.075f, 0.075f, 0.26f),
               kSleeve);
-    Primitive(hands, (name + "Cuff").c_str(), PrimitiveType::Box, Vector3(0.2f * sign, 0.0f, 0.3f),
-              Vector3(0.095f, 0.095f, 0.04f), cuff);
-    Entity& hand = AddChild(hands, (std::string("Hand") + side).c_str(), Vector3(0.2f * sign, 0.0f, 0.33f));
-    hand.transform().SetLocalRotation(Quaternion::Euler(10.0f, -12.0f * sign, 20.0f * sign));
+    Primitive(hands, (name + "Cuff").c_str(), PrimitiveType::Box, Vector3(0.2f * sign, 0.0f, 0.305f),
+              Vector3(0.085f, 0.085f, 0.03f), cuff);
+    Entity& hand = AddChild(hands, (std::string("Hand") + side).c_str(), Vector3(0.19f * sign, 0.01f, 0.33f));
+    hand.transform().SetLocalRotation(Quaternion::Euler(-8.0f, -15.0f * sign, 25.0f * sign));
+    hand.transform().SetLocalScale(Vector3::one() * 1.7f);
     Primitive(hand, "Wrist", PrimitiveType::Capsule, Vector3(0.0f, 0.0f, 0.01f), Vector3(0.06f, 0.03f, 0.06f), skin);
     Primitive(hand, "Palm", PrimitiveType::Box, Vector3(0.0f, 0.0f, 0.06f), Vector3(0.085f, 0.03f, 0.09f), skin);
     Primitive(hand, "Knuckles", PrimitiveType::Box, Vector3(0.0f, 0.005f, 0.105f), Vector3(0.088f, 0.032f, 0.02f),
