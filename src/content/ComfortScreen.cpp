@@ -45,7 +45,7 @@ Entity& BuildComfortScreen(Scene& scene, Entity& canvas) {
                                    kTrackColor, kAccent);
         slider.onValueChanged = OperationBinding::To(comfort, row.op);
         comfort.*row.slider = slider;
-        Text& value = *AddLabel(scene, screen, "", {560.0f, y}, 40.0f, {200.0f, 80.0f}).Get<Text>();
+        Text& value = *AddLabel(scene, screen, "", {600.0f, y}, 40.0f, {200.0f, 80.0f}).Get<Text>();
         value.alignment = TextAnchor::MiddleLeft;
         comfort.*row.value = value;
         y -= kRowHeight;
