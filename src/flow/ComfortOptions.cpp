@@ -53,22 +53,15 @@ void ComfortOptions::Show() {
     Write(BaseFovValue, std::to_string(static_cast<int>(std::lround(stored.baseFov))) + " deg");
 }
 
-void ComfortOptions::ShakeChanged() {
-    StorePercent(Shake, ComfortSettings::kShakeKey);
+void ComfortOptions::StorePercentOf(const Ref<Slider>& slider, const char* key) {
+    StorePercent(slider, key);
     Show();
 }
-void ComfortOptions::TiltChanged() {
-    StorePercent(Tilt, ComfortSettings::kTiltKey);
-    Show();
-}
-void ComfortOptions::FovKickChanged() {
-    StorePercent(FovKick, ComfortSettings::kFovKickKey);
-    Show();
-}
-void ComfortOptions::HeadBobChanged() {
-    StorePercent(HeadBob, ComfortSettings::kHeadBobKey);
-    Show();
-}
+
+void ComfortOptions::ShakeChanged() { StorePercentOf(Shake, ComfortSettings::kShakeKey); }
+void ComfortOptions::TiltChanged() { StorePercentOf(Tilt, ComfortSettings::kTiltKey); }
+void ComfortOptions::FovKickChanged() { StorePercentOf(FovKick, ComfortSettings::kFovKickKey); }
+void ComfortOptions::HeadBobChanged() { StorePercentOf(HeadBob, ComfortSettings::kHeadBobKey); }
 void ComfortOptions::BaseFovChanged() {
     if (BaseFov) ComfortSettings::StoreBaseFov(Whole(BaseFov));
     Show();

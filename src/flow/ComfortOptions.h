@@ -25,6 +25,7 @@ public:
 
 private:
     void Show();
+    void StorePercentOf(const Ref<Slider>& slider, const char* key);
 };
 
 }  // namespace vl
