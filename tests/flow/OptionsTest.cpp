@@ -397,10 +397,9 @@ TEST_F(GraphicsOptions, ThePlayersCameraTakesTheBloomChoice) {
         Entity* player = Spawn("Player");
         ASSERT_NE(player, nullptr);
         Run(1);
-        Entity* camera = engine.scene().FindEntityWithTag("MainCamera");
-        ASSERT_NE(camera, nullptr);
-        ASSERT_NE(camera->Get<Bloom>(), nullptr);
-        EXPECT_EQ(camera->Get<Bloom>()->enabled(), std::string(choice) == "Yes") << choice;
+        const Bloom* bloom = player->GetInChildren<Bloom>(true);
+        ASSERT_NE(bloom, nullptr);
+        EXPECT_EQ(bloom->enabled(), std::string(choice) == "Yes") << choice;
     }
 }
 

@@ -38,7 +38,9 @@ void CameraFeel::OnStart() {
     shaker_ = GetInParent<CameraShaker>();
     camera_ = Get<Camera>();
     comfort = ComfortSettings::Load();
+    // The base is the game's field of view (a scope zooms from it); only the kick is the view's own.
     fov_ = comfort.baseFov;
+    if (Camera* camera = camera_.Get()) camera->fieldOfView = fov_;
 }
 
 void CameraFeel::UpdateFeel(float dt) {
@@ -73,7 +75,7 @@ void CameraFeel::UpdateFeel(float dt) {
     // Field of view: wider with speed over the ground or through the air.
     const float speed = v.magnitude();
     const float kick = Mathf::InverseLerp(FovKickFromSpeed, FovKickFullSpeed, speed);
-    fov_ = Ease(fov_, comfort.baseFov + FovKick * kick * comfort.fovKick, FovRate, dt);
+    kick_ = Ease(kick_, FovKick * kick * comfort.fovKick, FovRate, dt);
 
     // Head bob: a step rhythm that follows the distance run on the ground.
     const bool running = c->Grounded() && !c->IsSliding && !c->IsRolling && !c->IsParkour && speed > 1.0f;
@@ -116,7 +118,13 @@ void CameraFeel::Place() {
 void CameraFeel::OnAfterFrame() {
     UpdateFeel(Time::Delta());
     Place();
-    if (Camera* camera = camera_.Get()) camera->fieldOfView = fov_;
+    Camera* camera = camera_.Get();
+    if (camera == nullptr) return;
+    // Whatever the game set this frame (a scope's zoom) is the base; otherwise last frame's base holds.
+    const float base = camera->fieldOfView == fov_ ? fov_ - kickShown_ : camera->fieldOfView;
+    fov_ = base + kick_;
+    kickShown_ = kick_;
+    camera->fieldOfView = fov_;
 }
 
 }  // namespace vl

@@ -56,7 +56,9 @@ private:
     float tumbleSign_ = 1.0f;
     float bobPhase_ = 0.0f;  // radians
     float bob_ = 0.0f;       // m
-    float fov_ = 0.0f;       // degrees
+    float fov_ = 0.0f;       // degrees, as drawn (written to the camera)
+    float kick_ = 0.0f;      // degrees the speed adds now
+    float kickShown_ = 0.0f;  // degrees of kick inside fov_
 };
 
 }  // namespace vl
