@@ -276,6 +276,10 @@ Levelmanager& AddRunFlow(Scene& scene, Entity* player, const std::string& levelN
     hubObject.Add<PauseKey>().hub = hub;
 
     Entity& hud = AddCanvas(scene, "HUD", kHudSortOrder);
+    // The hub, its interface and the loader run on while the pause menu holds the world still.
+    scene.TickWhileWorldPaused(hubObject);
+    scene.TickWhileWorldPaused(hud);
+    scene.TickWhileWorldPaused(loader.entity());
     Entity& pauseButton = AddButton(scene, hud, "II", {0.0f, 0.0f}, {OperationBinding::To(hub, "PauseButton")},
                                     {96.0f, 96.0f});
     RectTransform& pr = *pauseButton.Get<RectTransform>();

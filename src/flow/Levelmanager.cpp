@@ -8,13 +8,14 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/ui/OnScreenButton.h"
 #include "platform/ui/OnScreenJoystick.h"
 
 namespace vl {
 
-VL_FIELDS(Levelmanager, UItransparency, LevelStart, TimeTaken, BestTime, enemiesleft, LevelStartOnce, LevelLost,
-          Testing, isCustomLevel)
+VL_FIELDS(Levelmanager, UItransparency, LevelStart, TimeTaken, PauseStopsTheGame, BestTime, enemiesleft,
+          LevelStartOnce, LevelLost, Testing, isCustomLevel)
 VL_OPERATIONS(Levelmanager, MainMenu, Restart, PauseButton, InvokeNextFrame)
 
 namespace {
@@ -53,7 +54,8 @@ void Levelmanager::ApplyTransparency() {
 }
 
 void Levelmanager::OnFrame() {
-    if (LevelStart && !LevelFinished) TimeTaken += Time::Delta();
+    // The run clock is part of the world: a paused world does not count.
+    if (LevelStart && !LevelFinished && !scene().worldPaused()) TimeTaken += Time::Delta();
 }
 
 void Levelmanager::MainMenu() { Load(scenes::kMainMenu.buildIndex); }
@@ -73,6 +75,9 @@ void Levelmanager::Load(int buildIndex) {
 void Levelmanager::PauseButton() {
     IsPaused = !IsPaused;
     if (PauseUI) PauseUI->entity().SetActive(IsPaused);
+    scene().SetWorldPaused(IsPaused && PauseStopsTheGame);
+    // As Escape does: the pointer is free to reach the pause menu.
+    if (IsPaused) Input::SetCursorLocked(false);
 }
 
 void Levelmanager::InvokeNextFrame(const std::string& function) { vl::InvokeNextFrame(*this, function); }

@@ -32,6 +32,7 @@ public:
     float UItransparency = 1.0f;  // 0..1, from the settings record at creation
     bool LevelStart = false;      // the run timer counts while set
     float TimeTaken = 0.0f;       // s counted by the run timer
+    bool PauseStopsTheGame = true;  // the pause menu stops the world's ticks; off: it only shows the menu
 
     // Finish-screen members of hand-built levels; scene data that nothing here reads.
     Ref<Text> FinishText, LevelfinishText, TimeTakenText, BestTimeTaken, LevelName, LevelCreatorName, startingtext;

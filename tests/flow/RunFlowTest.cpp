@@ -170,6 +170,39 @@ TEST_F(LoaderTest, PauseButtonTogglesTheMenuAndNeverStopsTime) {
     EXPECT_FALSE(pause.activeSelf());
 }
 
+TEST_F(LoaderTest, PauseStopsTheWorldUnlessTheOptionIsOffAndFreesTheCursor) {
+    for (const bool stops : {true, false}) {
+        SCOPED_TRACE(stops ? "pause stops the game" : "pause only shows the menu");
+        Entity& bob = engine.scene().CreateEntity("Bob");
+        UIMove& move = bob.Add<UIMove>();
+        move.YMove = 1.0f;
+        hub->PauseStopsTheGame = stops;
+        hub->LevelStart = true;
+        Run(2);
+        Input::SetCursorLocked(true);
+        hub->PauseButton();
+        EXPECT_FALSE(Input::CursorLocked()) << "the pointer can reach the pause menu";
+        EXPECT_EQ(engine.scene().worldPaused(), stops);
+        const float y = bob.transform().localPosition().y;
+        const float clock = hub->TimeTaken;
+        RunSeconds(0.5f);
+        EXPECT_EQ(bob.transform().localPosition().y == y, stops);
+        EXPECT_EQ(hub->TimeTaken == clock, stops);
+        hub->PauseButton();
+        EXPECT_FALSE(engine.scene().worldPaused());
+        Run(1);
+        EXPECT_NE(bob.transform().localPosition().y, y);
+        engine.scene().Destroy(bob);
+        Run(1);
+    }
+    // The loader's delay runs on while the world is held: the pause menu's ways out work.
+    hub->PauseButton();
+    hub->MainMenu();
+    RunSeconds(0.6f);
+    EXPECT_EQ(SceneManager::ActiveIndex(), 0);
+    EXPECT_FALSE(engine.scene().worldPaused());
+}
+
 TEST_F(LoaderTest, RunTimerCountsOnlyWhileLevelStartIsSet) {
     Run(1);
     RunSeconds(0.5f);

@@ -44,7 +44,8 @@ void Engine::Frame(float unscaledDelta) {
 
     const double fixed = Time::FixedDelta();
     const int maxSteps = static_cast<int>(std::ceil(Time::MaximumDelta() / fixed)) + 1;
-    accumulator_ += Time::Delta();
+    // A paused world does not step, and does not owe the steps afterwards either.
+    if (!scene_.worldPaused()) accumulator_ += Time::Delta();
     stepsLastFrame_ = 0;
     while (accumulator_ + kStepSlack >= fixed && stepsLastFrame_ < maxSteps) {
         Time::SetInPhysicsStep(true);

@@ -117,6 +117,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool keepAcrossLoads_ = false;
+    bool ticksWhileWorldPaused_ = false;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

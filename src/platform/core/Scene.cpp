@@ -201,7 +201,8 @@ void Scene::RunPhysicsStep(float fixedDelta) {
     const size_t count = physicsTicks_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = physicsTicks_[i];
-        if (c != nullptr && c->started_ && c->enabled_ && !c->destroyed_ && c->entity_->activeInHierarchy())
+        if (c != nullptr && c->started_ && c->enabled_ && !c->destroyed_ && c->entity_->activeInHierarchy() &&
+            TicksNow(*c))
             c->OnPhysicsStep();
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->FixedStep(fixedDelta);
@@ -212,7 +213,8 @@ void Scene::RunFrameTicks() {
     const size_t count = frameTicks_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = frameTicks_[i];
-        if (c != nullptr && c->started_ && c->enabled_ && !c->destroyed_ && c->entity_->activeInHierarchy())
+        if (c != nullptr && c->started_ && c->enabled_ && !c->destroyed_ && c->entity_->activeInHierarchy() &&
+            TicksNow(*c))
             c->OnFrame();
     }
 }
@@ -221,7 +223,8 @@ void Scene::RunAfterFrameTicks() {
     const size_t count = afterFrameTicks_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = afterFrameTicks_[i];
-        if (c != nullptr && c->started_ && c->enabled_ && !c->destroyed_ && c->entity_->activeInHierarchy())
+        if (c != nullptr && c->started_ && c->enabled_ && !c->destroyed_ && c->entity_->activeInHierarchy() &&
+            TicksNow(*c))
             c->OnAfterFrame();
     }
 }
@@ -397,6 +400,15 @@ void Scene::DestroyNow(Component& component) { TearDownComponent(component); }
 
 void Scene::KeepAcrossLoads(Entity& entity) { entity.transform().root().entity().keepAcrossLoads_ = true; }
 
+void Scene::TickWhileWorldPaused(Entity& entity) { entity.ticksWhileWorldPaused_ = true; }
+
+bool Scene::TicksNow(const Component& c) const {
+    if (!worldPaused_) return true;
+    for (const Transform* t = &c.entity_->transform(); t != nullptr; t = t->parent())
+        if (t->entity().ticksWhileWorldPaused_) return true;
+    return false;
+}
+
 void Scene::RunEndOfFrame() {
     const double now = Time::NowPrecise();
     // Index loop: OnDestroy hooks may queue more destroys, which then run in this pass too.
@@ -432,6 +444,7 @@ void Scene::CollectGarbage() {
 }
 
 void Scene::UnloadForSceneChange() {
+    worldPaused_ = false;
     std::vector<Entity*> doomed;
     for (Entity* root : roots_)
         if (!root->keepAcrossLoads_) doomed.push_back(root);

@@ -82,6 +82,12 @@ public:
     void DestroyNow(Entity& entity);
     void DestroyNow(Component& component);
     void KeepAcrossLoads(Entity& entity);
+    // While the world is paused only the interface runs: components on or below entities marked to
+    // tick while paused keep their ticks, routines and named operations run, physics does not step.
+    // A scene change unpauses.
+    void SetWorldPaused(bool paused) { worldPaused_ = paused; }
+    [[nodiscard]] bool worldPaused() const { return worldPaused_; }
+    void TickWhileWorldPaused(Entity& entity);
 
     // Creation ticks of components added inside a batch wait until the outermost batch ends,
     // so a template's components can find each other in OnCreate.
@@ -144,6 +150,9 @@ public:
     void OnEntityActiveChanged(Entity& e, bool nowActive);
 
 private:
+    // Whether the component's ticks run now: always, unless the world is paused and the component is
+    // not part of the interface.
+    [[nodiscard]] bool TicksNow(const Component& c) const;
     struct ScheduledOp {
         Ref<Component> target;
         const OperationInfo* op = nullptr;
@@ -199,6 +208,7 @@ private:
     int routineDepth_ = 0;  // routines executing right now (a routine may start another)
     int batchDepth_ = 0;
     bool garbage_ = false;
+    bool worldPaused_ = false;
 };
 
 void Destroy(Entity& entity, float delay = 0.0f);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CoreTestUtil.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 
@@ -43,6 +44,37 @@ TEST(Engines, SceneLoadedHookRunsAfterEachBuildIncludingAReload) {
     engine.Frame(1.0f / 60.0f);
     EXPECT_EQ(journal, (std::vector<std::string>{"build A", "loaded A with a", "build B", "loaded B", "build B",
                                                  "loaded B"}));
+}
+
+TEST(Engines, APausedWorldTicksOnlyItsInterfaceAndDoesNotStep) {
+    Engine engine;
+    engine.sceneRegistry().Register("A", 0, [](Scene&) {});
+    ASSERT_TRUE(engine.LoadNow("A"));
+    Entity& world = engine.scene().CreateEntity("World");
+    test::Recorder& mover = world.Add<test::Recorder>("world");
+    Entity& menu = engine.scene().CreateEntity("Menu");
+    Entity& button = engine.scene().CreateEntity("Button", &menu.transform());
+    test::Recorder& ui = button.Add<test::Recorder>("ui");
+    engine.scene().TickWhileWorldPaused(menu);
+    engine.RunFrames(3, test::kFrame);
+    const int worldFrames = mover.frames, worldSteps = mover.physicsSteps, uiFrames = ui.frames;
+
+    engine.scene().SetWorldPaused(true);
+    engine.RunFrames(30, test::kFrame);
+    EXPECT_EQ(mover.frames, worldFrames);
+    EXPECT_EQ(mover.afterFrames, worldFrames);
+    EXPECT_EQ(mover.physicsSteps, worldSteps);
+    EXPECT_EQ(ui.frames, uiFrames + 30) << "the interface below a marked entity keeps running";
+
+    engine.scene().SetWorldPaused(false);
+    engine.Frame(test::kFrame);
+    EXPECT_EQ(mover.frames, worldFrames + 1);
+    EXPECT_LE(mover.physicsSteps, worldSteps + 1) << "the paused time is not stepped afterwards";
+
+    engine.scene().SetWorldPaused(true);
+    SceneManager::Load("A");
+    engine.Frame(test::kFrame);
+    EXPECT_FALSE(engine.scene().worldPaused()) << "a new scene starts running";
 }
 
 }  // namespace
