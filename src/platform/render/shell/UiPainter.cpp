@@ -16,6 +16,7 @@ namespace vl {
 namespace {
 
 constexpr float kOverlayFontSize = 15.0f;
+constexpr float kTitleFontSize = 96.0f;
 
 constexpr const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -73,6 +74,11 @@ struct UiPainter::Impl {
     ImGuiContext* context = nullptr;
     bool sdlBackend = false;
     ImFont* uiFont = nullptr;
+    ImFont* titleFont = nullptr;  // large text is drawn from glyphs of its own size, not scaled up
+
+    [[nodiscard]] ImFont* FontFor(float size) const {
+        return titleFont != nullptr && size > UiPainter::kAtlasFontSize * 1.25f ? titleFont : uiFont;
+    }
     GLuint program = 0, vao = 0, vbo = 0, ebo = 0, fontTexture = 0;
     GLint projLoc = -1, texLoc = -1;
 
@@ -107,10 +113,12 @@ void UiPainter::Impl::LoadFonts(ImGuiIO& io) {
         ImFontConfig shared;
         shared.FontDataOwnedByAtlas = false;  // the first font owns the bytes
         uiFont = io.Fonts->AddFontFromMemoryTTF(data, size, UiPainter::kAtlasFontSize, &shared);
+        titleFont = io.Fonts->AddFontFromMemoryTTF(data, size, kTitleFontSize, &shared);
     } else if (!path.empty()) {
         Log::Warn("RENDER: font " + path + " could not be read; interface text uses the built-in pixel font");
     }
     if (uiFont == nullptr) {
+        titleFont = nullptr;
         io.Fonts->Clear();
         uiFont = io.Fonts->AddFontDefault();
     }
@@ -175,11 +183,11 @@ bool UiPainter::Init(SDL_Window* window, std::string& error) {
 
     if (window != nullptr) g.sdlBackend = ImGui_ImplSDL2_InitForOpenGL(window, SDL_GL_GetCurrentContext());
 
-    ImFont* font = g.uiFont;
+    const Impl* fonts = impl_.get();
     ImGuiContext* context = g.context;
-    SetTextMeasure([font, context](std::string_view text, float size) {
+    SetTextMeasure([fonts, context](std::string_view text, float size) {
         ImGui::SetCurrentContext(context);
-        const ImVec2 s = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
+        const ImVec2 s = fonts->FontFor(size)->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
         return Vector2{s.x, std::max(s.y, size)};
     });
     return true;
@@ -249,7 +257,7 @@ void UiPainter::Draw(const UiDrawList& list) {
             case UiDrawKind::Text: {
                 const std::string_view text = list.StringOf(c);
                 if (!text.empty())
-                    dl->AddText(g.uiFont, c.fontSize, ToIm(c.min), col, text.data(), text.data() + text.size());
+                    dl->AddText(g.FontFor(c.fontSize), c.fontSize, ToIm(c.min), col, text.data(), text.data() + text.size());
                 break;
             }
             case UiDrawKind::Circle:
