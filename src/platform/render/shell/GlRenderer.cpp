@@ -133,8 +133,8 @@ struct GlRenderer::Impl {
 };
 
 bool GlRenderer::Impl::Init(std::string& error) {
-    meshProgram = Link(glsl::kMeshVertex, glsl::kMeshFragment, error);
-    skyProgram = meshProgram ? Link(glsl::kFullscreenVertex, glsl::kSkyFragment, error) : 0;
+    meshProgram = Link(glsl::kMeshVertex, glsl::kMeshFragment, error, glsl::kNoiseLibrary);
+    skyProgram = meshProgram ? Link(glsl::kFullscreenVertex, glsl::kSkyFragment, error, glsl::kNoiseLibrary) : 0;
     worldProgram = skyProgram ? Link(glsl::kWorldVertex, glsl::kWorldFragment, error) : 0;
     overlayProgram = worldProgram ? Link(glsl::kOverlayVertex, glsl::kOverlayFragment, error) : 0;
     contourProgram = overlayProgram ? Link(glsl::kFullscreenVertex, glsl::kContourFragment, error) : 0;

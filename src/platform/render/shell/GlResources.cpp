@@ -5,9 +5,11 @@
 namespace vl::gl {
 namespace {
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
+GLuint Compile(GLenum type, const char* source, std::string& error, const char* library = nullptr) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* sources[2] = {library, source};
+    if (library != nullptr) glShaderSource(shader, 2, sources, nullptr);
+    else glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -23,10 +25,10 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
 
 }  // namespace
 
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
+GLuint Link(const char* vertex, const char* fragment, std::string& error, const char* fragmentLibrary) {
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
     if (vs == 0) return 0;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error, fragmentLibrary);
     if (fs == 0) {
         glDeleteShader(vs);
         return 0;

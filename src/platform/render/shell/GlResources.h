@@ -11,7 +11,8 @@
 namespace vl::gl {
 
 // A linked program from two shader sources; 0 with the compiler's or linker's log in `error`.
-GLuint Link(const char* vertex, const char* fragment, std::string& error);
+// With `fragmentLibrary`, the fragment source is compiled after it (the library holds the version line).
+GLuint Link(const char* vertex, const char* fragment, std::string& error, const char* fragmentLibrary = nullptr);
 
 inline GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 inline void SetColor3(GLint loc, const Color& c, float scale = 1.0f) {

@@ -3,6 +3,17 @@
 
 namespace vl::glsl {
 
+// Value noise shared by the surfaces and the sky; fragments that use it are compiled after it.
+inline constexpr const char* kNoiseLibrary = R"(#version 330 core
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
+}
+)";
+
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -50,7 +61,7 @@ inline constexpr const char* kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vViewNormal;
@@ -74,14 +85,6 @@ uniform sampler2DShadow uShadowMap;
 layout(location = 0) out vec4 oColor;
 layout(location = 1) out vec4 oNormal;
 
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float Hash3(vec3 p) { return fract(sin(dot(p, vec3(127.1, 311.7, 74.7))) * 43758.5453); }
-float Noise(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
-}
 float Fbm(vec2 p) { return 0.5 * Noise(p) + 0.3 * Noise(p * 2.07) + 0.2 * Noise(p * 4.31); }
 
 // Coordinates on the face's own plane, in metres, and its up axis.
@@ -191,7 +194,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(#version 330 core
+inline constexpr const char* kSkyFragment = R"(
 in vec2 vUv;
 uniform mat4 uInvViewProj;
 uniform vec3 uTop;
@@ -203,14 +206,7 @@ uniform vec3 uSunColor;
 uniform float uClouds;
 layout(location = 0) out vec4 oColor;
 layout(location = 1) out vec4 oNormal;
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float Noise(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
-}
-float Fbm(vec2 p) {
+float Clouds(vec2 p) {
     float v = 0.0;
     float a = 0.5;
     for (int i = 0; i < 5; ++i) { v += a * Noise(p); p = p * 2.03 + vec2(1.7, 9.2); a *= 0.5; }
@@ -231,9 +227,9 @@ void main() {
     if (dir.y > 0.0 && uClouds > 0.0) {
         // Clouds on a plane overhead, thinning towards the horizon where they would alias.
         vec2 p = dir.xz / (dir.y + 0.12) * 1.6;
-        float n = Fbm(p);
+        float n = Clouds(p);
         float cover = smoothstep(1.0 - uClouds, 1.05 - uClouds * 0.5, n);
-        vec3 cloud = mix(vec3(0.78, 0.8, 0.85), vec3(1.0), smoothstep(0.4, 0.8, Fbm(p + toSun.xz * 0.3)));
+        vec3 cloud = mix(vec3(0.78, 0.8, 0.85), vec3(1.0), smoothstep(0.4, 0.8, Clouds(p + toSun.xz * 0.3)));
         cloud += uSunColor * pow(sunDot, 6.0) * 0.3;
         c = mix(c, cloud, cover * smoothstep(0.0, 0.25, dir.y) * 0.85);
     }
