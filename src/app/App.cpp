@@ -6,9 +6,11 @@
 #include "app/AppOptions.h"
 #include "app/Headless.h"
 #include "app/Windowed.h"
+#include "flow/BuildVersion.h"
 #include "flow/CustomLevelManager.h"
 #include "flow/LevelFile.h"
 #include "platform/core/Log.h"
+#include "platform/input/InputScript.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/Prefs.h"
 
@@ -62,27 +64,49 @@ int RunApp(std::span<const std::string> args, std::ostream& out, std::ostream& e
         out << AppUsage();
         return 0;
     }
-    if (!parsed.options.levelPath.empty()) {
-        const level::LevelFileResult level = level::ReadLevelFile(parsed.options.levelPath);
+    AppOptions options = parsed.options;
+    if (!options.replayPath.empty()) {
+        const InputScriptResult replay = InputScript::LoadFile(options.replayPath);
+        const std::string quoted = Log::Quote(options.replayPath, 200);
+        if (!replay.ok()) {
+            err << "vaultline: --replay " << replay.error << '\n';
+            return 2;
+        }
+        if (!replay.script.replay()) {
+            err << "vaultline: --replay " << quoted << " is an input script, not a saved run\n";
+            return 2;
+        }
+        const ReplayInfo& info = *replay.script.replay();
+        if (info.version != kBuildVersion) {
+            err << "vaultline: --replay " << quoted << " was saved by build " << Log::Quote(info.version)
+                << "; this is build " << kBuildVersion << " and would not repeat it\n";
+            return 2;
+        }
+        options.scene = info.scene;
+        options.levelPath = info.level;
+        options.seed = info.seed;
+        options.inputPath = options.replayPath;
+    }
+    if (!options.levelPath.empty()) {
+        const level::LevelFileResult level = level::ReadLevelFile(options.levelPath);
         if (!level.ok()) {
-            err << "vaultline: --level " << Log::Quote(parsed.options.levelPath, 200) << ' '
-                << level::Describe(level.status) << '\n';
+            err << "vaultline: --level " << Log::Quote(options.levelPath, 200) << ' ' << level::Describe(level.status)
+                << '\n';
             return 2;
         }
         std::error_code ec;
-        const std::filesystem::path absolute = std::filesystem::absolute(parsed.options.levelPath, ec);
-        CustomLevelManager::SetChosenLevel(ec ? parsed.options.levelPath : absolute.string());
+        const std::filesystem::path absolute = std::filesystem::absolute(options.levelPath, ec);
+        CustomLevelManager::SetChosenLevel(ec ? options.levelPath : absolute.string());
     }
     std::string error;
     ScratchDataFolder scratch;
-    const bool folderReady = parsed.options.dataDir.empty()
-                                 ? (!parsed.options.headless || scratch.Create(error))
-                                 : UseDataFolder(parsed.options.dataDir, error);
+    const bool folderReady = options.dataDir.empty() ? (!options.headless || scratch.Create(error))
+                                                     : UseDataFolder(options.dataDir, error);
     if (!folderReady) {
         err << "vaultline: " << error << '\n';
         return 2;
     }
-    return parsed.options.headless ? RunHeadless(parsed.options, out, err) : RunWindowed(parsed.options);
+    return options.headless ? RunHeadless(options, out, err) : RunWindowed(options);
 }
 
 }  // namespace vl

@@ -18,6 +18,8 @@ constexpr std::string_view kUsage =
     "  --headless          run without a window at full speed with a fixed frame time\n"
     "  --scene NAME|INDEX  the scene to start, by name or build index\n"
     "  --level FILE        play a level file (a custom level or a readable level text)\n"
+    "  --replay FILE       play a saved run (its scene, level, seed and input)\n"
+    "  --save-replay FILE  headless: write the run as a saved run at its end\n"
     "  --frames N          frames to run (the window closes after them), or the frame to\n"
     "                      capture (--screenshot)\n"
     "  --dt SECONDS        frame time of a headless run (default 0.0166667)\n"
@@ -110,6 +112,12 @@ AppOptionsResult ParseAppOptions(std::span<const std::string> args) {
                             std::string(value) + "'");
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
+        } else if (name == "--save-replay") {
+            if (!takeValue()) return fail("--save-replay needs a file name");
+            o.saveReplayPath = value;
+        } else if (name == "--replay") {
+            if (!takeValue()) return fail("--replay needs a saved run");
+            o.replayPath = value;
         } else if (name == "--level") {
             if (!takeValue()) return fail("--level needs a level file");
             o.levelPath = value;
@@ -178,6 +186,12 @@ AppOptionsResult ParseAppOptions(std::span<const std::string> args) {
         for (std::size_t b = 0; b < a; ++b)
             if (o.traces[a] == o.traces[b]) return fail("--trace " + o.traces[a] + " is given twice");
     }
+    if (!o.replayPath.empty()) {
+        if (!o.scene.empty() || !o.levelPath.empty() || !o.inputPath.empty() || o.seed)
+            return fail("--replay starts its own scene, level, seed and input; leave out --scene, --level, --input "
+                        "and --seed");
+        o.scene = "replay";  // replaced by the saved run's scene once it is read
+    }
     if (!o.levelPath.empty()) {
         if (!o.scene.empty()) return fail("--level plays its own scene; leave out --scene");
         o.scene = content::kLevelSceneName;
@@ -188,6 +202,8 @@ AppOptionsResult ParseAppOptions(std::span<const std::string> args) {
         if (!o.screenshotPath.empty()) return fail("--screenshot needs the window; leave out --headless");
         if (!o.shotsPrefix.empty() || o.shotEvery > 0) return fail("--shots needs the window; leave out --headless");
         if (o.windowWidth > 0) return fail("--size needs the window; leave out --headless");
+    } else if (!o.saveReplayPath.empty()) {
+        return fail("--save-replay needs --headless; in the window the finish screen saves replays");
     } else {
         if (!o.screenshotPath.empty() && !framesGiven) return fail("--screenshot needs --frames N");
         if (!o.traces.empty()) return fail("--trace needs --headless");

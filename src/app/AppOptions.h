@@ -20,6 +20,8 @@ struct AppOptions {
     bool quiet = false;                  // no engine log lines on stderr
     std::string scene;                   // name or build index as given; empty: the game's first scene
     std::string levelPath;               // a level file to play (its scene becomes `scene`)
+    std::string replayPath;              // a saved run to play: sets scene, level, seed and input
+    std::string saveReplayPath;          // headless: write the run as a saved run here at its end
     int frames = -1;                     // -1: until the player quits (windowed only)
     float dt = kDefaultFrameTime;        // fixed frame time of a headless run, seconds
     std::optional<std::uint64_t> seed;   // headless runs use 0 when none is given

@@ -4,6 +4,7 @@
 
 #include "app/Trace.h"
 #include "content/Content.h"
+#include "flow/RunRecorder.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -12,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/ScriptedInputSource.h"
+#include "platform/store/Files.h"
 
 namespace vl {
 namespace {
@@ -98,6 +100,14 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         return 2;
     }
     while (run.framesRun() < options.frames && run.Frame(out)) {
+    }
+    if (!options.saveReplayPath.empty()) {
+        const RunRecorder* recorder = run.engine().scene().FindComponent<RunRecorder>();
+        if (recorder == nullptr || !Files::WriteAtomic(options.saveReplayPath, recorder->ScriptText())) {
+            err << "vaultline: --save-replay " << Log::Quote(options.saveReplayPath, 200)
+                << (recorder == nullptr ? ": this scene records no run" : ": cannot be written") << '\n';
+            return 1;
+        }
     }
     run.engine().Quit();
     out.flush();

@@ -10,6 +10,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/shell/GameWindow.h"
@@ -121,6 +122,8 @@ int RunWindowed(const AppOptions& options, const WindowedObserver& observer) {
     std::unique_ptr<GameWindow> window = GameWindow::Open(engine, windowOptions, error);
     if (!window) return Fail("cannot open a window: " + error);
     watch.Attach(*window);
+    // Seeded before the build, as a headless run is, so a replayed run starts from the same draws.
+    if (options.seed) Random::SetSeed(*options.seed);
     if (!engine.LoadNow(scene->buildIndex)) return Fail("scene " + scene->name + " could not be loaded");
     watch.Started();
 

@@ -5,9 +5,11 @@
 #include "content/RunFlowContent.h"
 #include "flow/CustomLevelManager.h"
 #include "flow/LevelFile.h"
+#include "flow/RunRecorder.h"
 #include "flow/SceneList.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 
 namespace vl::content {
@@ -29,6 +31,7 @@ void BuildChosenLevel(Scene& scene) {
         return;
     }
     AddRunFlow(scene, built.player, file.document.name);
+    if (RunRecorder* recorder = scene.FindComponent<RunRecorder>()) recorder->levelPath = path;
 }
 
 }  // namespace

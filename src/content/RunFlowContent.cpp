@@ -15,6 +15,7 @@
 #include "flow/PauseKey.h"
 #include "flow/RestartUI.h"
 #include "flow/RunHud.h"
+#include "flow/RunRecorder.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/AnimatorControllers.h"
 #include "platform/core/Scene.h"
@@ -233,8 +234,12 @@ RunHud& AddRunHud(Scene& scene, Entity& hud, Levelmanager& hub, const std::strin
     AddLabel(scene, screen, "Finished!", {0.0f, 300.0f}, 80.0f);
     Entity& time = AddLabel(scene, screen, "", {0.0f, 180.0f}, 56.0f);
     Entity& best = AddLabel(scene, screen, "", {0.0f, 100.0f}, 44.0f);
-    AddButton(scene, screen, "Restart", {0.0f, -40.0f}, {OperationBinding::To(hub, "Restart")});
-    AddButton(scene, screen, "Main menu", {0.0f, -160.0f}, {OperationBinding::To(hub, "MainMenu")});
+    Entity& recorderObject = scene.CreateEntity("RunRecorder");
+    RunRecorder& recorder = recorderObject.Add<RunRecorder>();
+    recorder.levelName = levelName;
+    AddButton(scene, screen, "Save replay", {0.0f, -40.0f}, {OperationBinding::To(recorder, "SaveReplay")});
+    AddButton(scene, screen, "Restart", {0.0f, -160.0f}, {OperationBinding::To(hub, "Restart")});
+    AddButton(scene, screen, "Main menu", {0.0f, -280.0f}, {OperationBinding::To(hub, "MainMenu")});
     AddMenuNavigator(scene, screen);
     screen.SetActive(false);
 

@@ -131,6 +131,9 @@ TEST(AppOptionsParse, RefusesBadCommandLinesNamingTheMistake) {
         {"--size 1280x720x2", "--size needs a window size WxH"},
         {"--headless --scene Demo --frames 1 --size 1280x720", "--size needs the window"},
         {"--level a.level --scene Demo", "--level plays its own scene; leave out --scene"},
+        {"--replay r.json --seed 3", "--replay starts its own scene, level, seed and input"},
+        {"--replay r.json --level a.level", "--replay starts its own scene, level, seed and input"},
+        {"--save-replay r.json", "--save-replay needs --headless"},
         {"--headless --scene Demo --frames 1 --fps 30", "unknown option --fps"},
         {"--headless --scene Demo --frames 1 extra", "unexpected argument 'extra'"},
     };

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -139,6 +140,52 @@ TEST_F(LevelOption, TheFinishShowsTheTimeAndTheBestRunComesBackAsAGhost) {
     for (const LogLine& line : log.Lines()) warnings += line.text.starts_with("Ghost: ") ? 1 : 0;
     EXPECT_EQ(warnings, 1);
     EXPECT_TRUE(log.ContainsSubstring("is not a ghost track"));
+}
+
+// A saved run is an input script with its scene, level, seed and build (the finish screen's "Save replay"
+// and --save-replay write the same); --replay plays it to the same trace, and another build's is refused.
+TEST_F(LevelOption, ASavedReplayRepeatsItsRunAndAnotherBuildsIsRefused) {
+    const std::string level =
+        Write("turn.level",
+              "0#\nTurn#\nme#\nStart|0,0,1|0,0,0|1,1,1#\nFloor|0,-0.5,20|0,0,0|12,1,40#\n"
+              "Finish|0,1,16|0,0,0|12,3,2\n");
+    // Run, look, strafe and jump a little on the way, and press a key past the finish.
+    const std::string input = Write("run.json", R"({"events": [
+        {"frame": 0, "axis": "Vertical", "value": 1.0},
+        {"frame": 20, "axis": "Mouse X", "value": 0.4}, {"frame": 30, "axis": "Mouse X", "value": 0.0},
+        {"frame": 40, "axis": "Horizontal", "value": -0.5}, {"frame": 70, "axis": "Horizontal", "value": 0.0},
+        {"frame": 45, "key": 32, "down": true}, {"frame": 47, "key": 32, "down": false},
+        {"frame": 250, "key": 13, "down": true}, {"frame": 252, "key": 13, "down": false}]})");
+    const std::string data = (std::filesystem::path(level).parent_path() / "replay-data").string();
+    const std::vector<std::string> traced = {"--trace", "Player/Transform.position",
+                                             "Player/Transform.rotation", "HUD/RunHud.finishTime"};
+    const std::string saved = Write("saved.json", "");
+    std::vector<std::string> original = {"--headless", "--level", level,           "--frames", "300",
+                                         "--seed",     "5",       "--input",       input,      "--data-dir",
+                                         data,         "--quiet", "--save-replay", saved};
+    original.insert(original.end(), traced.begin(), traced.end());
+    ASSERT_EQ(Run(original), 0) << errors;
+    ASSERT_TRUE(trace.back()["HUD/RunHud.finishTime"].get<float>() > 0.0f);
+    const std::vector<nlohmann::json> first = trace;
+
+    std::vector<std::string> replay = {"--headless", "--replay", saved,        "--frames",
+                                       "300",        "--quiet",  "--data-dir", data + "-2"};
+    replay.insert(replay.end(), traced.begin(), traced.end());
+    ASSERT_EQ(Run(replay), 0) << errors;
+    ASSERT_EQ(trace.size(), first.size());
+    for (std::size_t i = 0; i < trace.size(); ++i) ASSERT_EQ(trace[i], first[i]) << "frame " << i;
+
+    std::ifstream in(saved);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find("\"version\": \"");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + 12, "9");
+    const std::string other = Write("other-build.json", text);
+    EXPECT_EQ(Run({"--headless", "--replay", other, "--frames", "10"}), 2);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find("was saved by build"), std::string::npos) << errors;
+    EXPECT_EQ(Run({"--headless", "--replay", input, "--frames", "10"}), 2);
+    EXPECT_NE(errors.find("not a saved run"), std::string::npos) << errors;
 }
 
 TEST_F(LevelOption, ALevelFileThatCannotBePlayedIsRefusedWithOneLine) {

@@ -16,10 +16,12 @@
 #include "flow/LevelFinish.h"
 #include "flow/Levelmanager.h"
 #include "flow/PieceKinds.h"
+#include "flow/RunRecorder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
+#include "platform/input/InputScript.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace vl::testing {
@@ -158,6 +160,27 @@ TEST_F(LevelPlay, LevelFileTextReachesTheLogEscapedAndAHugeFileIsRefusedWithOneL
     Run(2);
     EXPECT_EQ(SceneManager::ActiveIndex(), 0);
     EXPECT_EQ(log.Count("Level: " + Log::Quote(path.string(), 200) + " is too large to be a level"), 1);
+}
+
+// The finish screen's "Save replay" writes the run so far as a saved run of the chosen level.
+TEST_F(LevelPlay, SaveReplayWritesTheRunAsASavedRunOfItsLevel) {
+    content::WriteSampleLevels(folder.string());
+    const std::string chosen = (folder / "Sprint.clv").string();
+    CustomLevelManager::SetChosenLevel(chosen);
+    ASSERT_TRUE(engine.LoadNow(content::kLevelSceneIndex));
+    Input::SetVirtualAxis("Vertical", 1.0f);
+    Run(20);
+    RunRecorder* recorder = Scene::Current().Find<RunRecorder>();
+    ASSERT_NE(recorder, nullptr);
+    recorder->SaveReplay();
+    ASSERT_FALSE(recorder->lastReplay.empty());
+    const InputScriptResult saved = InputScript::LoadFile(recorder->lastReplay);
+    ASSERT_TRUE(saved.ok()) << saved.error;
+    ASSERT_TRUE(saved.script.replay().has_value());
+    EXPECT_EQ(saved.script.replay()->scene, content::kLevelSceneName);
+    EXPECT_EQ(saved.script.replay()->level, chosen);
+    ASSERT_FALSE(saved.script.events().empty());
+    EXPECT_EQ(saved.script.events().front().name, "Vertical");
 }
 
 // A new kind of piece needs a template and one line in the kind table; the reader is untouched.

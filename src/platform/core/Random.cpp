@@ -24,7 +24,19 @@ std::uint32_t Random::NextBits() {
     return (xorshifted >> rot) | (xorshifted << ((32U - rot) & 31U));
 }
 
+namespace {
+
+std::uint64_t& LastSeed() {
+    static std::uint64_t seed = 0;
+    return seed;
+}
+
+}  // namespace
+
+std::uint64_t Random::Seed() { return LastSeed(); }
+
 void Random::SetSeed(std::uint64_t seed) {
+    LastSeed() = seed;
     State& g = Generator();
     g.state = 0;
     g.increment = kDefaultIncrement;

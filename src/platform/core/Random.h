@@ -11,6 +11,7 @@ namespace vl {
 class Random {
 public:
     static void SetSeed(std::uint64_t seed);
+    [[nodiscard]] static std::uint64_t Seed();  // the last seed set; 0 before any
     // A real in [a, b]; either end may come up. Order of a and b does not matter.
     [[nodiscard]] static float Range(float a, float b);
     // An integer in [a, b); a when b <= a.

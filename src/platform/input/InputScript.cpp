@@ -183,10 +183,30 @@ InputScriptResult InputScript::Parse(std::string_view text) {
         return result;
     }
     for (auto it = root.begin(); it != root.end(); ++it) {
-        if (it.key() != "events") {
-            result.error = "unexpected member " + Log::Quote(it.key()) + " at the top; only \"events\" is read";
+        if (it.key() != "events" && it.key() != "replay") {
+            result.error =
+                "unexpected member " + Log::Quote(it.key()) + " at the top; only \"events\" and \"replay\" are read";
             return result;
         }
+    }
+    if (const auto replay = root.find("replay"); replay != root.end()) {
+        const auto text = [&](const char* member, bool required, std::string& out) {
+            const auto it = replay->find(member);
+            if (it == replay->end()) return !required;
+            if (!it->is_string()) return false;
+            out = it->get<std::string>();
+            return true;
+        };
+        ReplayInfo info;
+        const auto seed = replay->is_object() ? replay->find("seed") : replay->end();
+        if (!replay->is_object() || !text("version", true, info.version) || !text("scene", true, info.scene) ||
+            !text("level", false, info.level) || seed == replay->end() || !seed->is_number_unsigned()) {
+            result.error = "\"replay\" must be {\"version\": text, \"scene\": text, \"seed\": whole number}, not " +
+                           JsonFile::Excerpt(*replay);
+            return result;
+        }
+        info.seed = seed->get<std::uint64_t>();
+        result.script.replay_ = std::move(info);
     }
     const auto events = root.find("events");
     if (events == root.end() || !events->is_array()) {

@@ -15,6 +15,8 @@
 // are refused before they are parsed.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +43,14 @@ struct InputEvent {
     Phase phase = Phase::Began;
 };
 
+// A saved run: what to start so that the script's events replay it.
+struct ReplayInfo {
+    std::string version;  // the build that saved it; another build may not repeat it
+    std::string scene;    // scene name
+    std::string level;    // level file, for a scene that plays one; may be empty
+    std::uint64_t seed = 0;
+};
+
 struct InputScriptResult;
 
 class InputScript {
@@ -60,9 +70,12 @@ public:
     [[nodiscard]] bool empty() const { return events_.empty(); }
     // The last frame with an event; -1 when there is none.
     [[nodiscard]] int lastFrame() const { return events_.empty() ? -1 : events_.back().frame; }
+    // Set for a saved run ("replay": {"version", "scene", "level", "seed"} beside "events").
+    [[nodiscard]] const std::optional<ReplayInfo>& replay() const { return replay_; }
 
 private:
     std::vector<InputEvent> events_;
+    std::optional<ReplayInfo> replay_;
 };
 
 struct InputScriptResult {

@@ -106,7 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"{}", "\"events\" must be an array of events"},
         BrokenCase{R"({"events": {}})", "\"events\" must be an array of events"},
         BrokenCase{R"({"events": [], "evnets": []})",
-                   "unexpected member \"evnets\" at the top; only \"events\" is read"},
+                   "unexpected member \"evnets\" at the top; only \"events\" and \"replay\" are read"},
+        BrokenCase{R"({"events": [], "replay": {"version": 1, "scene": "Course", "seed": 0}})",
+                   "\"replay\" must be {\"version\": text, \"scene\": text, \"seed\": whole number}, not "
+                   R"({"scene":"Course","seed":0,"version":1})"},
+        BrokenCase{R"({"events": [], "replay": {"version": "1", "scene": "Course", "seed": -1}})",
+                   "\"replay\" must be {\"version\": text, \"scene\": text, \"seed\": whole number}, not "
+                   R"({"scene":"Course","seed":-1,"version":"1"})"},
         // Events, by index in the file.
         BrokenCase{R"({"events": [{"frame": 0, "key": 1, "down": true}, 3]})", "event 1: must be an object, not number 3"},
         BrokenCase{R"({"events": [{"key": 1, "down": true}]})", "event 0: missing \"frame\""},
