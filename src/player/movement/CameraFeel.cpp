@@ -18,6 +18,7 @@ VL_FIELDS(CameraFeel, WallTilt, TiltRate, RollTumbleSeconds, FovKick, FovKickFro
 namespace {
 
 constexpr float kTwoPi = 6.2831853f;
+constexpr float kTumbleMotion = 1.0f;  // m/s along the body that shows which way a roll goes
 
 // Exponential easing that does not depend on the frame rate.
 float Ease(float current, float target, float rate, float dt) {
@@ -60,10 +61,12 @@ void CameraFeel::UpdateFeel(float dt) {
     const bool rolling = rolling_ && rolling_->RollReal;
     if (rolling && tumbleTime_ < 0.0f) {
         tumbleTime_ = 0.0f;
-        tumbleSign_ = v.z < 0.0f ? -1.0f : 1.0f;
+        tumbleSign_ = 0.0f;
     }
     if (tumbleTime_ >= 0.0f) {
         tumbleTime_ += dt;
+        // The roll itself drives the body forward or back; its first clear motion picks the way round.
+        if (tumbleSign_ == 0.0f && Mathf::Abs(v.z) > kTumbleMotion) tumbleSign_ = v.z < 0.0f ? -1.0f : 1.0f;
         const float t = RollTumbleSeconds > 0.0f ? tumbleTime_ / RollTumbleSeconds : 1.0f;
         tumble_ = 360.0f * SmoothStep(t) * tumbleSign_ * comfort.tilt;
         if (t >= 1.0f && !rolling) {

@@ -53,7 +53,7 @@ private:
     float roll_ = 0.0f;     // degrees about the view's forward axis
     float tumble_ = 0.0f;   // degrees about its right axis
     float tumbleTime_ = -1.0f;  // s into the current roll, negative when none
-    float tumbleSign_ = 1.0f;
+    float tumbleSign_ = 0.0f;  // +1 forward, -1 backward, 0 until the roll shows its way
     float bobPhase_ = 0.0f;  // radians
     float bob_ = 0.0f;       // m
     float fov_ = 0.0f;       // degrees, as drawn (written to the camera)

@@ -123,6 +123,36 @@ TEST_F(CameraFeelTest, ShakeSettingScalesTheShakeTheDrawnViewShows) {
     }
 }
 
+TEST_F(CameraFeelTest, ARollTumblesTheDrawnViewOnceRoundTheWayThePlayerMovedOnlyWithTilt) {
+    struct Case {
+        int tilt;
+        float forward;       // m/s at touchdown
+        float deepest;       // the tumble passes at least this far, degrees (signed)
+    };
+    const Case cases[] = {{100, 3.0f, 300.0f}, {100, -3.0f, -300.0f}, {0, 3.0f, 0.0f}};
+    Floor();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "tilt " << k.tilt << " forward " << k.forward);
+        ComfortSettings::StorePercent(ComfortSettings::kTiltKey, k.tilt);
+        SpawnPlayer({0.0f, 2.0f, 0.0f});
+        Run(2);
+        body().SetVelocity({0.0f, -20.0f, k.forward});
+        float most = 0.0f;
+        for (int i = 0; i < 70; ++i) {
+            Run(1);
+            if (std::abs(feel().tumble()) > std::abs(most)) most = feel().tumble();
+        }
+        if (k.deepest > 0.0f) EXPECT_GE(most, k.deepest);
+        else if (k.deepest < 0.0f) EXPECT_LE(most, k.deepest);
+        else EXPECT_FLOAT_EQ(most, 0.0f);
+        // The turn is over once the roll is: the view is upright again.
+        EXPECT_FLOAT_EQ(feel().tumble(), 0.0f);
+        EXPECT_LT(Quaternion::Angle(view().localRotation(), Quaternion::identity()), 0.5f);
+        DestroyNow(*player);
+        Run(1);
+    }
+}
+
 TEST(ComfortSettings, StoredValuesAreClampedAndAbsentOnesGiveTheFullFeel) {
     Prefs::Open(::testing::TempDir() + "vl-comfort-prefs.db");
     Prefs::DeleteAll();
