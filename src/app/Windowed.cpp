@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "content/Content.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -17,6 +18,8 @@
 
 namespace vl {
 namespace {
+
+constexpr int kFramesBeforeFillingSounds = 2;  // the first frames show as soon as they can
 
 const SceneDefinition* ChooseScene(const SceneRegistry& registry, const AppOptions& options) {
     if (!options.scene.empty()) {
@@ -158,6 +161,9 @@ int RunWindowed(const AppOptions& options, const WindowedObserver& observer) {
             const int ran = window->Step(elapsed);
             if (ran < 0) break;
             framesRun += ran;
+            // Sounds are synthesized when first heard; once the first frames are up, the rest are
+            // made one per frame (mostly while the menu shows) so play seldom waits for one.
+            if (ran > 0 && framesRun > kFramesBeforeFillingSounds) AudioClip::MakeNextPending();
             // Without a vsync wait, sleep to the next frame rather than spin.
             if (ran == 0) {
                 const double wait = window->pacer().TimeUntilNextFrame();

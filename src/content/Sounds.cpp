@@ -1,6 +1,7 @@
 #include "content/Sounds.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -94,6 +95,9 @@ SynthBuffer Crash() {
 
 float NoteHz(int semitonesFromA) { return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA) / 12.0f); }
 
+// A track is `bars` bars of eight beats; every note ends inside its bar.
+float TrackSeconds(float beat, int bars) { return beat * 8.0f * static_cast<float>(bars); }
+
 // A loop of bass, arpeggio and drums over a chord progression, repeated `bars` times.
 SynthBuffer Track(const std::vector<std::vector<int>>& chords, Waveform lead, float beat, int bars,
                   std::uint32_t seed) {
@@ -155,27 +159,35 @@ void RegisterSongTitleController() {
 
 void RegisterSounds() {
     Library& lib = Lib();
+    // Every clip is synthesized only when its samples are first needed (a real sound device playing
+    // it, or the window filling its sounds after the first frame), so starting the game or a
+    // headless run costs none of it. Each length is the one its recipe makes.
     if (lib.effects.empty()) {
-        auto add = [&](const char* name, const SynthBuffer& b) { lib.effects[name] = S::ToClip(name, b); };
-        add("explosion", Explosion());
-        add("glass", Glass());
-        add("smallwoosh", Woosh(0.25f, 2500.0f, 3));
-        add("woosh", Woosh(0.4f, 1500.0f, 5));
-        add("grapple", Grapple());
-        add("stingerambience", Stinger());
-        add("Dash", Ability(300.0f, 1200.0f, 0.3f, Waveform::Saw));
-        add("Shield", Ability(200.0f, 600.0f, 0.6f, Waveform::Square));
-        add("Stim", Ability(500.0f, 1600.0f, 0.5f, Waveform::Triangle));
-        add("Crash", Crash());
+        auto add = [&](const char* name, float seconds, std::function<SynthBuffer()> make) {
+            lib.effects[name] = S::LazyClip(name, seconds, S::kDefaultRate, std::move(make));
+        };
+        add("explosion", 1.6f, Explosion);
+        add("glass", 0.5f, Glass);
+        add("smallwoosh", 0.25f, [] { return Woosh(0.25f, 2500.0f, 3); });
+        add("woosh", 0.4f, [] { return Woosh(0.4f, 1500.0f, 5); });
+        add("grapple", 0.35f, Grapple);
+        add("stingerambience", 3.0f, Stinger);
+        add("Dash", 0.3f, [] { return Ability(300.0f, 1200.0f, 0.3f, Waveform::Saw); });
+        add("Shield", 0.6f, [] { return Ability(200.0f, 600.0f, 0.6f, Waveform::Square); });
+        add("Stim", 0.5f, [] { return Ability(500.0f, 1600.0f, 0.5f, Waveform::Triangle); });
+        add("Crash", 0.7f, Crash);
     }
     if (lib.music.empty()) {
         // Semitones from A440: minor and major chords, the titles shown by the music player.
-        lib.music.push_back(S::ToClip("Rooftops", Track({{0, 3, 7}, {-4, 0, 3}, {-7, -3, 0}, {-2, 2, 5}},
-                                                        Waveform::Square, kBeat, 16, 101)));
-        lib.music.push_back(S::ToClip("Night Run", Track({{-3, 0, 4}, {-5, -1, 2}, {-8, -5, -1}, {-7, -3, 0}},
-                                                         Waveform::Saw, kBeat * 0.85f, 20, 202)));
-        lib.music.push_back(S::ToClip("Concrete Pulse", Track({{2, 5, 9}, {0, 3, 7}, {-2, 2, 5}, {-3, 0, 4}},
-                                                              Waveform::Triangle, kBeat * 1.1f, 14, 303)));
+        auto add = [&](const char* title, std::vector<std::vector<int>> chords, Waveform lead, float beat, int bars,
+                       std::uint32_t seed) {
+            lib.music.push_back(S::LazyClip(title, TrackSeconds(beat, bars), kMusicRate,
+                                            [=] { return Track(chords, lead, beat, bars, seed); }));
+        };
+        add("Rooftops", {{0, 3, 7}, {-4, 0, 3}, {-7, -3, 0}, {-2, 2, 5}}, Waveform::Square, kBeat, 16, 101);
+        add("Night Run", {{-3, 0, 4}, {-5, -1, 2}, {-8, -5, -1}, {-7, -3, 0}}, Waveform::Saw, kBeat * 0.85f, 20, 202);
+        add("Concrete Pulse", {{2, 5, 9}, {0, 3, 7}, {-2, 2, 5}, {-3, 0, 4}}, Waveform::Triangle, kBeat * 1.1f, 14,
+            303);
     }
     if (AnimatorControllers::Current().Find(kSongTitleControllerName) == nullptr) RegisterSongTitleController();
 }

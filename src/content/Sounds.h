@@ -1,5 +1,5 @@
-// The game's synthesized sounds and music, made once at start-up, and the scene objects that play
-// them: the sound registry and the music player with its title pop-up.
+// The game's synthesized sounds and music, each made once when first needed, and the scene objects
+// that play them: the sound registry and the music player with its title pop-up.
 #pragma once
 
 #include <string_view>
@@ -16,7 +16,7 @@ namespace vl::content {
 
 inline constexpr const char* kSongTitleControllerName = "SongTitle";
 
-// Builds every clip (idempotent) and registers the title pop-up controller.
+// Registers every clip, none of them synthesized yet (idempotent), and registers the title pop-up controller.
 void RegisterSounds();
 // A synthesized effect by registry name; null for an unknown one.
 [[nodiscard]] AudioClipPtr SoundClip(std::string_view name);

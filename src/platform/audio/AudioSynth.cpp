@@ -149,11 +149,27 @@ SynthBuffer AudioSynth::Concat(const SynthBuffer& a, const SynthBuffer& b) {
     return out;
 }
 
-std::shared_ptr<AudioClip> AudioSynth::ToClip(std::string name, const SynthBuffer& buffer) {
+namespace {
+
+std::vector<float> Clipped(const SynthBuffer& buffer) {
     std::vector<float> samples(buffer.samples.size());
     std::transform(buffer.samples.begin(), buffer.samples.end(), samples.begin(),
                    [](float s) { return std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f; });
-    return AudioClip::Create(std::move(name), std::move(samples), 1, buffer.sampleRate);
+    return samples;
 }
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioSynth::ToClip(std::string name, const SynthBuffer& buffer) {
+    return AudioClip::Create(std::move(name), Clipped(buffer), 1, buffer.sampleRate);
+}
+
+std::shared_ptr<AudioClip> AudioSynth::LazyClip(std::string name, float seconds, int sampleRate,
+                                                std::function<SynthBuffer()> make) {
+    return AudioClip::CreateLazy(std::move(name), 1, sampleRate, Frames(seconds, sampleRate),
+                                 [make = std::move(make)] { return Clipped(make()); });
+}
+
+int AudioSynth::Frames(float seconds, int sampleRate) { return static_cast<int>(FramesFor(seconds, sampleRate)); }
 
 }  // namespace vl

@@ -1,8 +1,9 @@
 // Procedural sounds: tones, sweeps and noise shaped by envelopes and mixed, so every sound of the
-// game is made at start-up. Buffers are mono; all functions are deterministic.
+// game is made from code. Buffers are mono; all functions are deterministic.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,12 @@ public:
 
     // A shared clip from the buffer, clipped to [-1, 1].
     [[nodiscard]] static std::shared_ptr<AudioClip> ToClip(std::string name, const SynthBuffer& buffer);
+    // A clip `seconds` long whose buffer is synthesized by `make` only when its samples are first
+    // needed (see AudioClip::CreateLazy); clipped to [-1, 1] as ToClip does.
+    [[nodiscard]] static std::shared_ptr<AudioClip> LazyClip(std::string name, float seconds, int sampleRate,
+                                                             std::function<SynthBuffer()> make);
+    // Frames in `seconds` at `sampleRate`, as every function here counts them.
+    [[nodiscard]] static int Frames(float seconds, int sampleRate);
 };
 
 }  // namespace vl

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "content/Sounds.h"
+#include "platform/core/Log.h"
+
+namespace vl::content {
+namespace {
+
+std::vector<AudioClipPtr> EveryClip() {
+    std::vector<AudioClipPtr> clips = MusicTracks();
+    for (const auto& entries : {SceneSoundEntries(), AbilitySoundEntries()})
+        for (const Sound& s : entries) clips.push_back(s.clip);
+    return clips;
+}
+
+// Registering costs nothing; each clip, once made, is as long as it said and not silent.
+TEST(GameSounds, AreRegisteredUnmadeAndMadeToTheLengthTheyDeclare) {
+    RegisterSounds();
+    const std::vector<AudioClipPtr> clips = EveryClip();
+    ASSERT_EQ(clips.size(), 13u);
+    for (const AudioClipPtr& clip : clips) {
+        ASSERT_NE(clip, nullptr);
+        EXPECT_FALSE(clip->isMade()) << clip->name();
+        EXPECT_GT(clip->frames(), 0) << clip->name();
+    }
+    LogCapture log;
+    for (const AudioClipPtr& clip : clips) {
+        const int frames = clip->frames();
+        ASSERT_EQ(static_cast<int>(clip->samples().size()), frames) << clip->name();
+        float peak = 0.0f;
+        for (float s : clip->samples()) peak = std::max(peak, std::abs(s));
+        EXPECT_GT(peak, 0.3f) << clip->name();
+    }
+    for (const LogLine& line : log.Lines()) ADD_FAILURE() << line.text;
+}
+
+}  // namespace
+}  // namespace vl::content
