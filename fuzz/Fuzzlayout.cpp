@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Seven significant digits keep a float within one part in a million.
         const float tolerance = 1e-6f;
         auto near = [&](float a, float b) {
+            if (a == b) return true;  // infinities too: their difference is NaN
             if (a != a || b != b) return (a != a) == (b != b);
             const float m = std::max(std::abs(a), std::abs(b));
             return std::abs(a - b) <= tolerance * (m > 1.0f ? m : 1.0f);

@@ -1,4 +1,5 @@
-// The layout and level fuzz targets, built with clang in a scratch folder and run for a bounded time.
+// Every fuzz target, built with clang in a scratch folder and run for a bounded time (scripts/fuzz runs
+// them for longer).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,7 +46,7 @@ std::string Tail(const fs::path& log) {
     return text.size() > 3000 ? text.substr(text.size() - 3000) : text;
 }
 
-TEST(FuzzTargets, LayoutAndLevelReadersSurviveABoundedFuzzRun) {
+TEST(FuzzTargets, EveryReaderOfOutsideDataSurvivesABoundedFuzzRun) {
     if (!fs::exists(kClang)) GTEST_SKIP() << "no " << kClang << ": the libFuzzer targets need clang";
     // The build passes absolute source paths, so this file knows where the tree is.
     const char* env = std::getenv("VL_SOURCE_DIR");
@@ -69,11 +70,11 @@ TEST(FuzzTargets, LayoutAndLevelReadersSurviveABoundedFuzzRun) {
               0)
         << Tail(log);
     ASSERT_EQ(RunProgram({"cmake", "--build", (scratch / "build").string(), "-j2"}, log), 0) << Tail(log);
-    for (const char* target : {"fuzz_layout", "fuzz_level"}) {
+    for (const char* target : {"fuzz_layout", "fuzz_level", "fuzz_input", "fuzz_settings"}) {
         const fs::path corpus = scratch / (std::string(target) + "_corpus");
         fs::create_directories(corpus);
-        // Twenty seconds or two million inputs each, whichever ends first; a slow input is a hang.
-        const int rc = RunProgram({(scratch / "build" / target).string(), "-max_total_time=20", "-runs=2000000",
+        // Ten seconds or a million inputs each, whichever ends first; a slow input is a hang.
+        const int rc = RunProgram({(scratch / "build" / target).string(), "-max_total_time=10", "-runs=1000000",
                                    "-max_len=16384", "-timeout=10", "-rss_limit_mb=2048", corpus.string()},
                                   log);
         EXPECT_EQ(rc, 0) << target << "\n" << Tail(log);

@@ -56,5 +56,29 @@ TEST(LayoutText, UnparsableFieldsReadAsZero) {
     for (const Case& c : cases) EXPECT_EQ(hud::ParseNumber(c.field), c.value) << c.field;
 }
 
+// Stored text can be anything: every case parses to at most the controls asked for, fast, and a
+// field that is not a plain number reads as 0 or as the non-finite value the settings then refuse.
+TEST(LayoutText, HostileTextParsesWithoutHarm) {
+    const std::string tenMegabytes(10 << 20, ';');
+    const std::string longNumber = "1" + std::string(1 << 20, '0') + ";2;1;";
+    const std::string controls = std::string("\x1b[2J\0;\n;\t\r", 9) + ";1;1;1;";
+    struct Case {
+        std::string text;
+        std::size_t parsed;
+    };
+    const Case cases[] = {{tenMegabytes, 16}, {longNumber, 1}, {controls, 2}, {"inf;nan;-inf;1e-50;0x10;\xff\xfe;", 2}};
+    for (const Case& c : cases) {
+        const auto placements = hud::Parse(c.text, 16);
+        EXPECT_EQ(placements.size(), c.parsed) << c.text.substr(0, 40);
+        for (const auto& p : placements) {
+            const bool finite = std::isfinite(p.position.x) && std::isfinite(p.position.y) && std::isfinite(p.scale);
+            EXPECT_TRUE(finite || c.text.starts_with("inf")) << c.text.substr(0, 40);
+        }
+    }
+    EXPECT_EQ(hud::Parse(longNumber, 1)[0].position.x, 0.0f) << "too large for a float";
+    EXPECT_TRUE(std::isinf(hud::ParseNumber("inf")));
+    EXPECT_EQ(hud::ParseNumber("0x10"), 0.0f);
+}
+
 }  // namespace
 }  // namespace vl

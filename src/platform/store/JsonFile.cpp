@@ -91,12 +91,16 @@ std::string Reason(const char* what) {
         const std::size_t colon = text.find(": ");
         if (colon != std::string_view::npos) text.remove_prefix(colon + 2);
     }
+    // The token ends the message, or comes before what the parser expected instead.
     for (const std::string_view marker : {std::string_view("last read: '"), std::string_view("parsing '")}) {
-        const std::size_t at = text.rfind(marker);
-        if (at == std::string_view::npos || !text.ends_with('\'')) continue;
+        const std::size_t at = text.find(marker);
+        if (at == std::string_view::npos) continue;
         const std::size_t open = at + marker.size();
-        if (open > text.size() - 1) continue;
-        return std::string(text.substr(0, open)) + ShortenToken(text.substr(open, text.size() - 1 - open)) + "'";
+        std::size_t close = text.rfind("'; expected ");
+        if (close == std::string_view::npos || close < open) close = text.ends_with('\'') ? text.size() - 1 : open;
+        if (close <= open) continue;
+        return std::string(text.substr(0, open)) + ShortenToken(text.substr(open, close - open)) +
+               std::string(text.substr(close));
     }
     return std::string(text);
 }

@@ -40,6 +40,10 @@ TEST(JsonFileParse, SyntaxErrorsGiveThePlaceAndAShortToken) {
     EXPECT_NE(error.find("line 1, column 10485763: "), std::string::npos) << error;
     EXPECT_NE(error.find("last read: '\"aaa"), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
+    // The token sits before what was expected; a long run of whitespace is shortened there too.
+    const std::string spaces = JsonFile::Parse("{" + std::string(5000, '\n') + "*}").error;
+    EXPECT_LT(spaces.size(), 300u) << spaces.substr(0, 300);
+    EXPECT_TRUE(spaces.ends_with("'; expected string literal")) << spaces.substr(0, 300);
     const std::string overflow = JsonFile::Parse("[1" + std::string(400, '0') + "]").error;
     EXPECT_EQ(overflow.rfind("line 1, column 2: number overflow parsing '1000", 0), 0u) << overflow;
     EXPECT_LT(overflow.size(), 120u);
