@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "platform/core/Log.h"
+#include "platform/store/FileDescriptor.h"
 
 namespace vl {
 namespace fs = std::filesystem;
@@ -28,26 +29,7 @@ constexpr size_t kTempRandomChars = 6;  // mkostemp's XXXXXX
 
 std::string ErrnoText() { return std::strerror(errno); }
 
-// Closes on every path out of a function.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    [[nodiscard]] int get() const { return fd_; }
-    [[nodiscard]] bool ok() const { return fd_ >= 0; }
-    int Release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_ = -1;
-};
+using Fd = FileDescriptor;
 
 bool WriteFully(int fd, std::string_view data) {
     const char* p = data.data();

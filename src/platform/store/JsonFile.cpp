@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/store/FileDescriptor.h"
 
 namespace vl {
 namespace {
@@ -17,20 +18,6 @@ namespace {
 constexpr int kExcerptDepth = 4;
 // nlohmann quotes the token it last read, which can be a whole long string: keep its two ends.
 constexpr std::size_t kTokenEndBytes = 24;
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    [[nodiscard]] int get() const { return fd_; }
-
-private:
-    int fd_ = -1;
-};
 
 // nlohmann's byte offset is 1-based and counts the offending character.
 std::string Where(std::string_view text, std::size_t byte) {
@@ -186,7 +173,7 @@ TextResult JsonFile::ReadText(const std::string& path, std::size_t maxBytes) {
         return result;
     };
     // Non-blocking, so that opening a pipe with no writer cannot hang the reader.
-    const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) return fail(std::string("cannot read (") + std::strerror(errno) + ")");
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return fail(std::string("cannot read (") + std::strerror(errno) + ")");
