@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/Sounds.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace vl::content {
@@ -17,6 +18,7 @@ std::vector<AudioClipPtr> EveryClip() {
 
 // Registering costs nothing; each clip, once made, is as long as it said and not silent.
 TEST(GameSounds, AreRegisteredUnmadeAndMadeToTheLengthTheyDeclare) {
+    const Engine engine;  // the title pop-up's controller is registered on it
     RegisterSounds();
     const std::vector<AudioClipPtr> clips = EveryClip();
     ASSERT_EQ(clips.size(), 13u);
