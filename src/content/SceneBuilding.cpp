@@ -19,6 +19,10 @@ namespace vl::content {
 namespace {
 
 const Color kButtonColor{0.16f, 0.2f, 0.28f, 0.92f};
+// Tints of the button colour under the pointer and while pressed: the hovered button turns clearly
+// lighter, so the player sees what a click will press.
+const Color kButtonHoverTint{2.2f, 2.0f, 1.6f, 1.08f};
+const Color kButtonPressedTint{0.7f, 0.7f, 0.7f, 1.0f};
 const Color kTextColor{0.95f, 0.95f, 0.97f, 1.0f};
 constexpr float kButtonFontSize = 40.0f;  // canvas units
 
@@ -89,7 +93,10 @@ Entity& AddButton(Scene& scene, Entity& parent, const std::string& label, Vector
     rt.anchoredPosition = position;
     rt.sizeDelta = size;
     e.Add<Image>().color = kButtonColor;
-    e.Add<Button>().onClick = std::move(onClick);
+    Button& button = e.Add<Button>();
+    button.onClick = std::move(onClick);
+    button.highlightedColor = kButtonHoverTint;
+    button.pressedColor = kButtonPressedTint;
     Entity& text = AddLabel(scene, e, label, {0.0f, 0.0f}, kButtonFontSize, size);
     text.Get<RectTransform>()->Stretch();
     return e;
