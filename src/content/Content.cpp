@@ -8,6 +8,7 @@
 #include "content/PhysicsLayers.h"
 #include "content/PlaceholderWorldScene.h"
 #include "content/PlayerTemplate.h"
+#include "content/RangeScene.h"
 #include "content/SampleLevels.h"
 #include "content/SettingsScreens.h"
 
@@ -19,6 +20,7 @@ void RegisterAll(Engine& engine) {
     RegisterGunTemplates(engine);
     RegisterPlayerTemplate(engine);
     RegisterCourseScene(engine);
+    RegisterRangeScene(engine);
     RegisterMainMenuScene(engine);
     RegisterPlaceholderWorldScene(engine);
     RegisterLevelScene(engine);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/CombatHud.h"
 #include "content/Palette.h"
 #include "content/SceneBuilding.h"
 #include "content/SettingsScreens.h"
@@ -40,12 +41,6 @@ constexpr int kHudSortOrder = 10;
 ClipPtr AlphaClip(const char* name, float length, std::vector<Keyframe> keys) {
     auto clip = std::make_shared<Clip>(name, length);
     clip->AddTrack("Alpha", TrackProperty::Position, std::move(keys));
-    return clip;
-}
-
-ClipPtr ScaleClip(const char* name, float length, std::vector<Keyframe> keys) {
-    auto clip = std::make_shared<Clip>(name, length);
-    clip->AddTrack("", TrackProperty::Scale, std::move(keys), Interpolation::Smooth);
     return clip;
 }
 
@@ -281,6 +276,7 @@ Levelmanager& AddRunFlow(Scene& scene, Entity* player, const std::string& levelN
     hubObject.Add<PauseKey>().hub = hub;
 
     Entity& hud = AddCanvas(scene, "HUD", kHudSortOrder);
+    AddCombatHud(scene, hud, player);  // beneath the pause menu and the finish screen
     // The hub, its interface and the loader run on while the pause menu holds the world still.
     scene.TickWhileWorldPaused(hubObject);
     scene.TickWhileWorldPaused(hud);

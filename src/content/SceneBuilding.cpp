@@ -131,4 +131,10 @@ UIchange& AddScreenSwitch(Scene& scene, Entity& owner, Entity& from, Entity& to)
     return change;
 }
 
+ClipPtr ScaleClip(const char* name, float length, std::vector<Keyframe> keys) {
+    auto clip = std::make_shared<Clip>(name, length);
+    clip->AddTrack("", TrackProperty::Scale, std::move(keys), Interpolation::Smooth);
+    return clip;
+}
+
 }  // namespace vl::content

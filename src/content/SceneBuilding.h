@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/Clip.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -38,6 +39,8 @@ Entity& AddLabel(Scene& scene, Entity& parent, const std::string& text, Vector2 
 // A button centred at `position` (canvas units from the parent's centre) calling `onClick` in order.
 Entity& AddButton(Scene& scene, Entity& parent, const std::string& label, Vector2 position,
                   std::vector<OperationBinding> onClick, Vector2 size = {460.0f, 96.0f});
+// A clip scaling the animated object itself; scale 0 hides an interface element.
+ClipPtr ScaleClip(const char* name, float length, std::vector<Keyframe> keys);
 // A switch from `from` to `to` behind the menu's fader, on a child of `owner` (the button pressing it).
 UIchange& AddScreenSwitch(Scene& scene, Entity& owner, Entity& from, Entity& to);
 // A horizontal slider centred at `position`: a track, a fill up to the value and a round knob.

@@ -12,9 +12,10 @@ struct SceneId {
 inline constexpr SceneId kMainMenu{"MainMenu", 0};
 inline constexpr SceneId kWorld{"World", 1};  // where the menu's Play and the official levels lead
 inline constexpr SceneId kCourse{"Course", 2};
+inline constexpr SceneId kRange{"Range", 3};  // a firing line and targets for trying every gun
 inline constexpr SceneId kCustomLevelPlay{"CustomLevelPlay", 7};
 inline constexpr SceneId kDemo{"Demo", 99};
 
-inline constexpr SceneId kAll[] = {kMainMenu, kWorld, kCourse, kCustomLevelPlay, kDemo};
+inline constexpr SceneId kAll[] = {kMainMenu, kWorld, kCourse, kRange, kCustomLevelPlay, kDemo};
 
 }  // namespace vl::scenes
