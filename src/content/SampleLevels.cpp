@@ -1,6 +1,9 @@
 #include "content/SampleLevels.h"
 
+#include <string_view>
+
 #include "content/EmbeddedLevels.h"
+#include "content/RangeScene.h"
 #include "flow/EncryptorDecryptor.h"
 #include "platform/store/Files.h"
 
@@ -8,7 +11,9 @@ namespace vl::content {
 
 std::vector<level::Document> SampleLevels() {
     std::vector<level::Document> out;
-    for (const LevelFile& file : LevelFiles()) out.push_back(level::Parse(file.text));
+    // The range's file is its scene's own: a firing range is no level to run.
+    for (const LevelFile& file : LevelFiles())
+        if (std::string_view(file.name) != kRangeLevelFile) out.push_back(level::Parse(file.text));
     return out;
 }
 
