@@ -51,6 +51,18 @@ void Entity::Attach(std::unique_ptr<Component> component, bool listensToCollisio
     scene_->OnComponentAdded(c);
 }
 
+Component* Entity::AddByType(const TypeInfo& type) {
+    std::unique_ptr<Component> component = type.Create();
+    if (component == nullptr) {
+        Log::Warn("Entity: component type '" + type.Name() + "' cannot be added to '" + name_ +
+                  "' without arguments");
+        return nullptr;
+    }
+    Component* added = component.get();
+    Attach(std::move(component));
+    return added;
+}
+
 Component* Entity::GetByTypeName(std::string_view typeName) const {
     for (const auto& c : components_)
         if (!c->IsDestroyed() && c->GetType().Name() == typeName) return c.get();

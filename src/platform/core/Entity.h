@@ -15,6 +15,7 @@ namespace vl {
 
 class Component;
 class Scene;
+class TypeInfo;
 struct Contact;  // physics layer
 
 // Whether T (or a base below Component) declares its own collision hooks; true when that cannot be
@@ -50,6 +51,9 @@ public:
     [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     [[nodiscard]] bool IsDestroyed() const { return destroyed_; }
+    // The template this entity is the root copy of; empty for anything else.
+    [[nodiscard]] const std::string& templateName() const { return templateName_; }
+    void SetTemplateName(std::string name) { templateName_ = std::move(name); }
 
     // Adds a component; its creation tick runs now (or when the spawn or scene build finishes,
     // or when the entity is first active).
@@ -63,6 +67,9 @@ public:
         Attach(std::move(component), DeclaresCollisionHooks<T>());
         return ref;
     }
+    // Adds a default-constructed component of a registered type, as template files do; null (and a
+    // log line) for a type that cannot be made without arguments.
+    Component* AddByType(const TypeInfo& type);
     template <class T>
     [[nodiscard]] T* Get() const {
         for (const auto& c : components_)
@@ -112,6 +119,7 @@ private:
     Transform transform_;
     std::string name_;
     std::string tag_ = "Untagged";
+    std::string templateName_;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

@@ -6,13 +6,13 @@
 
 namespace vl {
 
-void TemplateRegistry::Register(std::string name, TemplateBuilder build) {
+void TemplateRegistry::Register(std::string name, TemplateBuilder build, std::string file) {
     if (!build) {
         Log::Warn("Templates: '" + name + "' has no builder; not registered");
         return;
     }
     std::string key = name;
-    templates_[std::move(key)] = Template{std::move(name), std::move(build)};
+    templates_[std::move(key)] = Template{std::move(name), std::move(build), std::move(file)};
 }
 
 const Template* TemplateRegistry::Find(std::string_view name) const {
@@ -40,6 +40,7 @@ Entity* Spawn(const Template& tmpl, const Vector3& position, const Quaternion& r
     Scene& scene = Scene::Current();
     scene.BeginBatch();
     Entity& root = scene.CreateEntity(tmpl.name, parent);
+    root.SetTemplateName(tmpl.name);
     root.transform().SetPositionAndRotation(position, rotation);
     tmpl.build(root);
     // The builder may have moved the root; the spawn pose wins.

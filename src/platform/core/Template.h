@@ -20,6 +20,7 @@ using TemplateBuilder = std::function<void(Entity& root)>;
 struct Template {
     std::string name;
     TemplateBuilder build;
+    std::string file;  // the template file it was read from; empty for one built in code
 };
 
 // Templates registered with the current engine.
@@ -39,7 +40,8 @@ Entity* Spawn(const Template& tmpl, const Vector3& position = {}, const Quaterni
 
 class TemplateRegistry {
 public:
-    void Register(std::string name, TemplateBuilder build);
+    // Registering a name again replaces the template.
+    void Register(std::string name, TemplateBuilder build, std::string file = {});
     [[nodiscard]] const Template* Find(std::string_view name) const;
 
 private:

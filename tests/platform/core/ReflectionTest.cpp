@@ -57,7 +57,7 @@ TEST(Reflection, FieldsAreSetAndReadByName) {
     *type.FindField("offset")->As<Vector3>(t) = {1, 2, 3};
     EXPECT_EQ(t.offset.z, 3.0f);
     EXPECT_EQ(type.FindField("speed")->As<int>(t), nullptr);  // wrong kind reads as null
-    EXPECT_EQ(type.FindField("list")->kind, FieldKind::Other);
+    EXPECT_EQ(type.FindField("list")->kind, FieldKind::Array);
     EXPECT_EQ(type.FindField("list")->As<std::vector<int>>(t), nullptr);
     EXPECT_EQ(type.FindField("mode")->kind, FieldKind::Int);
     EXPECT_EQ(type.FindField("missing"), nullptr);
@@ -82,7 +82,7 @@ TEST(Reflection, FieldToJsonFormatting) {
         {"turn", "[0,0,0,1]"},
         {"tint", "[1,0.5,0.25,1]"},
         {"mode", "1"},
-        {"list", "null"},
+        {"list", "[]"},
     };
     for (const auto& c : cases) EXPECT_EQ(FieldToJson(*type.FindField(c.field), t), c.json) << c.field;
     t.speed = std::nanf("");

@@ -35,6 +35,8 @@ void FieldEditor(const FieldInfo& field, Component& c) {
             break;
         }
         case FieldKind::Color: ImGui::ColorEdit4(label, &field.As<Color>(c)->r); break;
+        case FieldKind::Reference:
+        case FieldKind::Array:
         case FieldKind::Other: ImGui::TextDisabled("%s", label); break;
     }
 }
