@@ -52,14 +52,10 @@ void Entity::Attach(std::unique_ptr<Component> component, bool listensToCollisio
 }
 
 Component* Entity::AddByType(const TypeInfo& type) {
-    std::unique_ptr<Component> component = type.Create();
-    if (component == nullptr) {
+    Component* added = type.AddTo(*this);
+    if (added == nullptr)
         Log::Warn("Entity: component type '" + type.Name() + "' cannot be added to '" + name_ +
                   "' without arguments");
-        return nullptr;
-    }
-    Component* added = component.get();
-    Attach(std::move(component));
     return added;
 }
 

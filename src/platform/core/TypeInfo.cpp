@@ -41,8 +41,6 @@ bool ComponentTypes::IsAmbiguous(std::string_view name) {
     return it != table.end() && it->second.ambiguous;
 }
 
-std::unique_ptr<Component> TypeInfo::Create() const { return factory_ != nullptr ? factory_() : nullptr; }
-
 bool TypeInfo::Register() {
     ComponentTypes::Add(*this);
     return true;

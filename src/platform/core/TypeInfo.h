@@ -146,7 +146,8 @@ struct OperationInfo {
     void (*call)(Component&, const OperationArg&) = nullptr;
 };
 
-using ComponentFactory = std::unique_ptr<Component> (*)();
+// Adds a default-constructed component of the type to an entity, as Entity::Add does.
+using ComponentFactory = Component* (*)(Entity&);
 
 class TypeInfo {
 public:
@@ -155,8 +156,8 @@ public:
 
     [[nodiscard]] const std::string& Name() const { return name_; }
     [[nodiscard]] const TypeInfo* Base() const { return base_; }
-    // A new default-constructed component of this type; null for a type that cannot be made so.
-    [[nodiscard]] std::unique_ptr<Component> Create() const;
+    // Adds a default-constructed component of this type; null for a type that cannot be made so.
+    Component* AddTo(Entity& entity) const { return factory_ != nullptr ? factory_(entity) : nullptr; }
     [[nodiscard]] bool CanCreate() const { return factory_ != nullptr; }
     [[nodiscard]] const std::vector<FieldInfo>& Fields() const { return fields_; }
     [[nodiscard]] const std::vector<OperationInfo>& Operations() const { return operations_; }
@@ -213,13 +214,15 @@ void* FieldAddress(Component& c) {
     return &(static_cast<Class&>(c).*Member);
 }
 
-template <class T>
-std::unique_ptr<Component> MakeComponent() {
-    return std::make_unique<T>();
+// E is always Entity (see ReferenceOpsOf).
+template <class T, class E = Entity>
+Component* AddComponent(Entity& entity) {
+    E& e = entity;
+    return &e.template Add<T>();
 }
 template <class T>
 constexpr ComponentFactory FactoryOf() {
-    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) return &MakeComponent<T>;
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) return &AddComponent<T>;
     else return nullptr;
 }
 
