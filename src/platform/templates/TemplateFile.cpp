@@ -1,13 +1,13 @@
 #include "platform/templates/TemplateFile.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/Template.h"
 #include "platform/store/Files.h"
+#include "platform/store/JsonFile.h"
 
 namespace vl {
 
@@ -15,79 +15,50 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::size_t kExcerptBytes = 40;
 constexpr int kMaxBaseChain = 32;  // variants of variants; deeper is a loop
 
 void Warn(const std::string& path, const std::string& what) { Log::Warn("Templates: " + path + ": " + what); }
 
-std::string Excerpt(const Json& value) {
-    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (text.size() > kExcerptBytes) text = text.substr(0, kExcerptBytes) + "...";
-    return text;
-}
-
-// Depth of brackets outside strings, checked before parsing so hostile nesting costs nothing.
-bool WithinDepth(const std::string& text, int maxDepth) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > maxDepth) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
 bool Parse(const TemplateSource& source, const TemplateFileLimits& limits, Json& out) {
-    if (source.text.size() > limits.maxBytes) {
-        Warn(source.path, "larger than " + std::to_string(limits.maxBytes) + " bytes; not read");
+    auto doc = JsonFile::Parse<Json>(source.text, {limits.maxBytes, limits.maxDepth});
+    if (!doc.ok()) {
+        Warn(source.path, doc.error + "; not read");
         return false;
     }
-    if (!WithinDepth(source.text, limits.maxDepth)) {
-        Warn(source.path, "nested deeper than " + std::to_string(limits.maxDepth) + " levels; not read");
-        return false;
-    }
-    try {
-        out = Json::parse(source.text);
-    } catch (const Json::parse_error& e) {
-        Warn(source.path, "not JSON (at byte " + std::to_string(e.byte) + ")");
-        return false;
-    } catch (const Json::exception&) {
-        Warn(source.path, "not JSON (a number out of range)");
-        return false;
-    }
+    out = std::move(doc.value);
     return true;
+}
+
+// Keys come from the file: a long or odd one is quoted short.
+std::string Short(const std::string& name) {
+    constexpr std::size_t kNameBytes = 64;
+    const bool plain = name.size() <= kNameBytes && std::all_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f;
+    });
+    return plain ? name : Log::Quote(name, kNameBytes);
 }
 
 ComponentSetting ReadComponent(const std::string& path, const std::string& key, const Json& members) {
     ComponentSetting setting;
-    setting.key = key;
+    setting.key = Short(key);
     const std::size_t slash = key.rfind('/');
     const std::string typeName = slash == std::string::npos ? key : key.substr(slash + 1);
     if (slash != std::string::npos) setting.entityPath = key.substr(0, slash);
     setting.type = ComponentTypes::Find(typeName);
     if (setting.type == nullptr) {
-        Warn(path, key + ": " +
+        Warn(path, setting.key + ": " +
                        (ComponentTypes::IsAmbiguous(typeName) ? "two component types have this name"
                                                               : "unknown component type") +
                        "; skipped");
         return setting;
     }
     if (!members.is_object()) {
-        Warn(path, key + ": expected an object of field values, got " + Excerpt(members) + "; skipped");
+        Warn(path, setting.key + ": expected an object of field values, got " + JsonFile::Describe(members) + "; skipped");
         setting.type = nullptr;
         return setting;
     }
     for (const auto& [name, json] : members.items()) {
-        const std::string where = key + "." + name + ": ";
+        const std::string where = setting.key + "." + Short(name) + ": ";
         const FieldInfo* field = setting.type->FindField(name);
         if (field == nullptr) {
             Warn(path, where + "unknown field; skipped");
@@ -96,7 +67,7 @@ ComponentSetting ReadComponent(const std::string& path, const std::string& key, 
         FieldSetting value{field, {}};
         std::string error;
         if (!ReadTemplateValue(json, *field, value.value, error)) {
-            Warn(path, where + error + ", got " + Excerpt(json) + "; left at the base's value");
+            Warn(path, where + error + ", got " + JsonFile::Describe(json) + "; left at the base's value");
             continue;
         }
         setting.fields.push_back(std::move(value));
@@ -124,7 +95,7 @@ TemplateFile ReadTemplateFile(const TemplateSource& source, const TemplateFileLi
     Json json;
     if (!Parse(source, limits, json)) return file;
     if (!json.is_object()) {
-        Warn(source.path, "expected an object with \"base\" and \"components\", got " + Excerpt(json));
+        Warn(source.path, "expected an object with \"base\" and \"components\", got " + JsonFile::Describe(json));
         return file;
     }
     for (const auto& [member, value] : json.items()) {
@@ -132,7 +103,7 @@ TemplateFile ReadTemplateFile(const TemplateSource& source, const TemplateFileLi
             if (value.is_string() && !value.get<std::string>().empty()) file.base = value.get<std::string>();
         } else if (member == "components") {
             if (!value.is_object()) {
-                Warn(source.path, "\"components\": expected an object, got " + Excerpt(value) + "; none set");
+                Warn(source.path, "\"components\": expected an object, got " + JsonFile::Describe(value) + "; none set");
                 continue;
             }
             for (const auto& [key, members] : value.items()) {
@@ -140,7 +111,7 @@ TemplateFile ReadTemplateFile(const TemplateSource& source, const TemplateFileLi
                 if (setting.type != nullptr) file.components.push_back(std::move(setting));
             }
         } else {
-            Warn(source.path, "\"" + member + "\": unknown member; skipped");
+            Warn(source.path, Log::Quote(member) + ": unknown member; skipped");
         }
     }
     if (file.base.empty()) {
@@ -176,7 +147,7 @@ void ApplyTemplateFile(const TemplateFile& file, Entity& root, bool report) {
             if (!HoldsReferences(*f.field)) continue;
             std::string badPath;
             if (!StoreReferences(f.value, *f.field, *component, root, badPath) && report)
-                Warn(file.path, setting->key + "." + f.field->name + ": \"" + badPath.substr(0, kExcerptBytes) +
+                Warn(file.path, setting->key + "." + f.field->name + ": \"" + Short(badPath) +
                                     "\" names nothing of that type in the copy; left empty");
         }
     }
@@ -217,7 +188,7 @@ int TemplateFiles::Register(TemplateRegistry& registry, const std::vector<Templa
                     static int depth = 0;  // a base re-registered later could close a loop
                     const Template* baseTemplate = owner->Find(entry.file->base);
                     if (baseTemplate == nullptr || depth >= kMaxBaseChain) {
-                        if (!*entry.reported) Warn(entry.file->path, "base \"" + entry.file->base + "\" cannot be built");
+                        if (!*entry.reported) Warn(entry.file->path, "base \"" + Short(entry.file->base) + "\" cannot be built");
                         *entry.reported = true;
                         return;
                     }
@@ -236,7 +207,7 @@ int TemplateFiles::Register(TemplateRegistry& registry, const std::vector<Templa
     for (const auto& file : pending) {
         const bool loop = file->base == file->name ||
                           std::any_of(pending.begin(), pending.end(), [&](const auto& o) { return o->name == file->base; });
-        Warn(file->path, (loop ? "its base \"" : "unknown base template \"") + file->base.substr(0, kExcerptBytes) +
+        Warn(file->path, (loop ? "its base \"" : "unknown base template \"") + Short(file->base) +
                              (loop ? "\" leads back to itself" : "\"") + "; not registered");
     }
     return registered;
@@ -244,26 +215,15 @@ int TemplateFiles::Register(TemplateRegistry& registry, const std::vector<Templa
 
 bool TemplateFiles::ReadSource(const std::string& path, TemplateSource& out) {
     const std::string fileName = path.substr(path.rfind('/') + 1);
-    out.name = fileName.size() > 5 ? fileName.substr(0, fileName.size() - 5) : fileName;
+    out.name = fileName.ends_with(".json") ? fileName.substr(0, fileName.size() - 5) : fileName;
     out.path = path;
-    out.text.clear();
-    // Checked before reading, so a huge file is never loaded whole.
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || !std::filesystem::is_regular_file(path, ec)) {
-        Warn(path, "not a readable file");
+    TextResult text = JsonFile::ReadText(path, TemplateFileLimits{}.maxBytes);
+    if (!text.ok()) {
+        Log::Warn("Templates: " + text.error + "; not read");
+        out.text.clear();
         return false;
     }
-    if (size > TemplateFileLimits{}.maxBytes) {
-        Warn(path, "larger than " + std::to_string(TemplateFileLimits{}.maxBytes) + " bytes; not read");
-        return false;
-    }
-    auto text = Files::ReadAll(path);
-    if (!text) {
-        Warn(path, "not a readable file");
-        return false;
-    }
-    out.text = std::move(*text);
+    out.text = std::move(text.text);
     return true;
 }
 

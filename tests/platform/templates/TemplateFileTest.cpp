@@ -167,7 +167,7 @@ TEST_F(TemplateFileTest, BadFieldsWarnOnceNamingFileAndFieldAndTheRestIsBuilt) {
     const BadField cases[] = {
         {R"("VariantBrain": {"sped": 3})", "VariantBrain.sped: unknown field; skipped"},
         {R"("VariantBrian": {"speed": 3})", "VariantBrian: unknown component type; skipped"},
-        {R"("VariantBrain": {"canShoot": "no"})", "VariantBrain.canShoot: expected true or false, got \"no\""},
+        {R"("VariantBrain": {"canShoot": "no"})", "VariantBrain.canShoot: expected true or false, got string \"no\""},
         {R"("VariantBrain": {"speed": "fast"})", "VariantBrain.speed: expected a finite number"},
         {R"("VariantBrain": {"speed": 1e39})", "VariantBrain.speed: expected a finite number"},
         {R"("Gun/VariantGun": {"damage": 2.5})", "Gun/VariantGun.damage: expected a whole number"},
@@ -239,12 +239,12 @@ TEST_F(TemplateFileTest, FilesThatCannotBeBuiltWarnOnceAndRegisterNothing) {
         {"Ghost", R"({"base": "Phantom", "components": {}})", "unknown base template \"Phantom\"; not registered"},
         {"Selfish", R"({"base": "Selfish"})", "its base \"Selfish\" leads back to itself; not registered"},
         {"Mercenary", R"({"base": "Mercenary"})", "a template named \"Mercenary\" is built in code"},
-        {"Broken", R"({"base": "Mercenary", "components": {)", "not JSON (at byte"},
-        {"NotNumber", R"({"base": "Mercenary", "components": {"VariantBrain": {"speed": NaN}}})", "not JSON"},
-        {"Infinite", R"({"base": "Mercenary", "components": {"VariantBrain": {"speed": -1e999}}})", "not JSON"},
-        {"List", R"([1, 2])", "expected an object with \"base\" and \"components\", got [1,2]"},
+        {"Broken", R"({"base": "Mercenary", "components": {)", "line 1, column 38: syntax error"},
+        {"NotNumber", R"({"base": "Mercenary", "components": {"VariantBrain": {"speed": NaN}}})", "syntax error"},
+        {"Infinite", R"({"base": "Mercenary", "components": {"VariantBrain": {"speed": -1e999}}})", "number overflow"},
+        {"List", R"([1, 2])", "expected an object with \"base\" and \"components\", got array [1,2]"},
         {"Deep", deep, "nested deeper than 16 levels; not read"},
-        {"Huge", huge, "larger than 1048576 bytes; not read"},
+        {"Huge", huge, "bytes, more than the 1048576 this file may have; not read"},
     };
     for (const BadFile& c : cases) {
         fs::remove_all(folder_);
