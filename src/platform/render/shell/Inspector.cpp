@@ -7,38 +7,41 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace vl {
 namespace {
 
-// Edits one reflected field in place; Other kinds are shown by name only.
-void FieldEditor(const FieldInfo& field, Component& c) {
+// Edits one reflected field in place; Other kinds are shown by name only. True when it changed.
+bool FieldEditor(const FieldInfo& field, Component& c) {
     const char* label = field.name.c_str();
     switch (field.kind) {
-        case FieldKind::Bool: ImGui::Checkbox(label, field.As<bool>(c)); break;
-        case FieldKind::Int: ImGui::DragInt(label, field.As<int>(c)); break;
+        case FieldKind::Bool: return ImGui::Checkbox(label, field.As<bool>(c));
+        case FieldKind::Int: return ImGui::DragInt(label, field.As<int>(c));
         case FieldKind::Float: {
             float value = *field.As<float>(c);
-            if (ImGui::DragFloat(label, &value, 0.05f)) Inspector::EditFloat(c, field.name, value);
-            break;
+            return ImGui::DragFloat(label, &value, 0.05f) && Inspector::EditFloat(c, field.name, value);
         }
-        case FieldKind::Double: ImGui::InputDouble(label, field.As<double>(c)); break;
-        case FieldKind::String: ImGui::InputText(label, field.As<std::string>(c)); break;
-        case FieldKind::Vector2: ImGui::DragFloat2(label, &field.As<Vector2>(c)->x, 0.05f); break;
-        case FieldKind::Vector3: ImGui::DragFloat3(label, &field.As<Vector3>(c)->x, 0.05f); break;
+        case FieldKind::Double: return ImGui::InputDouble(label, field.As<double>(c));
+        case FieldKind::String: return ImGui::InputText(label, field.As<std::string>(c));
+        case FieldKind::Vector2: return ImGui::DragFloat2(label, &field.As<Vector2>(c)->x, 0.05f);
+        case FieldKind::Vector3: return ImGui::DragFloat3(label, &field.As<Vector3>(c)->x, 0.05f);
         case FieldKind::Quaternion: {
             Quaternion* q = field.As<Quaternion>(c);
             Vector3 e = q->eulerAngles();
-            if (ImGui::DragFloat3(label, &e.x, 0.5f)) *q = Quaternion::Euler(e);
-            break;
+            if (!ImGui::DragFloat3(label, &e.x, 0.5f)) return false;
+            *q = Quaternion::Euler(e);
+            return true;
         }
-        case FieldKind::Color: ImGui::ColorEdit4(label, &field.As<Color>(c)->r); break;
+        case FieldKind::Color: return ImGui::ColorEdit4(label, &field.As<Color>(c)->r);
         case FieldKind::Reference:
         case FieldKind::Array:
         case FieldKind::Other: ImGui::TextDisabled("%s", label); break;
     }
+    return false;
 }
 
 void AddFields(const TypeInfo& type, std::vector<const FieldInfo*>& out) {
@@ -86,6 +89,12 @@ void Inspector::RecordFrame(float frameMilliseconds, float physicsMilliseconds) 
 
 void Inspector::Select(Entity* entity) { selected_ = entity; }
 
+bool Inspector::SaveTemplate(Entity& entity, std::string& message) {
+    const bool saved = templateEdits_.Save(entity, Engine::Current().templates(), message);
+    Log::Info("Inspector: " + message);
+    return saved;
+}
+
 // Walks the flat tree: rows under a closed node are skipped, and each open node is popped once
 // the rows below it end.
 void Inspector::DrawTree() {
@@ -119,6 +128,10 @@ void Inspector::DrawEntity(Entity& entity) {
     if (ImGui::Checkbox("##active", &active)) entity.SetActive(active);
     ImGui::SameLine();
     ImGui::Text("%s  (tag %s, layer %d)", entity.name().c_str(), entity.tag().c_str(), entity.layer());
+    if (TemplateEditLog::TemplateRoot(entity, Engine::Current().templates()) != nullptr) {
+        if (ImGui::Button("Save template")) SaveTemplate(entity, saveStatus_);
+        if (!saveStatus_.empty()) ImGui::TextWrapped("%s", saveStatus_.c_str());
+    }
     Transform& t = entity.transform();
     if (ImGui::CollapsingHeader("Transform", ImGuiTreeNodeFlags_DefaultOpen)) {
         Vector3 p = t.localPosition();
@@ -138,7 +151,8 @@ void Inspector::DrawEntity(Entity& entity) {
             bool enabled = c.enabled();
             if (ImGui::Checkbox("enabled", &enabled)) c.SetEnabled(enabled);
             ListFields(c, fields_);
-            for (const FieldInfo* f : fields_) FieldEditor(*f, c);
+            for (const FieldInfo* f : fields_)
+                if (FieldEditor(*f, c)) templateEdits_.Note(c, *f);
             if (auto* renderer = dynamic_cast<MeshRenderer*>(&c)) {
                 Color color = renderer->color();
                 if (ImGui::ColorEdit4("colour", &color.r)) renderer->SetColor(color);

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/templates/TemplateEdits.h"
 
 namespace vl {
 
@@ -44,6 +46,11 @@ public:
     // field of another kind.
     static bool EditFloat(Component& component, std::string_view field, float value);
 
+    // Fields changed through the overlay are noted; "Save template" writes those of the selected
+    // copy of a template file back to the file (see TemplateEditLog).
+    [[nodiscard]] TemplateEditLog& templateEdits() { return templateEdits_; }
+    bool SaveTemplate(Entity& entity, std::string& message);
+
 private:
     void DrawTree();
     void DrawEntity(Entity& entity);
@@ -52,6 +59,8 @@ private:
     Ref<Entity> selected_;
     std::vector<InspectorRow> rows_;            // kept so an open overlay does not allocate
     std::vector<const FieldInfo*> fields_;
+    TemplateEditLog templateEdits_;
+    std::string saveStatus_;
     std::array<float, kHistory> frameMs_{};
     std::array<float, kHistory> physicsMs_{};
     int head_ = 0;
