@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/EmbeddedTemplates.h"
 #include "content/CourseScene.h"
 #include "content/DemoScene.h"
 #include "content/GunTemplates.h"
@@ -26,6 +27,8 @@ void RegisterAll(Engine& engine) {
     RegisterLevelScene(engine);
     RegisterSampleLevels();
     RegisterSettingsScreens(engine);
+    // Last: template files are variants of the templates registered above.
+    RegisterTemplateFiles(engine);
 }
 
 }  // namespace vl::content
