@@ -1,6 +1,5 @@
 // Saving a player's edits of a template's copy back to its file, without a window.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "support/TempFolder.h"
 #include "platform/core/Log.h"
 #include "platform/templates/TemplateEdits.h"
 #include "platform/templates/TemplateFile.h"
@@ -44,17 +44,13 @@ constexpr const char* kRifle = R"({
 class TemplateEditsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("vl_template_edits_" + std::to_string(getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = temp_.path();
         path_ = (folder_ / "Rifle.json").string();
         std::ofstream(path_) << kRifle;
         engine_.templates().Register("RifleBase", BuildRifle);
         LogCapture quiet;  // "note" is an unknown member: one warning, not this test's subject
         ASSERT_EQ(TemplateFiles::RegisterFolder(engine_.templates(), folder_.string()), 1);
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
     std::string FileText() const {
         std::ifstream in(path_);
@@ -65,6 +61,7 @@ protected:
     static const FieldInfo& Field(const char* name) { return *TunedGun::StaticType().FindField(name); }
 
     Engine engine_;
+    test::TempFolder temp_;
     fs::path folder_;
     std::string path_;
 };

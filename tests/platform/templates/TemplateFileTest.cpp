@@ -1,7 +1,6 @@
 // Template files read through reflection: an enemy-like variant over a base built in code, its
 // references resolved inside each copy, and every kind of bad field or file logged and skipped.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "support/TempFolder.h"
 #include "platform/core/Log.h"
 #include "platform/templates/TemplateFile.h"
 
@@ -63,13 +63,9 @@ void BuildMercenary(Entity& root) {
 class TemplateFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("vl_templates_" + std::to_string(getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = temp_.path();
         engine_.templates().Register("Mercenary", BuildMercenary);
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
     std::string Write(const std::string& name, const std::string& text) {
         const fs::path path = folder_ / (name + ".json");
@@ -79,6 +75,7 @@ protected:
     int RegisterFolder() { return TemplateFiles::RegisterFolder(engine_.templates(), folder_.string()); }
 
     Engine engine_;
+    test::TempFolder temp_;
     fs::path folder_;
 };
 
