@@ -9,6 +9,7 @@
 #include "platform/core/Entity.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace vl {
 namespace {
@@ -116,6 +117,11 @@ bool Tracer::Resolve(Scene& scene, std::string_view expression, Term& term, std:
                 term.target = Target::Enabled;
                 return true;
             }
+            if (field == nullptr && dynamic_cast<Rigidbody*>(component) != nullptr &&
+                (member == "velocity" || member == "angularVelocity")) {
+                term.target = member == "velocity" ? Target::Velocity : Target::AngularVelocity;
+                return true;
+            }
             error = field != nullptr ? typeName + "." + member + " has a type that cannot be traced"
                                      : typeName + " has no field '" + member + "' (fields: " +
                                            FieldList(component->GetType()) + ")";
@@ -196,6 +202,14 @@ void Tracer::AppendValue(Term& term, std::string& out) {
         case Target::EulerAngles: json_text::AppendVector(out, t.eulerAngles()); break;
         case Target::LocalEulerAngles: json_text::AppendVector(out, t.localEulerAngles()); break;
         case Target::LocalScale: json_text::AppendVector(out, t.localScale()); break;
+        case Target::Velocity:
+        case Target::AngularVelocity: {
+            const auto* body = dynamic_cast<const Rigidbody*>(term.component.Get());
+            if (body == nullptr) out += "null";
+            else if (term.target == Target::Velocity) json_text::AppendVector(out, body->velocity());
+            else json_text::AppendVector(out, body->angularVelocity());
+            break;
+        }
     }
 }
 

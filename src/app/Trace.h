@@ -42,6 +42,8 @@ private:
         EulerAngles,
         LocalEulerAngles,
         LocalScale,
+        Velocity,         // a rigid body's, which it keeps in the physics world rather than a field
+        AngularVelocity,
     };
     struct Term {
         std::string key;         // the expression as a JSON string

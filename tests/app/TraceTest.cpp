@@ -2,6 +2,7 @@
 
 #include "app/Trace.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace vl {
 namespace {
@@ -73,6 +74,23 @@ TEST(Tracer, ReadsNullWhileTheObjectIsGoneAndFindsItsReplacement) {
     probe = &engine.scene().CreateEntity("Probe");
     probe->Add<RedGauge>().level = 2.0f;
     EXPECT_EQ(line(), R"({"frame":0,"Probe/Gauge.level":2,"Probe.active":true,"Probe/Transform.localScale":[1,1,1]})");
+}
+
+TEST(Tracer, ReadsARigidBodysVelocity) {
+    Engine engine;
+    Entity& ball = engine.scene().CreateEntity("Ball");
+    ball.Add<Rigidbody>().SetVelocity({1.0f, 2.0f, 3.0f});
+    ball.Get<Rigidbody>()->useGravity = false;
+    Tracer tracer;
+    std::string error;
+    const std::vector<std::string> expressions = {"Ball/Rigidbody.velocity", "Ball/Rigidbody.angularVelocity"};
+    ASSERT_TRUE(tracer.Bind(engine.scene(), expressions, error)) << error;
+    std::string line;
+    tracer.AppendLine(0, line);
+    EXPECT_EQ(line, R"({"frame":0,"Ball/Rigidbody.velocity":[1,2,3],"Ball/Rigidbody.angularVelocity":[0,0,0]})");
+    const std::vector<std::string> wrong = {"Ball/Rigidbody.speed"};
+    EXPECT_FALSE(tracer.Bind(engine.scene(), wrong, error));
+    EXPECT_NE(error.find("Rigidbody has no field 'speed'"), std::string::npos) << error;
 }
 
 TEST(Tracer, EntityNamesMayLookLikeComponents) {
