@@ -193,17 +193,18 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, st
     const btVector3 to = ToBt(origin + unit * length);
     AllRay cb(from, to, *impl_, mask, triggers, out);
     impl_->world.rayTest(from, to, cb);
-    // Nearest first; one hit per collider (a mesh or compound can report several).
+    // One hit per collider, its nearest (a mesh or compound can report several), then nearest first.
+    // Sorting in place keeps a shot allocation-free however many colliders it crosses.
+    std::sort(out.begin(), out.end(), [](const Hit& a, const Hit& b) {
+        if (a.collider->id() != b.collider->id()) return a.collider->id() < b.collider->id();
+        return a.distance < b.distance;
+    });
+    out.erase(std::unique(out.begin(), out.end(),
+                          [](const Hit& a, const Hit& b) { return a.collider == b.collider; }),
+              out.end());
     std::sort(out.begin(), out.end(), [](const Hit& a, const Hit& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
         return a.collider->id() < b.collider->id();
-    });
-    std::vector<std::uint32_t> seen;
-    seen.reserve(out.size());
-    std::erase_if(out, [&seen](const Hit& h) {
-        if (std::find(seen.begin(), seen.end(), h.collider->id()) != seen.end()) return true;
-        seen.push_back(h.collider->id());
-        return false;
     });
     return static_cast<int>(out.size());
 }

@@ -305,6 +305,9 @@ void NewWeapon::Shoot() {
     const Ray ray = c->ViewportPointToRay({a, b, 0.0f});
     Physics::RaycastAll(ray.origin, ray.direction, hits, kRange, enemylayer);
     const float damage = GunDamage * Multiplier();
+    // Every hit that lets the ray on pushes all bodies along it to the same velocity, so pushing once
+    // after the walk leaves them as pushing after each such hit would.
+    bool passedThrough = false;
     for (const Hit& hit : hits) {
         Entity& e = hit.collider->entity();
         const std::string& tag = e.tag();
@@ -323,8 +326,9 @@ void NewWeapon::Shoot() {
         } else if (tag == "enemyragdollhead") {
             if (EnemyDamageEntry* health = e.GetInParent<EnemyDamageEntry>()) health->GetDamage(2.0f * damage);
         }
-        PushBodies();
+        passedThrough = true;
     }
+    if (passedThrough) PushBodies();
 }
 
 }  // namespace vl

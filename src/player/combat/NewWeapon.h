@@ -106,6 +106,8 @@ public:
     void SlowmoStop();
     void CancelReload();
     void StopShot();
+    // One ray of a shot: the night alert, the stored total, the fresh-shot window, then the hits.
+    void Shoot();
 
     void OnCreate() override;
     void OnEnable() override;
@@ -119,7 +121,6 @@ private:
     void BuildUpRecoil();
     void KickYaw();
     void StartReload();
-    void Shoot();
     void AlertNearbyEnemies();
     void SpawnImpact(const Hit& hit);
     void PushBodies();
