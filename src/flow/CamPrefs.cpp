@@ -1,8 +1,8 @@
 #include "flow/CamPrefs.h"
 
+#include "flow/Options.h"
 #include "flow/SaveGame.h"
 #include "flow/StoredKeys.h"
-#include "platform/core/Application.h"
 #include "platform/core/Entity.h"
 #include "platform/store/Prefs.h"
 
@@ -23,10 +23,7 @@ void CamPrefs::OnStart() {
     const float width = Prefs::GetFloat(keys::NativeWidth);
     const float height = Prefs::GetFloat(keys::NativeHeight);
     if (cam && height > 0.0f && width > 0.0f) cam->SetAspect(width / height);
-    const std::string step = Prefs::GetString(keys::ResolutionSetting);
-    if (step == "Low") Application::SetResolution(640, 360, true);
-    else if (step == "Med") Application::SetResolution(960, 540, true);
-    else if (step == "High") Application::SetResolution(1280, 720, true);
+    Options::ApplyStep(Prefs::GetString(keys::ResolutionSetting));
 }
 
 }  // namespace vl

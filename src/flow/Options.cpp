@@ -14,6 +14,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/store/Prefs.h"
 
 namespace vl {
@@ -34,11 +35,22 @@ void OpenLink(const std::string& url) {
 
 }  // namespace
 
-Options::Size Options::StepSize(const std::string& step, int nativeWidth, int nativeHeight) {
-    if (step == "Low") return {nativeWidth / 4, nativeHeight / 4};
-    if (step == "Med") return {nativeWidth / 3, nativeHeight / 3};
-    if (step == "High") return {nativeWidth, nativeHeight};
-    return {};
+// Medium stays above two thirds so a 1280 x 720 window is smoothed by the FXAA pass rather than
+// visibly stepped; High is the window itself.
+float Options::StepScale(const std::string& step) {
+    if (step == "Low") return 0.5f;
+    if (step == "Med") return 0.8f;
+    if (step == "High") return 1.0f;
+    return 0.0f;
+}
+
+bool Options::ApplyStep(const std::string& step) {
+    const float scale = StepScale(step);
+    if (scale <= 0.0f) return false;
+    // A fixed size left by an earlier request would outrank the share.
+    RenderResolution::SetSize(0, 0);
+    RenderResolution::SetScale(scale);
+    return true;
 }
 
 void Options::Maintenance() {
@@ -108,12 +120,7 @@ bool Options::ShowStep(const std::string& step) {
     Mark(Low, step == "Low");
     Mark(Med, step == "Med");
     Mark(High, step == "High");
-    const SaveGame& record = SaveGame::Instance();
-    const Size size = StepSize(step, record.NativeWidth, record.NativeHeight);
-    // A record without a usable native size would ask for a zero-sized screen.
-    if (size.width > 0 && size.height > 0) Application::SetResolution(size.width, size.height, true);
-    else Log::Warn("Options: no native screen size; the resolution is left as it is");
-    return true;
+    return ApplyStep(step);
 }
 
 void Options::ShowBloom(const std::string& choice) {

@@ -45,12 +45,11 @@ public:
 
     [[nodiscard]] bool startedGame() const { return StartedGame; }
 
-    // Integer division that drops the remainder: 1080 / 4 = 270.
-    struct Size {
-        int width = 0;
-        int height = 0;
-    };
-    [[nodiscard]] static Size StepSize(const std::string& step, int nativeWidth, int nativeHeight);
+    // A step's share of the window on each axis, so the image keeps the window's aspect and
+    // follows it when it resizes; 0 for a text that names no step.
+    [[nodiscard]] static float StepScale(const std::string& step);
+    // Draws the 3D image at `step`'s share of the window; false (nothing changed) for an unknown step.
+    static bool ApplyStep(const std::string& step);
 
 private:
     void Maintenance();

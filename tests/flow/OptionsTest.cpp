@@ -21,6 +21,7 @@
 #include "platform/core/Template.h"
 #include "platform/render/Bloom.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/store/Files.h"
 #include "platform/store/RawSql.h"
 #include "platform/store/SaveNotice.h"
@@ -278,32 +279,42 @@ TEST_F(StartupMaintenance, NoNoticeWhenEverythingIsSaved) {
     EXPECT_EQ(label.text, "");
 }
 
-TEST_F(GraphicsOptions, ResolutionStepsUseIntegerDivisionOfTheNativeSize) {
+TEST_F(GraphicsOptions, ResolutionStepsAreSharesOfTheWindowThatKeepItsAspect) {
     struct Case {
         int width, height;
         const char* step;
-        int outW, outH;
+        RenderResolution::Size out;
     };
-    const Case cases[] = {{2340, 1080, "Low", 585, 270},  {2340, 1080, "Med", 780, 360},
-                          {2340, 1080, "High", 2340, 1080}, {2341, 1080, "Low", 585, 270},
-                          {2341, 1080, "Med", 780, 360},   {1080, 2340, "Low", 270, 585},
-                          {2341, 1080, "Ultra", 0, 0}};
+    // A fixed size from an earlier request must not outrank the step.
+    const Case cases[] = {{2340, 1080, "Low", {1170, 540}}, {2340, 1080, "Med", {1872, 864}},
+                          {2340, 1080, "High", {2340, 1080}}, {1280, 720, "Low", {640, 360}},
+                          {1280, 720, "Med", {1024, 576}},   {1280, 720, "High", {1280, 720}},
+                          {1080, 2340, "Low", {540, 1170}},  {1081, 2341, "Med", {864, 1872}},
+                          {640, 360, "High", {640, 360}}};
     for (const Case& c : cases) {
-        const auto size = Options::StepSize(c.step, c.width, c.height);
-        EXPECT_EQ(size.width, c.outW) << c.width << " " << c.step;
-        EXPECT_EQ(size.height, c.outH) << c.width << " " << c.step;
+        RenderResolution::Clear();
+        RenderResolution::SetSize(320, 200);
+        EXPECT_TRUE(Options::ApplyStep(c.step));
+        EXPECT_EQ(RenderResolution::Resolve(c.width, c.height), c.out) << c.width << "x" << c.height << " " << c.step;
     }
+    RenderResolution::Clear();
+    RenderResolution::SetScale(0.5f);
+    for (const char* unknown : {"Ultra", "", "low", "Med "}) {
+        EXPECT_FALSE(Options::ApplyStep(unknown)) << unknown;
+        EXPECT_EQ(RenderResolution::Resolve(1280, 720), (RenderResolution::Size{640, 360})) << unknown;
+    }
+    RenderResolution::Clear();
 }
 
 TEST_F(GraphicsOptions, ChoosingAStepAppliesItAtOnceAndSavesIt) {
     Application::SetScreenSize(2340, 1080);
     Options& o = Start(1, false);
-    EXPECT_EQ(Application::ScreenWidth(), 780);  // the fresh record's "Med" applied on start
+    EXPECT_FLOAT_EQ(RenderResolution::Scale(), 0.8f);  // the fresh record's "Med" applied on start
     EXPECT_EQ(o.Med->texture, "on");
     o.CheckLow();
-    EXPECT_EQ(Application::ScreenWidth(), 585);
-    EXPECT_EQ(Application::ScreenHeight(), 270);
-    EXPECT_TRUE(Application::Fullscreen());
+    EXPECT_EQ(RenderResolution::Resolve(2340, 1080), (RenderResolution::Size{1170, 540}));
+    // The window follows a resize; the step is a share of it, not a size.
+    EXPECT_EQ(RenderResolution::Resolve(1280, 720), (RenderResolution::Size{640, 360}));
     EXPECT_EQ(o.Low->texture, "on");
     EXPECT_EQ(o.Med->texture, "off");
     EXPECT_EQ(o.High->texture, "off");
@@ -311,8 +322,9 @@ TEST_F(GraphicsOptions, ChoosingAStepAppliesItAtOnceAndSavesIt) {
               R"({"ResolutionSetting":"Low","QualitySetting":"High","ImageEffects":"No","Transparency":1.0,)"
               R"("NativeWidth":2340,"NativeHeight":1080})");
     o.CheckHigh();
-    EXPECT_EQ(Application::ScreenWidth(), 2340);
+    EXPECT_EQ(RenderResolution::Resolve(2340, 1080), (RenderResolution::Size{2340, 1080}));
     EXPECT_NE(DataJson().find("\"High\",\"QualitySetting\""), std::string::npos);
+    RenderResolution::Clear();
 }
 
 TEST_F(GraphicsOptions, BloomAndTransparencyAreSavedAtOnceAndShownOnTheNextStart) {
@@ -385,8 +397,9 @@ TEST_F(GraphicsOptions, CameraPreferencesFollowTheirKeysAndOtherwiseTheBloomChoi
         Run(1);
         EXPECT_EQ(e.Get<Bloom>()->enabled(), c.enabled) << c.bloomKey << c.imageEffects;
         EXPECT_FLOAT_EQ(cam.aspect(), 2.0f);
-        EXPECT_EQ(Application::ScreenWidth(), 960);
+        EXPECT_EQ(RenderResolution::Resolve(1280, 720), (RenderResolution::Size{1024, 576}));
     }
+    RenderResolution::Clear();
 }
 
 TEST_F(GraphicsOptions, ThePlayersCameraTakesTheBloomChoice) {
