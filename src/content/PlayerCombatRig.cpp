@@ -55,7 +55,7 @@ void AddCombatRig(Entity& root, Entity& body, Entity& hands, Entity& camera) {
     body.Add<Referemce>();
     vitals.secondaryWeapon = hands.Add<SecondaryWeapons>();
 
-    Entity& guns = AddChild(hands, kGunsObjectName, Vector3(0.2f, 0.0f, 0.35f));
+    Entity& guns = AddChild(hands, kGunsObjectName, Vector3(0.19f, 0.07f, 0.42f));  // held above the right hand
     for (const char* name : kPrimaryGunNames) {
         if (!Templates::Exists(name)) continue;  // a rig without guns, as in tests of the movement alone
         Entity* gun = Spawn(name, guns.transform().position(), guns.transform().rotation(), &guns.transform());
