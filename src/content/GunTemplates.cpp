@@ -22,13 +22,7 @@ const Color kScopeGlass{0.25f, 0.45f, 0.6f, 1.0f};
 
 void Part(Entity& gun, const char* name, PrimitiveType mesh, const Vector3& at, const Vector3& size,
           const Color& color, const Vector3& euler = Vector3::zero()) {
-    Entity& e = AddChild(gun, name, at);
-    e.transform().SetLocalScale(size);
-    e.transform().SetLocalRotation(Quaternion::Euler(euler.x, euler.y, euler.z));
-    MeshRenderer& r = e.Add<MeshRenderer>();
-    r.mesh = mesh;
-    r.castShadows = false;
-    r.SetColor(color);
+    AddPrimitive(gun, name, mesh, at, size, color, false, euler);
 }
 
 // Barrels are cylinders laid along z.

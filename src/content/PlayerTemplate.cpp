@@ -249,12 +249,7 @@ namespace {
 
 void Primitive(Entity& parent, const char* name, PrimitiveType mesh, const Vector3& localPosition,
                const Vector3& scale, const Color& color) {
-    Entity& e = AddChild(parent, name, localPosition);
-    e.transform().SetLocalScale(scale);
-    MeshRenderer& r = e.Add<MeshRenderer>();
-    r.mesh = mesh;
-    r.castShadows = false;
-    r.SetColor(color);
+    AddPrimitive(parent, name, mesh, localPosition, scale, color, false);
 }
 
 // One first-person arm: a sleeved forearm, a bare wrist, a flat palm angled slightly inward, four

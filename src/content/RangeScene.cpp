@@ -25,29 +25,21 @@ const Color kCrateColor{0.62f, 0.45f, 0.25f, 1.0f};
 constexpr float kPostHeight = 1.0f;  // m, the hinge's height above the target's foot
 constexpr float kPlateSize = 0.8f;   // m, square
 
-void Visual(Entity& parent, const char* name, PrimitiveType mesh, const Vector3& at, const Vector3& size,
-            const Color& color, const Vector3& euler = Vector3::zero()) {
-    Entity& e = AddChild(parent, name, at);
-    e.transform().SetLocalScale(size);
-    e.transform().SetLocalRotation(Quaternion::Euler(euler.x, euler.y, euler.z));
-    e.Add<MeshRenderer>(mesh, color);
-}
-
 // A post with a hinged plate on top; the plate's collider takes the shots. The piece's scale sizes the
 // whole target, so far targets can be made bigger.
 void BuildTarget(Entity& root) {
-    Visual(root, "Post", PrimitiveType::Box, {0.0f, kPostHeight * 0.5f, 0.0f}, {0.08f, kPostHeight, 0.08f},
-           kPostColor);
+    AddPrimitive(root, "Post", PrimitiveType::Box, {0.0f, kPostHeight * 0.5f, 0.0f}, {0.08f, kPostHeight, 0.08f},
+                 kPostColor);
     Entity& hinge = AddChild(root, "Hinge", {0.0f, kPostHeight, 0.0f});
     Entity& plate = AddChild(hinge, "Plate", {0.0f, kPlateSize * 0.5f, 0.0f});
     plate.SetTag("enemyragdoll");
     plate.transform().SetLocalScale({kPlateSize, kPlateSize, 0.05f});
     plate.Add<BoxCollider>();
     plate.Add<MeshRenderer>(PrimitiveType::Box, kPlateColor);
-    Visual(hinge, "Ring", PrimitiveType::Cylinder, {0.0f, kPlateSize * 0.5f, -0.03f}, {0.5f, 0.01f, 0.5f},
-           kRingColor, {90.0f, 0.0f, 0.0f});
-    Visual(hinge, "Bull", PrimitiveType::Cylinder, {0.0f, kPlateSize * 0.5f, -0.04f}, {0.18f, 0.01f, 0.18f},
-           kPlateColor, {90.0f, 0.0f, 0.0f});
+    AddPrimitive(hinge, "Ring", PrimitiveType::Cylinder, {0.0f, kPlateSize * 0.5f, -0.03f}, {0.5f, 0.01f, 0.5f},
+                 kRingColor, true, {90.0f, 0.0f, 0.0f});
+    AddPrimitive(hinge, "Bull", PrimitiveType::Cylinder, {0.0f, kPlateSize * 0.5f, -0.04f},
+                 {0.18f, 0.01f, 0.18f}, kPlateColor, true, {90.0f, 0.0f, 0.0f});
     root.Add<RangeTarget>().plate = hinge;
 }
 

@@ -34,6 +34,16 @@ Entity& AddChild(Entity& parent, const char* name, const Vector3& localPosition)
     return e;
 }
 
+Entity& AddPrimitive(Entity& parent, const char* name, PrimitiveType mesh, const Vector3& localPosition,
+                     const Vector3& scale, const Color& color, bool castShadows, const Vector3& euler) {
+    Entity& e = AddChild(parent, name, localPosition);
+    e.transform().SetLocalScale(scale);
+    e.transform().SetLocalRotation(Quaternion::Euler(euler.x, euler.y, euler.z));
+    MeshRenderer& r = e.Add<MeshRenderer>(mesh, color);
+    r.castShadows = castShadows;
+    return e;
+}
+
 Entity& AddBlock(Scene& scene, const char* name, const Vector3& centre, const Vector3& size,
                  const Color& color, const char* tag, const Vector3& euler) {
     Entity& e = scene.CreateEntity(name);

@@ -7,6 +7,7 @@
 
 #include "platform/anim/Clip.h"
 #include "platform/math/Color.h"
+#include "platform/render/Mesh.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/ui/OperationBinding.h"
@@ -22,6 +23,11 @@ namespace vl::content {
 
 // A child of `parent` at `localPosition`.
 Entity& AddChild(Entity& parent, const char* name, const Vector3& localPosition);
+// A coloured primitive without a collider under `parent`: a part of a model. First-person parts cast no
+// shadow (`castShadows` false), so the view is not darkened by the player's own hands and gun.
+Entity& AddPrimitive(Entity& parent, const char* name, PrimitiveType mesh, const Vector3& localPosition,
+                     const Vector3& scale, const Color& color, bool castShadows = true,
+                     const Vector3& euler = Vector3::zero());
 // A solid coloured box at the root of the scene: world centre, size as its scale, Euler angles
 // in degrees.
 Entity& AddBlock(Scene& scene, const char* name, const Vector3& centre, const Vector3& size,
