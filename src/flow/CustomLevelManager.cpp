@@ -86,10 +86,12 @@ void CustomLevelManager::OnFrame() {
 
 void CustomLevelManager::AddEntries(std::vector<std::string> found) {
     filepaths = std::move(found);
+    // A folder of broken files is one fault to the reader of the log, not one line per file.
+    ReadFaults faults;
     for (std::size_t i = 0; i < filepaths.size(); ++i) {
         // Cleared first: a file that cannot be read must not inherit the previous file's level.
         levelstring.clear();
-        readTextFile(filepaths[i]);
+        ReadLevelLine(filepaths[i], faults);
         levelstring = EncryptorDecryptor::EncryptDecrypt(levelstring);
         const std::size_t hash = levelstring.find('#');
         if (hash == std::string::npos) continue;
@@ -107,20 +109,42 @@ void CustomLevelManager::AddEntries(std::vector<std::string> found) {
         if (scrollbar) scrollbar->sizeDelta = {0.0f, height};
         height += kEntrySpacing;
     }
+    faults.Report();
 }
 
 void CustomLevelManager::readTextFile(const std::string& file_path) {
+    ReadFaults faults;
+    ReadLevelLine(file_path, faults);
+    faults.Report();
+}
+
+void CustomLevelManager::ReadLevelLine(const std::string& file_path, ReadFaults& faults) {
     std::string line;
-    switch (level::ReadLastLine(file_path, kMaxLevelLineBytes, line)) {
-        case level::ReadResult::Missing: Log::Info("Not exist"); return;
-        case level::ReadResult::Unreadable:
-            Log::Warn("Levels: cannot read " + Log::Quote(file_path, kQuotedPathBytes));
-            return;
-        case level::ReadResult::TooLong:
-            Log::Warn("Levels: " + Log::Quote(file_path, kQuotedPathBytes) + " has a last line too long to be a level");
-            return;
-        case level::ReadResult::Read: levelstring = std::move(line); return;
+    const level::ReadResult result = level::ReadLastLine(file_path, kMaxLevelLineBytes, line);
+    if (result == level::ReadResult::Read) levelstring = std::move(line);
+    else faults.Add(result, file_path);
+}
+
+void CustomLevelManager::ReadFaults::Add(level::ReadResult result, const std::string& path) {
+    if (result == level::ReadResult::Missing) {
+        missing = true;
+        return;
     }
+    if (count++ == 0) {
+        first = path;
+        firstResult = result;
+    }
+}
+
+void CustomLevelManager::ReadFaults::Report() const {
+    if (missing) Log::Info("Not exist");
+    if (count == 0) return;
+    const std::string quoted = Log::Quote(first, kQuotedPathBytes);
+    std::string line = firstResult == level::ReadResult::TooLong
+                           ? "Levels: " + quoted + " has a last line too long to be a level"
+                           : "Levels: cannot read " + quoted;
+    if (count > 1) line += " and " + std::to_string(count - 1) + " more level files could not be read";
+    Log::Warn(line);
 }
 
 void CustomLevelManager::Selectlevel(int levelindex) {

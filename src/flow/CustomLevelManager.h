@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/LevelFormat.h"
 #include "platform/core/Component.h"
 #include "platform/store/FolderScan.h"
 #include "platform/ui/RectTransform.h"
@@ -52,6 +53,17 @@ public:
     [[nodiscard]] const std::string& folder() const { return customlevel_path; }
 
 private:
+    // Files of one listing that gave no level text, reported together once the listing is read.
+    struct ReadFaults {
+        bool missing = false;
+        int count = 0;  // unreadable or too long
+        std::string first;
+        level::ReadResult firstResult = level::ReadResult::Unreadable;
+
+        void Add(level::ReadResult result, const std::string& path);
+        void Report() const;
+    };
+    void ReadLevelLine(const std::string& file_path, ReadFaults& faults);
     // One entry per level among `found`, which becomes `filepaths`.
     void AddEntries(std::vector<std::string> found);
 

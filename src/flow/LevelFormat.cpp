@@ -209,24 +209,26 @@ ReadResult ReadLastLine(const std::string& path, std::uintmax_t limit, std::stri
     if (!in.get(last)) return ReadResult::Unreadable;
     if (last == '\n') --end;
     constexpr std::streamoff kBlock = 64 * 1024;
-    std::string block;
-    std::string tail;
+    // Blocks are kept last first and joined once: prepending each would copy a long line over and over.
+    std::vector<std::string> blocks;
+    std::uintmax_t length = 0;
     std::streamoff pos = end;
     while (pos > 0) {
         const std::streamoff take = std::min(pos, kBlock);
         pos -= take;
-        block.resize(static_cast<std::size_t>(take));
+        std::string block(static_cast<std::size_t>(take), '\0');
         in.seekg(pos);
         if (!in.read(block.data(), take)) return ReadResult::Unreadable;
         const std::size_t nl = block.rfind('\n');
-        if (nl != std::string::npos) {
-            tail.insert(0, block, nl + 1, std::string::npos);
-            break;
-        }
-        tail.insert(0, block);
-        if (tail.size() > limit) return ReadResult::TooLong;
+        if (nl != std::string::npos) block.erase(0, nl + 1);
+        length += block.size();
+        if (length > limit) return ReadResult::TooLong;
+        blocks.push_back(std::move(block));
+        if (nl != std::string::npos) break;
     }
-    if (tail.size() > limit) return ReadResult::TooLong;
+    std::string tail;
+    tail.reserve(static_cast<std::size_t>(length));
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) tail += *it;
     if (!tail.empty() && tail.back() == '\r') tail.pop_back();
     out = std::move(tail);
     return ReadResult::Read;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -171,6 +172,45 @@ TEST_F(LevelBrowser, AHugeFileIsJudgedByItsLastLineWithoutReadingItWhole) {
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, "Big");
     EXPECT_TRUE(log.ContainsSubstring("too long"));
+}
+
+TEST_F(LevelBrowser, AFolderOfBrokenFilesGivesOneLineAndStillListsTheGoodOnes) {
+    Write(levels / "a good.clv", Scramble("0#First#"));
+    Write(levels / "sub" / "z good.clv", Scramble("0#Second#"));
+    // Sparse: a last line past the limit without writing it. Half are also locked where that binds.
+    const bool locksBind = ::geteuid() != 0;
+    for (int i = 0; i < 50; ++i) {
+        const fs::path broken = levels / (i % 2 ? "sub" : "") / ("broken" + std::to_string(i) + ".clv");
+        Write(broken, "");
+        fs::resize_file(broken, CustomLevelManager::kMaxLevelLineBytes + 1);
+        if (locksBind && i % 2) fs::permissions(broken, fs::perms::none);
+    }
+    LogCapture log;
+    auto& m = Browser();
+    EXPECT_EQ(m.filepaths.size(), 52u);
+    std::vector<std::string> names;
+    for (const Entry& e : Entries(m)) names.push_back(e.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"First", "Second"}));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const std::string& line = log.Lines()[0].text;
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Warn);
+    EXPECT_EQ(line.rfind("Levels: ", 0), 0u) << line;
+    EXPECT_NE(line.find("/broken"), std::string::npos) << "names the first broken file: " << line;
+    EXPECT_NE(line.find(" and 49 more "), std::string::npos) << line;
+}
+
+TEST_F(LevelBrowser, ABrokenFileNameCannotForgeALogLine) {
+    const fs::path broken = levels / "x\n\x1b[2Jforged.clv";
+    Write(broken, "");
+    fs::resize_file(broken, CustomLevelManager::kMaxLevelLineBytes + 1);
+    LogCapture log;
+    auto& m = Browser();
+    EXPECT_TRUE(Entries(m).empty());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text.find_first_of("\n\x1b"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_TRUE(log.ContainsSubstring("too long to be a level")) << "one file: its own reason, no count";
+    EXPECT_FALSE(log.ContainsSubstring("more"));
 }
 
 TEST_F(LevelBrowser, ChoosingAnEntryRemembersItsFile) {
