@@ -125,6 +125,29 @@ AudioClipPtr ShotSound(GunKind kind) {
     return AudioSynth::ToClip("GunShot", noise);
 }
 
+// A short filtered tick: the metal parts of a gun meeting.
+SynthBuffer Click(float hz, std::uint32_t seed) {
+    SynthBuffer click = AudioSynth::Noise(0.04f, 1.0f, seed);
+    AudioSynth::LowPass(click, hz);
+    AudioSynth::ApplyDecay(click, 0.015f);
+    return click;
+}
+
+// The magazine out, then in and the slide racked.
+AudioClipPtr MakeReloadSound() {
+    SynthBuffer sound = Click(2500.0f, 31u);
+    AudioSynth::MixInto(sound, Click(1800.0f, 32u), 0.9f, 0.45f);
+    AudioSynth::MixInto(sound, Click(3200.0f, 33u), 1.0f, 0.7f);
+    AudioSynth::Normalize(sound, 0.6f);
+    return AudioSynth::ToClip("GunReload", sound);
+}
+
+AudioClipPtr MakeEmptySound() {
+    SynthBuffer sound = Click(4000.0f, 41u);
+    AudioSynth::Normalize(sound, 0.5f);
+    return AudioSynth::ToClip("GunEmpty", sound);
+}
+
 // Made once, on the first gun of its kind built.
 const AudioClipPtr& ShotSoundOf(GunKind kind) {
     static AudioClipPtr clips[6];
@@ -145,6 +168,10 @@ void BuildGun(Entity& gun, GunKind kind) {
     AudioSource& source = gun.Add<AudioSource>();
     source.SetVolume(0.8f);
     weapon.shootSound = ShotSoundOf(kind);
+    static const AudioClipPtr reload = MakeReloadSound();
+    static const AudioClipPtr empty = MakeEmptySound();
+    weapon.reloadSound = reload;
+    weapon.emptySound = empty;
 }
 
 // Dust and sparks where a shot stops, gone after a second.

@@ -185,6 +185,8 @@ void NewWeapon::OnFrame() {
     if (vitals == nullptr) return;
     const bool trigger = CanScope ? fireReleased : fireHeld;
     if (fire_rate < 0.0f && trigger && currentammo >= 1 && !vitals->IsAction && !Reloading) Fire();
+    const bool pulled = CanScope ? fireReleased : Input::KeyDown(kFireKey);
+    if (pulled && currentammo <= 0 && !Reloading) PlayOnce(emptySound);
 
     if (currentammo <= 0 && !Reloading) autoReloadTImer += dt;
     if (Input::KeyDown(kReloadKey) || autoReloadTImer > kAutoReloadDelay) StartReload();
@@ -206,10 +208,15 @@ void NewWeapon::StartReload() {
     Reloading = true;
     Cancel("Reload");
     Schedule("Reload", ReloadDuration);
+    PlayOnce(reloadSound);
     if (Animator* hands = animator.Get()) {
         hands->CrossFade("Reload", kReloadFade);
         hands->SetBool("Reloading", true);
     }
+}
+
+void NewWeapon::PlayOnce(const AudioClipPtr& clip) {
+    if (AudioSource* source = audiosource.Get(); source != nullptr && clip) source->PlayOneShot(clip);
 }
 
 void NewWeapon::Fire() {

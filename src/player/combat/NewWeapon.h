@@ -64,6 +64,8 @@ public:
     LayerMask enemylayer = LayerMask::Everything();  // what the rays can hit
     Ref<ParticleSystem> MuzzleFlash;
     AudioClipPtr shootSound;
+    AudioClipPtr reloadSound;  // played once as a reload starts; none when null
+    AudioClipPtr emptySound;   // the dry click of a pull on an empty magazine; none when null
     float GunDamage = 10.0f;       // per ray hit, before the multiplier
     float ReloadDuration = 1.5f;   // seconds from the start of a reload to the refill
     bool Reloading = false;
@@ -116,6 +118,7 @@ public:
 private:
     [[nodiscard]] int StoredTotal() const;
     void Fire();
+    void PlayOnce(const AudioClipPtr& clip);
     void SpreadPoint(float scale);
     void ShakeCamera(float magnitude);
     void BuildUpRecoil();

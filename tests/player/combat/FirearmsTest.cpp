@@ -1,5 +1,7 @@
 // Guns as a player fires them: rate in game time, magazine and stored ammunition, reloads, refusals,
 // spread, hits along the ray, shotgun pellets and scoped fire on release.
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSynth.h"
 #include "platform/core/Log.h"
 #include "player/movement/Rolling.h"
 #include "player/combat/CombatFixture.h"
@@ -58,6 +60,28 @@ TEST_F(CombatTest, AnEmptyGunWithNoReserveWaitsAndReloadsOnceAmmunitionArrives) 
     gun.backupAmmo = 10;
     Run(1);
     EXPECT_TRUE(gun.Reloading);
+}
+
+TEST_F(CombatTest, AnEmptyPullClicksOnceAndAReloadSoundsOnce) {
+    // Long enough to be still playing when counted.
+    const AudioClipPtr clip = AudioSynth::ToClip("Tick", AudioSynth::Tone(Waveform::Sine, 440.0f, 3.0f));
+    configure = [&clip](NewWeapon& w) {
+        w.emptySound = clip;
+        w.reloadSound = clip;
+        w.shootSound = clip;
+    };
+    NewWeapon& gun = SpawnArmed(0);
+    AudioSource& source = gun.entity().Add<AudioSource>();
+    gun.audiosource = source;
+    Hold(kFire);
+    Run(30);
+    Hold(kFire, false);
+    Run(1);
+    EXPECT_EQ(source.oneShotCount(), 1) << "one click per pull, not one per frame held";
+    gun.backupAmmo = 10;
+    Run(2);
+    EXPECT_TRUE(gun.Reloading);
+    EXPECT_EQ(source.oneShotCount(), 2);
 }
 
 TEST_F(CombatTest, RefusesToFireWhileRollingVaultingOrClimbing) {
