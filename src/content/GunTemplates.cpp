@@ -1,5 +1,7 @@
 #include "content/GunTemplates.h"
 
+#include <functional>
+
 #include "content/SceneBuilding.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSynth.h"
@@ -103,56 +105,73 @@ ParticleSystem& AddMuzzleFlash(Entity& gun, GunKind kind) {
     return flash;
 }
 
-// A crack and a boom: a noise burst through a low pass, heavier and longer for bigger guns.
-AudioClipPtr ShotSound(GunKind kind) {
-    float cutoff = 3000.0f;
-    float decay = 0.18f;
+struct ShotTone {
+    float cutoff = 3000.0f;  // Hz of the low pass: lower is a deeper boom
+    float decay = 0.18f;     // seconds of the crack's decay
+};
+
+ShotTone ToneOf(GunKind kind) {
     switch (kind) {
-        case GunKind::Pistol: cutoff = 3500.0f; decay = 0.15f; break;
-        case GunKind::Smg: cutoff = 4500.0f; decay = 0.1f; break;
-        case GunKind::Shotgun: cutoff = 1400.0f; decay = 0.35f; break;
-        case GunKind::Scoped: cutoff = 2200.0f; decay = 0.45f; break;
-        case GunKind::Machine: cutoff = 2600.0f; decay = 0.16f; break;
+        case GunKind::Pistol: return {3500.0f, 0.15f};
+        case GunKind::Smg: return {4500.0f, 0.1f};
+        case GunKind::Shotgun: return {1400.0f, 0.35f};
+        case GunKind::Scoped: return {2200.0f, 0.45f};
+        case GunKind::Machine: return {2600.0f, 0.16f};
         case GunKind::Rifle: break;
     }
-    SynthBuffer noise = AudioSynth::Noise(decay * 1.5f, 1.0f, 7u + static_cast<std::uint32_t>(kind));
-    AudioSynth::LowPass(noise, cutoff);
-    AudioSynth::ApplyDecay(noise, decay);
-    SynthBuffer thump = AudioSynth::Sweep(Waveform::Sine, 160.0f, 45.0f, decay);
-    AudioSynth::ApplyDecay(thump, decay * 0.6f);
+    return {};
+}
+
+// A crack and a boom: a noise burst through a low pass, heavier and longer for bigger guns.
+SynthBuffer ShotSound(GunKind kind) {
+    const ShotTone tone = ToneOf(kind);
+    SynthBuffer noise = AudioSynth::Noise(tone.decay * 1.5f, 1.0f, 7u + static_cast<std::uint32_t>(kind));
+    AudioSynth::LowPass(noise, tone.cutoff);
+    AudioSynth::ApplyDecay(noise, tone.decay);
+    SynthBuffer thump = AudioSynth::Sweep(Waveform::Sine, 160.0f, 45.0f, tone.decay);
+    AudioSynth::ApplyDecay(thump, tone.decay * 0.6f);
     AudioSynth::MixInto(noise, thump, 0.8f);
     AudioSynth::Normalize(noise);
-    return AudioSynth::ToClip("GunShot", noise);
+    return noise;
 }
+
+constexpr float kClickSeconds = 0.04f;
+constexpr float kMagazineInAt = 0.45f;  // seconds into the reload sound
+constexpr float kSlideAt = 0.7f;
 
 // A short filtered tick: the metal parts of a gun meeting.
 SynthBuffer Click(float hz, std::uint32_t seed) {
-    SynthBuffer click = AudioSynth::Noise(0.04f, 1.0f, seed);
+    SynthBuffer click = AudioSynth::Noise(kClickSeconds, 1.0f, seed);
     AudioSynth::LowPass(click, hz);
     AudioSynth::ApplyDecay(click, 0.015f);
     return click;
 }
 
 // The magazine out, then in and the slide racked.
-AudioClipPtr MakeReloadSound() {
+SynthBuffer ReloadSound() {
     SynthBuffer sound = Click(2500.0f, 31u);
-    AudioSynth::MixInto(sound, Click(1800.0f, 32u), 0.9f, 0.45f);
-    AudioSynth::MixInto(sound, Click(3200.0f, 33u), 1.0f, 0.7f);
+    AudioSynth::MixInto(sound, Click(1800.0f, 32u), 0.9f, kMagazineInAt);
+    AudioSynth::MixInto(sound, Click(3200.0f, 33u), 1.0f, kSlideAt);
     AudioSynth::Normalize(sound, 0.6f);
-    return AudioSynth::ToClip("GunReload", sound);
+    return sound;
 }
 
-AudioClipPtr MakeEmptySound() {
+SynthBuffer EmptySound() {
     SynthBuffer sound = Click(4000.0f, 41u);
     AudioSynth::Normalize(sound, 0.5f);
-    return AudioSynth::ToClip("GunEmpty", sound);
+    return sound;
 }
 
-// Made once, on the first gun of its kind built.
+// Every gun of a kind shares its clips; they are synthesized when first heard (never in a run
+// without sound), like the game's other sounds.
+AudioClipPtr Lazy(const char* name, float seconds, std::function<SynthBuffer()> make) {
+    return AudioSynth::LazyClip(name, seconds, AudioSynth::kDefaultRate, std::move(make));
+}
+
 const AudioClipPtr& ShotSoundOf(GunKind kind) {
     static AudioClipPtr clips[6];
     AudioClipPtr& clip = clips[static_cast<int>(kind)];
-    if (!clip) clip = ShotSound(kind);
+    if (!clip) clip = Lazy("GunShot", ToneOf(kind).decay * 1.5f, [kind] { return ShotSound(kind); });
     return clip;
 }
 
@@ -168,8 +187,8 @@ void BuildGun(Entity& gun, GunKind kind) {
     AudioSource& source = gun.Add<AudioSource>();
     source.SetVolume(0.8f);
     weapon.shootSound = ShotSoundOf(kind);
-    static const AudioClipPtr reload = MakeReloadSound();
-    static const AudioClipPtr empty = MakeEmptySound();
+    static const AudioClipPtr reload = Lazy("GunReload", kSlideAt + kClickSeconds, ReloadSound);
+    static const AudioClipPtr empty = Lazy("GunEmpty", kClickSeconds, EmptySound);
     weapon.reloadSound = reload;
     weapon.emptySound = empty;
 }

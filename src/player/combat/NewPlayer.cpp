@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/CameraShake.h"
 #include "platform/store/Prefs.h"
@@ -234,7 +235,7 @@ bool NewPlayer::SlowmoStep(float dt) {
         }
     }
     if (Slider* meter = slowmoSlider.Get()) meter->value = SlowmoAmount;
-    SlowmoAmount = SlowmoAmount < 0.0f ? 0.0f : (SlowmoAmount > kSlowmoFull ? kSlowmoFull : SlowmoAmount);
+    SlowmoAmount = Mathf::Clamp(SlowmoAmount, 0.0f, kSlowmoFull);
     return true;
 }
 
