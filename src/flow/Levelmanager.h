@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/OnScreenControl.h"
 #include "platform/ui/Text.h"
+#include "player/combat/CombatPartners.h"
 #include "player/combat/NewPlayer.h"
 
 namespace vl {
@@ -21,9 +22,7 @@ class Levelmanager : public Component {
 public:
     Ref<Entity> PlayerMovement;   // the player body (root of the player)
     Ref<Rigidbody> playerRB;      // the player body's rigid body
-    // The open-world director and the player vitals live in later folders; they are held by their
-    // component so this hub does not depend on them (null where the scene has none).
-    Ref<Component> spawnmanager;  // `SpawnManager`, absent in hand-built levels
+    Ref<SpawnDirector> spawnmanager;  // the open-world director; absent in hand-built levels
     Ref<NewPlayer> newplayer;     // the player vitals; null until the player carries them
     Ref<Entity> fpscam;           // the first-person camera object
     Ref<GotolvlLoad> lvlload;     // the scene loader for restart and main menu

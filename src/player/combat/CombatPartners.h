@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/math/Vector3.h"
 
 namespace vl {
 
@@ -35,6 +36,23 @@ public:
 class DayNightClock : public Component {
 public:
     [[nodiscard]] virtual bool IsDay() const = 0;
+};
+
+// The open world's spawn director as enemies meet it: it counts the enemies alerted near the player, is
+// told of kills, and drops the mercenaries' money. Without one no cap holds the alerts back, no kill is
+// counted and a mercenary drops nothing.
+class SpawnDirector : public DayNightClock {
+public:
+    int enemiesAlerted = 0;              // "enemy" colliders recently counted near the player
+    int enemies_unsuspected_killed = 0;  // mercenaries killed from beyond their look range
+    int enemies_sus_killed = 0;          // every mercenary killed
+    virtual void SpawnMoneyMercs(const Vector3& position) = 0;
+};
+
+// A pickup a killed zombie drops: it becomes a money pickup of `amount` and shows itself.
+class MoneyDrop : public Component {
+public:
+    virtual void DropMoney(int amount) = 0;
 };
 
 // The rewarded-advert button: a death shows an interstitial advert through it.
