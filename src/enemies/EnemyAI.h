@@ -18,6 +18,7 @@ class Animator;
 class AudioSource;
 class BodyMesh;
 class CheckEnable;
+class Collider;
 class DetectObstruction;
 class EnemyHealth;
 class Levelmanager;
@@ -137,6 +138,9 @@ public:
 
 private:
     void SetUpType();
+    void DropZombieMoney();
+
+    std::vector<Collider*> nearby_;  // AlertOthers' overlap results, kept so a spread allocates nothing
 
     // Gun types (EnemyGunBehaviour.cpp).
     void PistolHandler();
