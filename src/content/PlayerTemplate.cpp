@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/PlayerCombatRig.h"
+#include "content/PlayerMeleeRig.h"
 #include "content/SceneBuilding.h"
 #include "content/SensorBuilding.h"
 #include "content/TraversalTemplates.h"
@@ -455,6 +456,7 @@ void BuildPlayer(Entity& root) {
 
     AddTraversalRig(root);
     AddCombatRig(root, bodyAnim, hands, camera);
+    AddMeleeRig(root);
 }
 
 }  // namespace
@@ -466,6 +468,7 @@ void RegisterPlayerTemplate(Engine& engine) {
     RegisterWallrunController();
     engine.templates().Register(kPlayerTemplateName, BuildPlayer);
     RegisterTraversalTemplates(engine);
+    ExtendMeleeControllers();
 }
 
 }  // namespace vl::content

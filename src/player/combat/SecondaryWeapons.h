@@ -6,6 +6,8 @@
 
 namespace vl {
 
+class CameraShaker;
+
 class SecondaryWeapons : public Component {
     VL_COMPONENT(SecondaryWeapons)
 public:
@@ -18,6 +20,11 @@ public:
     // Opens the use window for `timer` seconds; StopAction closes it.
     void Action(float timer);
     void StopAction();
+    // The camera shake of a landed melee hit, as the weapon in hand gives it.
+    void Shake();
+
+private:
+    Ref<CameraShaker> shaker_;
 };
 
 }  // namespace vl

@@ -2,7 +2,6 @@
 #include "MovementFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/CameraShake.h"
-#include "player/combat/PlayerAttack.h"
 
 namespace vl::testing {
 namespace {
@@ -26,8 +25,8 @@ TEST_F(TwoRigsTest, EachWallRunTiltsAndShakesItsOwnViewAndHeedsItsOwnAttack) {
     Box("WallB", {18.8f, 3.0f, 15.0f}, {1.0f, 8.0f, 30.0f});
     Entity& a = SpawnRig({0.0f, 2.0f, 2.0f});
     Entity& b = SpawnRig({20.0f, 2.0f, 2.0f});
-    // Only the first rig is attacking; its melee part is there before the first tick binds it.
-    a.transform().Find("Arms")->entity().Add<PlayerAttack>().isatk = true;
+    // Only the first rig is attacking: its body plays a kick, which its own melee part reports.
+    a.transform().Find("Arms")->entity().Get<Animator>()->Play("KickCam", 0, 0.0f);
     Axis("Vertical", 1.0f);
     for (int frame = 0; frame < 4; ++frame) {
         a.Get<Rigidbody>()->SetVelocity({0.0f, 1.0f, 12.0f});

@@ -1,4 +1,5 @@
 #include "MovementFixture.h"
+#include "player/combat/PlayerAttack.h"
 #include "platform/anim/Animator.h"
 
 namespace vl::testing {
@@ -118,10 +119,10 @@ TEST_F(WallrunTest, NoRunOnTheGroundOrWhileAttackingOrBetweenTwoWalls) {
     DestroyNow(*player);
 
     LaunchAlongWall(12.0f);
-    c->IsAttack = true;
+    // A pending attack request counts as attacking until its state begins.
+    player->GetInChildren<PlayerAttack>(true)->AttackInput = true;
     Run(3);
     EXPECT_FALSE(wallrun().isWallL);
-    c->IsAttack = false;
     DestroyNow(*player);
 
     Box("WallR", {1.2f, 3.0f, 15.0f}, {1.0f, 8.0f, 30.0f});

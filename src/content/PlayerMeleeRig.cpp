@@ -1,0 +1,258 @@
+#include "content/PlayerMeleeRig.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "content/PlayerTemplate.h"
+#include "content/SceneBuilding.h"
+#include "content/SensorBuilding.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/anim/AnimatorControllers.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSynth.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "player/combat/AttackColliderDetect.h"
+#include "player/combat/MeleeInput.h"
+#include "player/combat/PlayerAttack.h"
+#include "player/combat/SecondaryWeapons.h"
+#include "player/movement/DetectObstruction.h"
+#include "player/movement/RigidbodyFirstPersonController.h"
+#include "player/movement/Sliding.h"
+#include "player/movement/Wallrun.h"
+
+namespace vl::content {
+
+namespace {
+
+// A hook a clip fires and the time into the clip it fires at, in seconds.
+struct Blow {
+    const char* hook;
+    float at;
+};
+
+ClipPtr BlowClip(const char* name, float length, const char* path, TrackProperty property,
+                 std::vector<Keyframe> keys, const char* startHook = nullptr, float start = 0.0f,
+                 const char* endHook = nullptr, float end = 0.0f) {
+    auto clip = std::make_shared<Clip>(name, length, false);
+    clip->AddTrack(path, property, std::move(keys), Interpolation::Smooth);
+    if (startHook != nullptr) clip->AddEvent(start, startHook);
+    if (endHook != nullptr) clip->AddEvent(end, endHook);
+    return clip;
+}
+
+// A state that plays once and returns to `back`; a state already present gets the new clip.
+void OneShot(AnimatorLayer& layer, const char* name, ClipPtr clip, const char* back) {
+    if (const int found = layer.FindState(name); found >= 0) {
+        layer.states[static_cast<std::size_t>(found)].clip = std::move(clip);
+        return;
+    }
+    layer.AddState(name, std::move(clip)).AddTransition(back).ExitTime(1.0f).Duration(0.1f, true);
+}
+
+template <class Fn>
+void Extend(const char* name, Fn add) {
+    const AnimatorControllerPtr base = AnimatorControllers::Current().Find(name);
+    if (!base || base->layers().empty()) return;
+    auto copy = std::make_shared<AnimatorController>(*base);
+    add(copy->layers()[0]);
+    AnimatorControllers::Current().Register(copy);
+}
+
+AudioClipPtr Lazy(const char* name, float seconds, std::function<SynthBuffer()> make) {
+    return AudioSynth::LazyClip(name, seconds, AudioSynth::kDefaultRate, std::move(make));
+}
+
+// A swing: a band of air rushing past, rising (a fist) or falling (a leg).
+AudioClipPtr Whoosh(const char* name, float seconds, float cutoff, float fromHz, float toHz, unsigned seed) {
+    return Lazy(name, seconds, [=] {
+        SynthBuffer air = AudioSynth::Noise(seconds, 1.0f, seed);
+        AudioSynth::LowPass(air, cutoff);
+        SynthBuffer tone = AudioSynth::Sweep(Waveform::Sine, fromHz, toHz, seconds, 0.3f);
+        AudioSynth::MixInto(air, tone, 0.5f);
+        AudioSynth::ApplyEnvelope(air, {seconds * 0.25f, seconds * 0.2f, 0.5f, seconds * 0.5f});
+        AudioSynth::Normalize(air, 0.8f);
+        return air;
+    });
+}
+
+struct MeleeClips {
+    AudioClipPtr punch1, punch2, kick1, kick2, crash, dash, shield, stim;
+};
+
+const MeleeClips& Clips() {
+    static const MeleeClips clips = [] {
+        MeleeClips m;
+        m.punch1 = Whoosh("Punch1", 0.18f, 2600.0f, 300.0f, 700.0f, 301);
+        m.punch2 = Whoosh("Punch2", 0.2f, 2200.0f, 260.0f, 640.0f, 302);
+        m.kick1 = Whoosh("Kick1", 0.28f, 1400.0f, 420.0f, 160.0f, 303);
+        m.kick2 = Whoosh("Kick2", 0.3f, 1200.0f, 380.0f, 140.0f, 304);
+        // "Crash": a deep falling boom under a burst of grit.
+        m.crash = Lazy("Crash", 1.2f, [] {
+            SynthBuffer boom = AudioSynth::Sweep(Waveform::Sine, 120.0f, 35.0f, 1.2f, 1.0f);
+            AudioSynth::ApplyDecay(boom, 0.5f);
+            SynthBuffer grit = AudioSynth::Noise(0.5f, 0.7f, 305);
+            AudioSynth::LowPass(grit, 700.0f);
+            AudioSynth::ApplyDecay(grit, 0.15f);
+            AudioSynth::MixInto(boom, grit, 0.8f);
+            AudioSynth::Normalize(boom, 0.9f);
+            return boom;
+        });
+        // The blink's "Dash": a quick bright rush.
+        m.dash = Whoosh("Dash", 0.35f, 4000.0f, 500.0f, 1400.0f, 306);
+        // "Shield": a hum that swells as the bubble closes round the player.
+        m.shield = Lazy("Shield", 0.6f, [] {
+            SynthBuffer hum = AudioSynth::Sweep(Waveform::Triangle, 180.0f, 360.0f, 0.6f, 0.8f);
+            SynthBuffer upper = AudioSynth::Sweep(Waveform::Sine, 540.0f, 1080.0f, 0.6f, 0.3f);
+            AudioSynth::MixInto(hum, upper, 0.6f);
+            AudioSynth::ApplyEnvelope(hum, {0.15f, 0.1f, 0.7f, 0.3f});
+            AudioSynth::Normalize(hum, 0.7f);
+            return hum;
+        });
+        // "Stim": two heartbeats.
+        m.stim = Lazy("Stim", 0.7f, [] {
+            SynthBuffer beat = AudioSynth::Tone(Waveform::Sine, 60.0f, 0.12f, 1.0f);
+            AudioSynth::ApplyDecay(beat, 0.04f);
+            SynthBuffer out = AudioSynth::Silence(0.7f);
+            AudioSynth::MixInto(out, beat, 1.0f, 0.0f);
+            AudioSynth::MixInto(out, beat, 0.8f, 0.22f);
+            AudioSynth::Normalize(out, 0.85f);
+            return out;
+        });
+        return m;
+    }();
+    return clips;
+}
+
+// An inactive trigger box under the camera, `reach` metres deep from just ahead of the eye.
+Ref<Entity> HitVolume(Entity& parent, const char* name, float reach, float height, float width, float drop,
+                      float damage, SecondaryWeapons* hands) {
+    constexpr float kNear = 0.2f;  // m ahead of the eye where a volume begins
+    const float depth = reach - kNear;
+    Entity& e = AddChild(parent, name, Vector3(0.0f, -drop, kNear + depth * 0.5f));
+    AddTriggerBox(e, Vector3(width, height, depth));
+    AttackColliderDetect& detect = e.Add<AttackColliderDetect>();
+    detect.Damage = damage;
+    detect.knockback = 8.0f;
+    detect.knockbackMain = 4.0f;
+    if (hands != nullptr) detect.sw = *hands;  // pushes point away from the hands
+    e.SetActive(false);
+    return Ref<Entity>(e);
+}
+
+}  // namespace
+
+void ExtendMeleeControllers() {
+    const auto pos = TrackProperty::Position;
+    const auto rot = TrackProperty::Rotation;
+    Extend(kArmsControllerName, [&](AnimatorLayer& base) {
+        const Vector3 rest{0.0f, -0.25f, 0.4f};
+        // Each punch throws the hands forward to the end of its reach and back; it lands a tenth in.
+        const auto punch = [&](const char* name, float side) {
+            return BlowClip(name, 0.4f, "Hands", pos,
+                            {{0.0f, rest}, {0.1f, {0.14f * side, -0.16f, 0.8f}}, {0.4f, rest}}, "StartPunch", 0.08f,
+                            "AfterPunch", 0.22f);
+        };
+        OneShot(base, "Punch1", punch("ArmsPunch1", 1.0f), "Idle");
+        OneShot(base, "Punch2", punch("ArmsPunch2", -1.0f), "Idle");
+        // The kicks drop the hands out of the way of the leg.
+        const auto duck = [&](const char* name, float length, const Vector3& low) {
+            return BlowClip(name, length, "Hands", pos, {{0.0f, rest}, {length * 0.3f, low}, {length, rest}});
+        };
+        OneShot(base, "KickCam", duck("ArmsKick", 0.5f, {0.0f, -0.45f, 0.3f}), "Idle");
+        OneShot(base, "SlideKick", duck("ArmsSlideKick", 0.6f, {0.0f, -0.2f, 0.55f}), "Idle");
+        OneShot(base, "TraversalKickLCam", duck("ArmsAirKickL", 0.5f, {0.15f, -0.4f, 0.3f}), "Idle");
+        OneShot(base, "TraversalKickRCam", duck("ArmsAirKickR", 0.5f, {-0.15f, -0.4f, 0.3f}), "Idle");
+        // The dash power-up's reach forward.
+        OneShot(base, "Dash", duck("ArmsDash", 0.5f, {0.0f, -0.1f, 0.7f}), "Idle");
+    });
+    Extend(kLegsControllerName, [&](AnimatorLayer& base) {
+        const char* walk = "Idle/Walk";
+        // A leg swung up to the front (negative x is forward): it lands at the start hook and is
+        // withdrawn at the end hook.
+        const auto kick = [&](const char* name, const char* leg, float length, float angle, const Blow& start,
+                              const Blow& end) {
+            return BlowClip(name, length, leg, rot,
+                            {{0.0f, {}}, {start.at, {angle, 0.0f, 0.0f}}, {end.at, {angle, 0.0f, 0.0f}}, {length, {}}},
+                            start.hook, start.at, end.hook, end.at);
+        };
+        OneShot(base, "Kick", kick("LegsKick", "LegR", 0.5f, -95.0f, {"StartKick", 0.12f}, {"Endkick", 0.32f}), walk);
+        OneShot(base, "KickL", kick("LegsKickL", "LegR", 0.45f, -100.0f, {"StartKickL", 0.08f}, {"EndkickL", 0.3f}),
+                walk);
+        OneShot(base, "KickR", kick("LegsKickR", "LegL", 0.45f, -100.0f, {"StartKickR", 0.08f}, {"EndkickR", 0.3f}),
+                walk);
+        OneShot(base, "KickLT", kick("LegsKickLT", "LegL", 0.5f, -85.0f, {"StartKickLT", 0.1f}, {"EndkickLT", 0.32f}),
+                walk);
+        OneShot(base, "KickRT", kick("LegsKickRT", "LegR", 0.5f, -85.0f, {"StartKickRT", 0.1f}, {"EndkickRT", 0.32f}),
+                walk);
+        // The slide kick keeps its place in the slide; its clip now lands the blow.
+        OneShot(base, "SlideKick",
+                kick("LegsSlideKick", "LegR", 0.6f, -100.0f, {"StartSlideKick", 0.06f}, {"EndSlidekick", 0.36f}),
+                "Slide");
+    });
+}
+
+void AddMeleeRig(Entity& root) {
+    Transform* armsT = root.transform().Find("Arms");
+    Transform* cameraT = root.transform().Find("LookRotator/CameraShake/MainCamera");
+    Transform* legsT = root.transform().Find("LegsPivot/Legs/LegsModel");
+    Transform* pivotT = root.transform().Find("LegsPivot");
+    Transform* soundsT = root.transform().Find("Sounds");
+    if (armsT == nullptr || cameraT == nullptr || legsT == nullptr || pivotT == nullptr || soundsT == nullptr) return;
+    Entity& arms = armsT->entity();
+    Entity& camera = cameraT->entity();
+
+    // On the arms, next to the body controller whose clips call its hooks.
+    PlayerAttack& attack = arms.Add<PlayerAttack>();
+    attack.rbfps = root.Get<RigidbodyFirstPersonController>();
+    attack.rb = root.Get<Rigidbody>();
+    attack.wallrun = root.Get<Wallrun>();
+    attack.slide = root.GetInChildren<Sliding>(true);
+    attack.cam = camera;
+    attack.PlayerAnim = arms.Get<Animator>();
+    attack.legs = legsT->entity().Get<Animator>();
+    attack.legstransform = pivotT->entity();
+    AudioSource& source = AddChild(soundsT->entity(), "MeleeSound", Vector3::zero()).Add<AudioSource>();
+    source.SetVolume(0.8f);
+    attack.audiosource = source;
+    const MeleeClips& clips = Clips();
+    attack.Punch1 = clips.punch1;
+    attack.Punch2 = clips.punch2;
+    attack.Kick1 = clips.kick1;
+    attack.Kick2 = clips.kick2;
+    attack.CrashSound = clips.crash;
+    attack.DashSound = clips.dash;
+    attack.ShieldSound = clips.shield;
+    attack.StimSound = clips.stim;
+    // A full pool in 10 s from empty: a blink every 5 s, a crash every 10 s.
+    attack.StaminaIncreaseRate = 10.0f;
+    attack.currentStamina = 100.0f;
+    // Against the blink's drag of 5 this carries the player about 6 m in its half second.
+    attack.BlinkBoost = 30.0f;
+
+    SecondaryWeapons* hands = root.GetInChildren<SecondaryWeapons>(true);
+    // The hit volumes reach from just ahead of the eye: a punch to 1.5 m at chest height, the kicks to
+    // 2 m from the hips down, the slide kick low along the floor.
+    attack.punchcollider = HitVolume(camera, "PunchHit", kPunchReach, 0.8f, 0.8f, 0.1f, 25.0f, hands);
+    attack.kickcollider = HitVolume(camera, "KickHit", kKickReach, 1.4f, 1.0f, 0.6f, 40.0f, hands);
+    attack.kickLcollider = HitVolume(camera, "WallKickLHit", kKickReach, 1.4f, 1.0f, 0.4f, 50.0f, hands);
+    attack.kickRcollider = HitVolume(camera, "WallKickRHit", kKickReach, 1.4f, 1.0f, 0.4f, 50.0f, hands);
+    attack.kickLcolliderT = HitVolume(camera, "AirKickLHit", kKickReach, 1.6f, 1.0f, 0.6f, 40.0f, hands);
+    attack.kickRcolliderT = HitVolume(camera, "AirKickRHit", kKickReach, 1.6f, 1.0f, 0.6f, 40.0f, hands);
+    attack.Slidekickcollider = HitVolume(camera, "SlideKickHit", kKickReach, 1.0f, 1.0f, 0.3f, 35.0f, hands);
+    attack.BashLeftCollider = HitVolume(camera, "BashLeftHit", kPunchReach, 0.8f, 0.8f, 0.1f, 30.0f, hands);
+    attack.BashRightCollider = HitVolume(camera, "BashRightHit", kPunchReach, 0.8f, 0.8f, 0.1f, 30.0f, hands);
+    // The dash power-up's volume: hits what the 50 m/s dash runs through.
+    Ref<Entity> dash = HitVolume(root, kDashColliderName, kKickReach, 1.8f, 1.2f, 0.0f, 60.0f, hands);
+    dash->SetTag("DashCollider");
+    // Landing on an enemy's head bounces the player off it.
+    attack.obs = AddSensor(root, "BounceDetect", Vector3(0.0f, -1.1f, 0.0f), Vector3(0.5f, 0.3f, 0.5f), "enemy", false);
+
+    arms.Add<MeleeInput>();
+}
+
+}  // namespace vl::content
