@@ -61,10 +61,10 @@ EnemyAI::~EnemyAI() = default;
 void EnemyAI::OnStart() {
     if (Rigidbody* body = rb.Get()) body->isKinematic = true;
 
-    ScheduleRepeating("CheckLOS", 0.0f, kCheckLOSPeriod);
-    ScheduleRepeating("LastPos", 0.0f, kLastPosPeriod);
+    ScheduleRepeating("CheckLOS", kCheckLOSPeriod, kCheckLOSPeriod);
+    ScheduleRepeating("LastPos", kLastPosPeriod, kLastPosPeriod);
     if (RaycastDirection* ground = GroundRay.Get()) ground->StartRaycast(kGroundCheckPeriod);
-    ScheduleRepeating("GroundMove", 0.0f, kGroundMovePeriod);
+    ScheduleRepeating("GroundMove", kGroundMovePeriod, kGroundMovePeriod);
 
     checkenable = GetInParent<CheckEnable>();
     lvlmanager = scene().FindComponent<Levelmanager>();
@@ -74,10 +74,19 @@ void EnemyAI::OnStart() {
     }
     health = Get<EnemyHealth>();
     initialpos = transform().position();
+    // The repeats' first runs, once the player is known: a first frame with no distance sample would
+    // let a sensor alert an enemy whose player stands beyond its look range, and spread that alert.
+    CheckLOS();
+    LastPos();
+    GroundMove();
 
     SetUpType();
     zombiesoundTimer = Random::Range(3.0f, 5.0f);
 }
+
+// Switched on again, the enemy stands at home: the distance it took before the jump would switch it
+// off again at once.
+void EnemyAI::OnEnable() { CheckLOS(); }
 
 void EnemyAI::SetUpType() {
     EnemyHealth* hp = health.Get();

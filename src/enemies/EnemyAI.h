@@ -133,6 +133,7 @@ public:
     void FinishReload();
 
     void OnStart() override;
+    void OnEnable() override;
     void OnFrame() override;
     void OnAfterFrame() override;
 
