@@ -7,8 +7,8 @@
 #include "flow/Levelmanager.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Scene.h"
 #include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -18,31 +18,31 @@ namespace vl {
 
 VL_FIELDS(EnemyAI, PistolEnemy, MeleeEnemy, RifleEnemy, ZombieEnemy, FastZombieEnemy, ZombieExplosionEnemy,
           CanPatrol, health, IsAlerted, tempAlert, LineOfSight, BlockedbyEnemy, sqrdist, StopLookDistance,
-          enemyWallLayer, DetectPlayer, GroundRay, ForwardRay, anim, rb, isAction, objtemp, melee_once, initialpos,
-          lastPos, relativeTransform, Player, lvlmanager, checkenable, zombiesoundTimer, actionTimer, dead,
-          MoneyPrefab)
-VL_FIELDS(EnemyAI, pistol_HP, rifle_HP, pistolAnim, rifleAnim, pistol_enemy_objects, rifle_enemy_objects, spine,
-          pistol_offsetrotation, rifle_offsetrotation, defaultrot, rot, rotlocal, shoot_timer, bulletsFired,
-          rifle_shotsfired, reloading, Pistol_Fire_Rate, Rifle_Fire_Rate, Pistol_WalkSpeed, Rifle_WalkSpeed, muzzle,
-          rifle_muzzle, bullet, Pistol, Rifle)
+          enemyWallLayer, DetectPlayer, GroundRay, ForwardRay, anim, rb, isAction, objtemp, melee_once,
+          initialpos, lastPos, relativeTransform, Player, lvlmanager, checkenable, zombiesoundTimer,
+          actionTimer, dead, MoneyPrefab)
+VL_FIELDS(EnemyAI, pistol_HP, rifle_HP, pistolAnim, rifleAnim, pistol_enemy_objects, rifle_enemy_objects,
+          spine, pistol_offsetrotation, rifle_offsetrotation, defaultrot, rot, rotlocal, shoot_timer,
+          bulletsFired, rifle_shotsfired, reloading, Pistol_Fire_Rate, Rifle_Fire_Rate, Pistol_WalkSpeed,
+          Rifle_WalkSpeed, muzzle, rifle_muzzle, bullet, Pistol, Rifle)
 VL_FIELDS(EnemyAI, meleeShovelHP, meleeAnimator, melee_shovel_objects, melee_rotoffset, Shovel_Attack_Rate,
-          Shovel_Dodge_Rate, Shovel_WalkSpeed, Shovel_Dash_Speed, shovel_attackTimer, dodge_timer, detectAttack,
-          detectClose)
+          Shovel_Dodge_Rate, Shovel_WalkSpeed, Shovel_Dash_Speed, shovel_attackTimer, dodge_timer,
+          detectAttack, detectClose)
 VL_FIELDS(EnemyAI, ZombieNormalHP, ZombieNormalAnimator, zombieMeshes, zombienormal_objects, zombie_rotoffset,
           FastZombieHP, FastZombieSpeed, Zombie_Attack_Rate, Zombie_WalkSpeed, walkspeed, attackTimer,
-          zombie_detectAttack, zombie_detectClose, ZombieExplosionHP, zombieExplosionMesh, zombieExplosion_objects,
-          ExplosionGFX, maxMoveDistance, movetimer, y, zombieIdles, zombieHit)
-VL_OPERATIONS(EnemyAI, CheckLOS, LastPos, LastPos2, GroundMove, FinishAction, open, close, FinishReload, Alerted,
-              AlertOthers, Action, ActionNoTimer, DIE, Explode)
+          zombie_detectAttack, zombie_detectClose, ZombieExplosionHP, zombieExplosionMesh,
+          zombieExplosion_objects, ExplosionGFX, maxMoveDistance, movetimer, y, zombieIdles, zombieHit)
+VL_OPERATIONS(EnemyAI, CheckLOS, LastPos, LastPos2, GroundMove, FinishAction, open, close, FinishReload,
+              Alerted, AlertOthers, Action, ActionNoTimer, DIE, Explode)
 
 namespace {
 
-constexpr float kLastPos2Delay = 0.1f;        // s after LastPos: the movement estimate's sample span
-constexpr float kEyeHeight = 1.0f;            // m above the enemy's position where its sight starts
-constexpr float kZombieScale = 1.1f;          // zombie bodies are drawn a little larger
-constexpr float kFastForwardPeriod = 0.3f;    // s between forward casts of a fast zombie
-constexpr float kForwardPeriod = 0.5f;        // s between forward casts of every other walker
-constexpr float kAnimSpeedSpread = 0.3f;      // zombies' animation speeds differ by up to this
+constexpr float kLastPos2Delay = 0.1f;      // s after LastPos: the movement estimate's sample span
+constexpr float kEyeHeight = 1.0f;          // m above the enemy's position where its sight starts
+constexpr float kZombieScale = 1.1f;        // zombie bodies are drawn a little larger
+constexpr float kFastForwardPeriod = 0.3f;  // s between forward casts of a fast zombie
+constexpr float kForwardPeriod = 0.5f;      // s between forward casts of every other walker
+constexpr float kAnimSpeedSpread = 0.3f;    // zombies' animation speeds differ by up to this
 const Quaternion kGunSpineRest = Quaternion::Euler(-207.0f, 3.7f, 16.0f);
 
 void SetAllActive(const std::vector<Ref<Entity>>& objects, bool active) {
@@ -137,7 +137,8 @@ void EnemyAI::SetUpType() {
         if (RaycastDirection* forward = ForwardRay.Get())
             forward->StartRaycast(onlyFast ? kFastForwardPeriod : kForwardPeriod);
         if (!zombieMeshes.empty()) {
-            const std::string& look = zombieMeshes[static_cast<size_t>(Random::Range(0, static_cast<int>(zombieMeshes.size())))];
+            const std::string& look =
+                zombieMeshes[static_cast<size_t>(Random::Range(0, static_cast<int>(zombieMeshes.size())))];
             WearLook(meshrend.Get(), look);
         }
         if (model != nullptr) {
@@ -224,7 +225,8 @@ void EnemyAI::CheckLOS() {
     LineOfSight = true;
     BlockedbyEnemy = false;
     Hit hit;
-    if (!Physics::Linecast(position + Vector3::up() * kEyeHeight, target, hit, enemyWallLayer, QueryTriggers::Ignore))
+    if (!Physics::Linecast(position + Vector3::up() * kEyeHeight, target, hit, enemyWallLayer,
+                           QueryTriggers::Ignore))
         return;
     const Entity& blocker = hit.collider->entity();
     if (blocker.CompareTag("Wall")) {
@@ -236,7 +238,8 @@ void EnemyAI::CheckLOS() {
 }
 
 void EnemyAI::Alerted() {
-    if (const SpawnDirector* director = spawnManager.Get(); director != nullptr && director->enemiesAlerted > kAlertCap)
+    if (const SpawnDirector* director = spawnManager.Get();
+        director != nullptr && director->enemiesAlerted > kAlertCap)
         return;
     if (IsAlerted) return;
     IsAlerted = true;
@@ -244,7 +247,8 @@ void EnemyAI::Alerted() {
 }
 
 void EnemyAI::AlertOthers() {
-    if (const SpawnDirector* director = spawnManager.Get(); director != nullptr && director->enemiesAlerted > kAlertCap)
+    if (const SpawnDirector* director = spawnManager.Get();
+        director != nullptr && director->enemiesAlerted > kAlertCap)
         return;
     const Vector3 position = transform().position();
     Physics::OverlapSphere(position, kAlertRadius, nearby_);

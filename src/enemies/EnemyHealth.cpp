@@ -13,8 +13,8 @@ namespace vl {
 
 VL_FIELDS(EnemyHealth, Health, originalHealth, Dead, OnHealthDecrease, halved, OnHealthHalved, cc, rb, anim,
           colliders, lvlmanager, enemyAI)
-VL_OPERATIONS(EnemyHealth, GetDamage, UpdateHealth, Die, DisableAnimator, EnableAnimator, InvokeNextFrame, Late,
-              BodyGone, nextframe, nextframe2)
+VL_OPERATIONS(EnemyHealth, GetDamage, UpdateHealth, Die, DisableAnimator, EnableAnimator, InvokeNextFrame,
+              Late, BodyGone, nextframe, nextframe2)
 
 EnemyHealth::~EnemyHealth() = default;
 
@@ -43,8 +43,10 @@ void EnemyHealth::GetDamage(float DMG) {
 }
 
 void EnemyHealth::UpdateHealth() {
-    if (Health <= 0.0f) Dead = true;
-    else if (!Dead) return;
+    if (Health <= 0.0f)
+        Dead = true;
+    else if (!Dead)
+        return;
 
     Schedule("BodyGone", kBodyGoneDelay);
     if (Component* behaviour = toDisable.Get()) behaviour->SetEnabled(false);

@@ -25,8 +25,8 @@
 
 namespace vl::testing {
 
-inline constexpr int kBoneLayer = 21;  // ragdoll bones: out of sight tests and ground rays
-inline constexpr int kEnemyBodyLayer = 22;  // the enemy's own capsule, which its bones never touch
+inline constexpr int kBoneLayer = 21;        // ragdoll bones: out of sight tests and ground rays
+inline constexpr int kEnemyBodyLayer = 22;   // the enemy's own capsule, which its bones never touch
 inline constexpr float kHeadHeight = 1.75f;  // m above the enemy's feet
 inline constexpr float kHipsHeight = 1.0f;
 

@@ -45,7 +45,8 @@ TEST_P(SightTest, SightIsBlockedByAWallAndByAnotherEnemy) {
     EXPECT_EQ(e.ai->BlockedbyEnemy, k.blockedByEnemy);
 }
 INSTANTIATE_TEST_SUITE_P(Blockers, SightTest,
-                         ::testing::Values(SightCase{Blocker::None, true, false}, SightCase{Blocker::Wall, false, false},
+                         ::testing::Values(SightCase{Blocker::None, true, false},
+                                           SightCase{Blocker::Wall, false, false},
                                            SightCase{Blocker::OtherEnemy, false, true}));
 
 TEST_F(PerceptionTest, AnUnalertedEnemyKeepsItsLastSightButStillSamplesTheDistance) {
@@ -169,7 +170,8 @@ TEST_P(LookRangeTest, AnEnemyJustBeyondItsLookRangeDropsTheSensorsAlertInTheSame
     EXPECT_EQ(everAlerted, k.alerted);
     EXPECT_EQ(neighbour.ai->IsAlerted, k.alerted);
 }
-INSTANTIATE_TEST_SUITE_P(Ranges, LookRangeTest, ::testing::Values(LookCase{5.0f, false}, LookCase{7.0f, true}));
+INSTANTIATE_TEST_SUITE_P(Ranges, LookRangeTest,
+                         ::testing::Values(LookCase{5.0f, false}, LookCase{7.0f, true}));
 
 TEST_F(PerceptionTest, BeyondThirtyUnitsTheEnemySwitchesOffJumpsHomeAndComesBackThere) {
     World();
