@@ -1,0 +1,27 @@
+// Turning rules the enemy behaviours share: headings about the vertical axis and the blended turn.
+#pragma once
+
+#include "platform/core/Transform.h"
+#include "platform/math/Quaternion.h"
+
+namespace vl::steering {
+
+[[nodiscard]] inline Quaternion Heading(float yawDegrees) {
+    return Quaternion::Euler(0.0f, yawDegrees, 0.0f);
+}
+
+// Compass heading of a direction: the yaw of its look rotation.
+[[nodiscard]] inline float YawOf(const Vector3& direction) {
+    return Quaternion::LookRotation(direction, Vector3::up()).eulerAngles().y;
+}
+
+// Blends the local rotation towards the world heading `yawDegrees` (normalised blend, factor clamped
+// to [0, 1]). Under an unturned parent this is the blend of the local rotation towards the heading
+// itself; under a turned one the enemy still ends up facing the heading in the world.
+inline void TurnLocal(Transform& t, float yawDegrees, float factor) {
+    Quaternion target = Heading(yawDegrees);
+    if (const Transform* parent = t.parent()) target = Quaternion::Inverse(parent->rotation()) * target;
+    t.SetLocalRotation(Quaternion::Lerp(t.localRotation(), target, factor));
+}
+
+}  // namespace vl::steering
