@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/AbilityHud.h"
 #include "content/SceneBuilding.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -153,6 +154,7 @@ void AddCombatHud(Scene& scene, Entity& hud, Entity* player) {
     notice.SetName("DeathNotice");
     notice.Get<Text>()->color = kHealthColor;
     vitals->DeathAnim = Pop(notice, kDeathController);
+    AddAbilityHud(scene, hud, *player);
 }
 
 }  // namespace vl::content

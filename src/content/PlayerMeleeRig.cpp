@@ -7,6 +7,8 @@
 #include "content/PlayerTemplate.h"
 #include "content/SceneBuilding.h"
 #include "content/SensorBuilding.h"
+#include "content/Sounds.h"
+#include "audio/SoundManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/AnimatorControllers.h"
@@ -81,7 +83,7 @@ AudioClipPtr Whoosh(const char* name, float seconds, float cutoff, float fromHz,
 }
 
 struct MeleeClips {
-    AudioClipPtr punch1, punch2, kick1, kick2, crash, dash, shield, stim;
+    AudioClipPtr punch1, punch2, kick1, kick2;
 };
 
 const MeleeClips& Clips() {
@@ -91,38 +93,6 @@ const MeleeClips& Clips() {
         m.punch2 = Whoosh("Punch2", 0.2f, 2200.0f, 260.0f, 640.0f, 302);
         m.kick1 = Whoosh("Kick1", 0.28f, 1400.0f, 420.0f, 160.0f, 303);
         m.kick2 = Whoosh("Kick2", 0.3f, 1200.0f, 380.0f, 140.0f, 304);
-        // "Crash": a deep falling boom under a burst of grit.
-        m.crash = Lazy("Crash", 1.2f, [] {
-            SynthBuffer boom = AudioSynth::Sweep(Waveform::Sine, 120.0f, 35.0f, 1.2f, 1.0f);
-            AudioSynth::ApplyDecay(boom, 0.5f);
-            SynthBuffer grit = AudioSynth::Noise(0.5f, 0.7f, 305);
-            AudioSynth::LowPass(grit, 700.0f);
-            AudioSynth::ApplyDecay(grit, 0.15f);
-            AudioSynth::MixInto(boom, grit, 0.8f);
-            AudioSynth::Normalize(boom, 0.9f);
-            return boom;
-        });
-        // The blink's "Dash": a quick bright rush.
-        m.dash = Whoosh("Dash", 0.35f, 4000.0f, 500.0f, 1400.0f, 306);
-        // "Shield": a hum that swells as the bubble closes round the player.
-        m.shield = Lazy("Shield", 0.6f, [] {
-            SynthBuffer hum = AudioSynth::Sweep(Waveform::Triangle, 180.0f, 360.0f, 0.6f, 0.8f);
-            SynthBuffer upper = AudioSynth::Sweep(Waveform::Sine, 540.0f, 1080.0f, 0.6f, 0.3f);
-            AudioSynth::MixInto(hum, upper, 0.6f);
-            AudioSynth::ApplyEnvelope(hum, {0.15f, 0.1f, 0.7f, 0.3f});
-            AudioSynth::Normalize(hum, 0.7f);
-            return hum;
-        });
-        // "Stim": two heartbeats.
-        m.stim = Lazy("Stim", 0.7f, [] {
-            SynthBuffer beat = AudioSynth::Tone(Waveform::Sine, 60.0f, 0.12f, 1.0f);
-            AudioSynth::ApplyDecay(beat, 0.04f);
-            SynthBuffer out = AudioSynth::Silence(0.7f);
-            AudioSynth::MixInto(out, beat, 1.0f, 0.0f);
-            AudioSynth::MixInto(out, beat, 0.8f, 0.22f);
-            AudioSynth::Normalize(out, 0.85f);
-            return out;
-        });
         return m;
     }();
     return clips;
@@ -224,10 +194,10 @@ void AddMeleeRig(Entity& root) {
     attack.Punch2 = clips.punch2;
     attack.Kick1 = clips.kick1;
     attack.Kick2 = clips.kick2;
-    attack.CrashSound = clips.crash;
-    attack.DashSound = clips.dash;
-    attack.ShieldSound = clips.shield;
-    attack.StimSound = clips.stim;
+    SoundManager& abilitySounds = AddChild(soundsT->entity(), "AbilitySounds", Vector3::zero()).Add<SoundManager>();
+    abilitySounds.mixerGroup = MixerGroup::Create("Effects");
+    abilitySounds.sounds = AbilitySoundEntries();
+    attack.Soundmanager = abilitySounds;
     // A full pool in 10 s from empty: a blink every 5 s, a crash every 10 s.
     attack.StaminaIncreaseRate = 10.0f;
     attack.currentStamina = 100.0f;

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "audio/SoundManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/CameraShake.h"
+#include "platform/ui/Slider.h"
 #include "player/combat/player_health.h"
 #include "player/movement/DetectObstruction.h"
 #include "player/movement/PlayerRig.h"
@@ -21,7 +23,7 @@ namespace vl {
 
 VL_FIELDS(PlayerAttack, audiosource, rbfps, rb, slide, wallrun, playerhealth, cam, PlayerAnim, legs, legstransform,
           punchcollider, kickcollider, kickLcollider, kickRcollider, kickLcolliderT, kickRcolliderT, BashLeftCollider,
-          BashRightCollider, Slidekickcollider, obs, AttackInput, isatk, once, StaminaIncreaseRate, currentStamina,
+          BashRightCollider, Slidekickcollider, obs, AttackInput, isatk, once, Soundmanager, StaminaIncreaseRate, currentStamina, StaminaSlider,
           AbilityEffects, AbilitywheelUI, ChooserPivot, AbilitySelectedUI, AbilityNotSelectedUI, isChoosingAbility,
           chooseonce, Etimer, BlinkChosen, StimChosen, GrappleChosen, ShieldChosen, CrashChosen, z, BlinkBoost, Shield,
           ShieldHitParticle, WheelMouseTravel)

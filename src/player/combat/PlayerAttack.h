@@ -21,6 +21,8 @@ class DetectObstruction;
 class Rigidbody;
 class RigidbodyFirstPersonController;
 class Sliding;
+class Slider;
+class SoundManager;
 class Wallrun;
 class player_health;
 
@@ -64,8 +66,10 @@ public:
     bool once = false;           // air-bounce latch
 
     // Abilities.
+    Ref<SoundManager> Soundmanager;     // plays "Crash", "Dash", "Shield" and "Stim"
     float StaminaIncreaseRate = 10.0f;  // stamina per second; scene
     float currentStamina = 100.0f;      // scene value at start
+    Ref<Slider> StaminaSlider;          // the HUD's stamina bar, set to the pool every frame
     Ref<Animator> AbilityEffects;       // "CrashEffect" (0), "DashEffect" (1), "ShieldOpen"/"ShieldClose" (3); "IsStim"
     Ref<Entity> AbilitywheelUI;
     Ref<Entity> ChooserPivot;           // the wheel's pointer: its z angle is the selection
@@ -79,8 +83,6 @@ public:
     float BlinkBoost = 30.0f;        // m/s along the view; scene
     Ref<Entity> Shield;              // the shield model
     std::string ShieldHitParticle;   // template spawned under the shield for a blocked hit
-    // The ability sounds play once on the melee source.
-    AudioClipPtr CrashSound, DashSound, ShieldSound, StimSound;
     // Pixels of mouse movement that swing the wheel's pointer a full stick deflection (desktop).
     float WheelMouseTravel = 40.0f;
 
@@ -137,6 +139,7 @@ private:
     void OrientLegs();
     void Swing(const AudioClipPtr& a, const AudioClipPtr& b);
     void PlayOnce(const AudioClipPtr& clip);
+    void PlaySound(const char* name);
     void SetActive(const Ref<Entity>& volume, bool active);
     void Shake(float magnitude, float roughness, float fadeIn, float fadeOut);
     Routine DelayedCollider(Ref<Entity> collider, float time, bool on);

@@ -2,6 +2,7 @@
 // spend it. It runs before the melee steps.
 #include <cmath>
 
+#include "audio/SoundManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
@@ -12,6 +13,7 @@
 #include "platform/input/KeyCode.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Slider.h"
 #include "player/combat/PlayerAttack.h"
 #include "player/combat/Timemanager.h"
 #include "player/movement/RigidbodyFirstPersonController.h"
@@ -51,6 +53,10 @@ float PlayerAttack::PointerAngle() const {
     return pivot != nullptr ? pivot->transform().localEulerAngles().z : z;
 }
 
+void PlayerAttack::PlaySound(const char* name) {
+    if (SoundManager* sounds = Soundmanager.Get()) sounds->Play(name);
+}
+
 void PlayerAttack::ChooseButton() { z = PointerAngle(); }
 
 void PlayerAttack::ChooseNearestAbility() {
@@ -61,7 +67,7 @@ void PlayerAttack::ChooseNearestAbility() {
 void PlayerAttack::StopChoosingAbility() { isChoosingAbility = false; }
 
 void PlayerAttack::StartCrash() {
-    PlayOnce(CrashSound);
+    PlaySound("Crash");
     if (Timemanager* time = Timemanager::instance()) time->StopTime();
     if (RigidbodyFirstPersonController* c = rbfps.Get()) c->IsCrash = true;
 }
@@ -123,6 +129,7 @@ void PlayerAttack::AbilitySteps() {
     Blink();
     ShieldStep();
     StimStep();
+    if (Slider* bar = StaminaSlider.Get()) bar->value = currentStamina;
 }
 
 // Q commits the pointed sector; away from a touch screen, so does letting go of the key that opened it.
@@ -200,7 +207,7 @@ void PlayerAttack::Blink() {
     if (!releasedE_ || !BlinkChosen || !CanUseAbility() || currentStamina < kBlinkMinimum) return;
     RigidbodyFirstPersonController* c = rbfps.Get();
     if (Rigidbody* body = rb.Get(); body != nullptr && cam) body->SetVelocity(cam->transform().forward() * BlinkBoost);
-    PlayOnce(DashSound);
+    PlaySound("Dash");
     c->IsBlink = true;
     Schedule("FinishBlink", kBlinkTime);
     if (Animator* fx = AbilityEffects.Get()) fx->Play("DashEffect", kEffectsDashLayer, 0.0f);
@@ -213,7 +220,7 @@ void PlayerAttack::ShieldStep() {
     if (c->IsShield) {
         if (releasedE_ && ShieldChosen) c->IsShield = false;
     } else if (releasedE_ && ShieldChosen && CanUseAbility() && currentStamina > kBlinkMinimum) {
-        PlayOnce(ShieldSound);
+        PlaySound("Shield");
         c->IsShield = true;
     }
     if (Animator* fx = AbilityEffects.Get()) {
@@ -233,7 +240,7 @@ void PlayerAttack::StimStep() {
         if (releasedE_ && StimChosen) c->IsStim = false;
     } else if (releasedE_ && StimChosen && CanUseAbility() && currentStamina >= kBlinkMinimum) {
         c->IsStim = true;
-        PlayOnce(StimSound);
+        PlaySound("Stim");
     }
     if (c->IsStim) {
         currentStamina -= kStimDrain * Time::Delta();
