@@ -9,6 +9,7 @@
 #include "content/PhysicsLayers.h"
 #include "content/PlaceholderWorldScene.h"
 #include "content/PlayerTemplate.h"
+#include "content/PowerupTemplate.h"
 #include "content/RangeScene.h"
 #include "content/SampleLevels.h"
 #include "content/SettingsScreens.h"
@@ -20,6 +21,7 @@ void RegisterAll(Engine& engine) {
     RegisterDemoScene(engine);
     RegisterGunTemplates(engine);
     RegisterPlayerTemplate(engine);
+    RegisterPowerupTemplate(engine);
     RegisterCourseScene(engine);
     RegisterRangeScene(engine);
     RegisterMainMenuScene(engine);

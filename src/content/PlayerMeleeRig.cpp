@@ -223,6 +223,8 @@ void AddMeleeRig(Entity& root) {
     attack.obs = AddSensor(root, "BounceDetect", Vector3(0.0f, -1.1f, 0.0f), Vector3(0.5f, 0.3f, 0.5f), "enemy", false);
 
     arms.Add<MeleeInput>();
+    // The sleeve the power-ups watch: they are offered while the arms are in view.
+    if (Transform* sleeve = arms.transform().Find("Hands/ArmR")) sleeve->entity().SetTag("ArmsMesh");
 }
 
 }  // namespace vl::content

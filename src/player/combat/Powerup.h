@@ -1,0 +1,48 @@
+// A level's power-up: one of slow time or a forward dash is offered at a time, used with the fire key,
+// and a new one is offered 20 s after each use with a blue flash.
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace vl {
+
+class Animator;
+class MeshRenderer;
+class ParkourPlayer;
+class Rigidbody;
+
+class Powerup : public Component {
+    VL_COMPONENT(Powerup)
+public:
+    ~Powerup() override;
+
+    static constexpr float kSlowTimeScale = 0.01f;
+    static constexpr float kDashSpeed = 50.0f;     // m/s along the player's forward
+    static constexpr float kDashTime = 1.0f;       // s the dash volume stays on
+    static constexpr float kRechargeTime = 20.0f;  // s from a use to the next offer
+    static constexpr const char* kFlashState = "Flash";  // the blue flash's state, restarted with each offer
+
+    Ref<Rigidbody> player;       // of the object tagged "Player"
+    Ref<Entity> Timepowerup;     // tagged "Slowmo"
+    Ref<Entity> DashPowerUp;     // tagged "Dash"
+    Ref<Entity> Dashcollider;    // tagged "DashCollider", found below the player while inactive
+    Ref<Entity> powerups;        // tagged "Powerups"
+    Ref<Entity> Bluescreen;      // tagged "BlueScreen"
+    Ref<Animator> armsanim;      // of the object tagged "PlayerArms"
+    Ref<MeshRenderer> arms;      // of the object tagged "ArmsMesh"
+    Ref<ParkourPlayer> parkourplayer;  // among the parents of `arms`
+
+    void StopDash();
+    void RandomPowerup();
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFrame() override;
+
+private:
+    // Looks up whatever is still missing: the level's pieces and the player may be built in any order.
+    void Bind();
+    void Offer();
+};
+
+}  // namespace vl
