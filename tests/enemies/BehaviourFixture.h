@@ -34,7 +34,7 @@ inline void Zombie(EnemyAI& e) { e.ZombieEnemy = true; }
 inline void FastZombie(EnemyAI& e) { e.FastZombieEnemy = true; }
 inline void ExplodingZombie(EnemyAI& e) { e.ZombieExplosionEnemy = true; }
 
-struct Shot {
+struct FiredShot {
     float time = 0.0f;  // game seconds when it was fired
     Ref<Entity> bullet;
 };
@@ -155,7 +155,7 @@ protected:
     }
     Vector3 PlayerFeet() const { return player->transform().position() - Vector3(0.0f, 1.0f, 0.0f); }
 
-    std::vector<Shot> shots;
+    std::vector<FiredShot> shots;
     int blasts = 0;
     std::vector<Ref<EnemyAI>> enemies;
 

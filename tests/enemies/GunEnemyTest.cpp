@@ -77,13 +77,13 @@ struct ShotCase {
     void (*type)(EnemyAI&);
     int damage;
 };
-class GunShotTest : public GunEnemyTest, public ::testing::WithParamInterface<ShotCase> {};
+class GunAimTest : public GunEnemyTest, public ::testing::WithParamInterface<ShotCase> {};
 
-TEST_P(GunShotTest, AShotLeavesTheMuzzleAimedAtThePlayerWithinTheSpreadAndCarriesItsDamage) {
+TEST_P(GunAimTest, AShotLeavesTheMuzzleAimedAtThePlayerWithinTheSpreadAndCarriesItsDamage) {
     Gunner(GetParam().type, 180.0f);
     RunUntilShots(15);
     float widest = 0.0f;
-    for (const Shot& s : shots) {
+    for (const FiredShot& s : shots) {
         ASSERT_TRUE(s.bullet);
         EXPECT_EQ(s.bullet->Get<Bullet>()->damage, GetParam().damage);
         // The bullet leaves from where the muzzle was, along the muzzle's aim: the player's position
@@ -97,7 +97,7 @@ TEST_P(GunShotTest, AShotLeavesTheMuzzleAimedAtThePlayerWithinTheSpreadAndCarrie
     EXPECT_GT(widest, 0.5f) << "the shots spread";
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, GunShotTest, ::testing::Values(ShotCase{Pistol, 20}, ShotCase{Rifle, 5}),
+INSTANTIATE_TEST_SUITE_P(Types, GunAimTest, ::testing::Values(ShotCase{Pistol, 20}, ShotCase{Rifle, 5}),
                          [](const auto& info) { return info.param.type == Pistol ? "Pistol" : "Rifle"; });
 
 TEST_F(GunEnemyTest, ARifleFiresBurstsOfFiveWithASecondBetweenAndAboutThreeAfterFifteen) {
