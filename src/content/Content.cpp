@@ -8,6 +8,8 @@
 #include "content/MainMenuScene.h"
 #include "content/PhysicsLayers.h"
 #include "content/PlaceholderWorldScene.h"
+#include "content/ProjectileReviewScene.h"
+#include "content/ProjectileTemplates.h"
 #include "content/PlayerTemplate.h"
 #include "content/PowerupTemplate.h"
 #include "content/RangeScene.h"
@@ -20,12 +22,14 @@ void RegisterAll(Engine& engine) {
     ApplyPhysicsLayers();
     RegisterDemoScene(engine);
     RegisterGunTemplates(engine);
+    RegisterProjectileTemplates(engine);
     RegisterPlayerTemplate(engine);
     RegisterPowerupTemplate(engine);
     RegisterCourseScene(engine);
     RegisterRangeScene(engine);
     RegisterMainMenuScene(engine);
     RegisterPlaceholderWorldScene(engine);
+    RegisterProjectileReviewScene(engine);
     RegisterLevelScene(engine);
     RegisterSampleLevels();
     RegisterSettingsScreens(engine);

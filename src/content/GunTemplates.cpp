@@ -193,22 +193,6 @@ void BuildGun(Entity& gun, GunKind kind) {
     weapon.emptySound = empty;
 }
 
-// Dust and sparks where a shot stops, gone after a second.
-void BuildImpact(Entity& root) {
-    ParticleSystem& sparks = root.Add<ParticleSystem>(24);
-    sparks.duration = 0.05f;
-    sparks.emissionRate = 0.0f;
-    sparks.burstCount = 12;
-    sparks.startLifetime = 0.35f;
-    sparks.startSpeed = 4.0f;
-    sparks.startSize = 0.04f;
-    sparks.gravityModifier = 1.0f;
-    sparks.startColor = Color(1.0f, 0.8f, 0.45f, 1.0f);
-    sparks.endColor = Color(0.5f, 0.45f, 0.4f, 0.0f);
-    sparks.coneAngle = 50.0f;
-    root.scene().Destroy(root, 1.0f);
-}
-
 }  // namespace
 
 void RegisterGunTemplates(Engine& engine) {
@@ -219,7 +203,6 @@ void RegisterGunTemplates(Engine& engine) {
     templates.Register("ScopedBase", [](Entity& e) { BuildGun(e, GunKind::Scoped); });
     templates.Register("SmgBase", [](Entity& e) { BuildGun(e, GunKind::Smg); });
     templates.Register("MachineGunBase", [](Entity& e) { BuildGun(e, GunKind::Machine); });
-    templates.Register(kBulletImpactTemplate, BuildImpact);
 }
 
 }  // namespace vl::content

@@ -13,7 +13,8 @@ inline constexpr const char* kPrimaryGunNames[] = {"P1", "AR3", "R1",   "SMG1", 
                                                    "SR1", "S1", "SMG2", "HR1",  "SMG3", "MG2", "SRP1"};
 inline constexpr const char* kBulletImpactTemplate = "BulletImpact";
 
-// Registers the gun bases and the impact effect; the primary guns come from their files.
+// Registers the gun bases; the primary guns come from their files. The impact effect is registered with
+// the other projectile effects.
 void RegisterGunTemplates(Engine& engine);
 
 }  // namespace vl::content
