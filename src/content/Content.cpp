@@ -7,6 +7,7 @@
 #include "content/LevelScene.h"
 #include "content/MainMenuScene.h"
 #include "content/PhysicsLayers.h"
+#include "content/PickupTemplates.h"
 #include "content/PlaceholderWorldScene.h"
 #include "content/ProjectileReviewScene.h"
 #include "content/ProjectileTemplates.h"
@@ -25,6 +26,7 @@ void RegisterAll(Engine& engine) {
     RegisterProjectileTemplates(engine);
     RegisterPlayerTemplate(engine);
     RegisterPowerupTemplate(engine);
+    RegisterPickupTemplates(engine);
     RegisterCourseScene(engine);
     RegisterRangeScene(engine);
     RegisterMainMenuScene(engine);

@@ -5,7 +5,11 @@
 #include "content/RunFlowContent.h"
 #include "content/SceneBuilding.h"
 #include "content/SettingsScreens.h"
+#include "content/ShopScreen.h"
 #include "content/Sounds.h"
+#include "economy/AdMenu.h"
+#include "economy/RewardedAdsButton.h"
+#include "economy/WeaponManager.h"
 #include "flow/ErrorScript.h"
 #include "flow/MenuNavigator.h"
 #include "flow/QuitGame.h"
@@ -125,6 +129,15 @@ void BuildMainMenu(Scene& scene) {
 
     // Settings, options and custom level screens with their buttons on the title screen.
     AddSettingsScreens(scene, canvas, main);
+
+    // The shop stores the choices the next play scene equips; its adverts are loaded ahead.
+    WeaponManager& shop = AddShopScreen(scene, nullptr);
+    AdMenu& adMenu = shop.entity().Add<AdMenu>();
+    RewardedAdsButton& adverts = *Scene::Find<RewardedAdsButton>(true);
+    AddButton(scene, main, "Shop", {640.0f, 60.0f},
+              {OperationBinding::To(adMenu, "LoadAds"), OperationBinding::To(shop, "OpenInventory")}, {380.0f, 96.0f});
+    AddButton(scene, main, "Advert: +100$", {640.0f, -60.0f}, {OperationBinding::To(adverts, "ShowMoneyAd")},
+              {380.0f, 96.0f});
     // The message box draws over every screen, the level list's messages included.
     box.transform().SetSiblingIndex(canvas.transform().childCount() - 1);
 }

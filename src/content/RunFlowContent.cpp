@@ -11,6 +11,7 @@
 #include "flow/Fader.h"
 #include "flow/GhostRunner.h"
 #include "flow/LevelFinish.h"
+#include "content/ShopScreen.h"
 #include "flow/MenuNavigator.h"
 #include "flow/OutOfBounds.h"
 #include "flow/PauseKey.h"
@@ -277,6 +278,7 @@ Levelmanager& AddRunFlow(Scene& scene, Entity* player, const std::string& levelN
 
     Entity& hud = AddCanvas(scene, "HUD", kHudSortOrder);
     AddCombatHud(scene, hud, player);  // beneath the pause menu and the finish screen
+    AddShopScreen(scene, player);
     // The hub, its interface and the loader run on while the pause menu holds the world still.
     scene.TickWhileWorldPaused(hubObject);
     scene.TickWhileWorldPaused(hud);

@@ -176,6 +176,7 @@ void RegisterSounds() {
         add("Shield", 0.6f, [] { return Ability(200.0f, 600.0f, 0.6f, Waveform::Square); });
         add("Stim", 0.5f, [] { return Ability(500.0f, 1600.0f, 0.5f, Waveform::Triangle); });
         add("Crash", 0.7f, Crash);
+        add("pickup", 0.2f, [] { return Ability(880.0f, 1760.0f, 0.2f, Waveform::Triangle); });
     }
     if (lib.music.empty()) {
         // Semitones from A440: minor and major chords, the titles shown by the music player.
@@ -231,6 +232,7 @@ Entity& AddAudioManager(Scene& scene) {
     AudioManager& m = e.Add<AudioManager>();
     m.mixerGroup = MixerGroup::Create("Effects");
     m.sounds = SceneSoundEntries();
+    m.sounds.push_back(Entries({"pickup"}).front());
     return e;
 }
 

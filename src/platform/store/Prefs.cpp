@@ -68,6 +68,7 @@ public:
     }
 
     void Close() {
+        batchDepth_ = 0;
         db_.Close();
         path_.clear();
         cache_.clear();
@@ -111,7 +112,18 @@ public:
         invalid_.clear();
     }
 
+    void BeginBatch() {
+        EnsureOpen();
+        if (batchDepth_++ == 0 && db_.isOpen() && !db_.Begin()) WriteFailed("a batch of changes");
+    }
+
+    void EndBatch() {
+        if (batchDepth_ == 0) return;  // the store was closed inside the batch
+        if (--batchDepth_ == 0 && db_.isOpen() && !db_.Commit()) WriteFailed("a batch of changes");
+    }
+
     void Checkpoint() {
+        if (batchDepth_ > 0) return;  // a checkpoint cannot run inside the open transaction
         EnsureOpen();
         db_.Checkpoint();
     }
@@ -163,6 +175,7 @@ private:
     std::set<std::string, std::less<>> invalid_;
     bool attempted_ = false;
     bool writeWarned_ = false;
+    int batchDepth_ = 0;
 };
 
 Store& TheStore() {
@@ -210,6 +223,8 @@ PrefType Prefs::TypeOf(std::string_view key) {
 void Prefs::DeleteKey(std::string_view key) { TheStore().Delete(key); }
 void Prefs::DeleteAll() { TheStore().DeleteAll(); }
 void Prefs::Save() { TheStore().Checkpoint(); }
+void Prefs::BeginBatch() { TheStore().BeginBatch(); }
+void Prefs::EndBatch() { TheStore().EndBatch(); }
 bool Prefs::Open(const std::string& path) { return TheStore().Open(path, false); }
 bool Prefs::HasInvalidValue(std::string_view key) { return TheStore().IsInvalid(key); }
 bool Prefs::CheckIntegrity() { return TheStore().IntegrityOk(); }

@@ -49,6 +49,22 @@ public:
     [[nodiscard]] static bool IsPersistent();
     // SQLite's full integrity check of the database in use; false while the store lives in memory.
     [[nodiscard]] static bool CheckIntegrity();
+
+private:
+    friend class PrefsBatch;
+    static void BeginBatch();
+    static void EndBatch();
+};
+
+// The sets and deletes made while a batch lives are stored as one change: a process killed at any
+// moment keeps either all of them or none (a purchase never takes the money without the item).
+// Batches nest; the outermost one commits when it ends. Readers see each set at once, as without one.
+class PrefsBatch {
+public:
+    PrefsBatch() { Prefs::BeginBatch(); }
+    ~PrefsBatch() { Prefs::EndBatch(); }
+    PrefsBatch(const PrefsBatch&) = delete;
+    PrefsBatch& operator=(const PrefsBatch&) = delete;
 };
 
 }  // namespace vl

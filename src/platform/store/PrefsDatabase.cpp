@@ -296,6 +296,25 @@ bool PrefsDatabase::Remove(std::string_view key) {
 
 bool PrefsDatabase::RemoveAll() { return removeAll_ != nullptr && Step(removeAll_); }
 
+bool PrefsDatabase::Begin() { return Exec("BEGIN IMMEDIATE"); }
+
+bool PrefsDatabase::Commit() {
+    if (Exec("COMMIT")) return true;
+    Rollback();
+    return false;
+}
+
+void PrefsDatabase::Rollback() {
+    if (db_ != nullptr && sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool PrefsDatabase::Exec(const char* sql) {
+    if (db_ == nullptr) return false;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    lastError_ = sqlite3_errmsg(db_);
+    return false;
+}
+
 void PrefsDatabase::Checkpoint() {
     if (db_ != nullptr) sqlite3_exec(db_, "PRAGMA wal_checkpoint(PASSIVE)", nullptr, nullptr, nullptr);
 }

@@ -49,6 +49,10 @@ public:
     bool Upsert(std::string_view key, const PrefValue& value);
     bool Remove(std::string_view key);
     bool RemoveAll();
+    // One transaction around the writes between them, so they are kept all together or not at all.
+    bool Begin();
+    bool Commit();
+    void Rollback();
     void Checkpoint();
     // SQLite's full integrity check of the open file.
     [[nodiscard]] bool IntegrityOk();
@@ -57,6 +61,7 @@ public:
 
 private:
     bool Step(sqlite3_stmt* statement);
+    bool Exec(const char* sql);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
