@@ -13,4 +13,8 @@ void AudioManager::OnCreate() {
 
 void AudioManager::Play(const std::string& sound) { soundlist::Play(sounds, sound); }
 
+void AudioManager::PlayAt(const std::string& sound, const Vector3& position) {
+    soundlist::Play(sounds, sound, position);
+}
+
 }  // namespace vl

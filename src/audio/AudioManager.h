@@ -20,6 +20,8 @@ public:
 
     void OnCreate() override;
     void Play(const std::string& sound);
+    // Plays as Play does; `position` is where the sound comes from, for its caption's marker.
+    void PlayAt(const std::string& sound, const Vector3& position);
 };
 
 }  // namespace vl

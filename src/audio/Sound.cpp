@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/Captions.h"
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -18,7 +19,7 @@ void CreateSources(Component& owner, std::vector<Sound>& sounds, const MixerGrou
     }
 }
 
-void Play(std::vector<Sound>& sounds, std::string_view name) {
+void Play(std::vector<Sound>& sounds, std::string_view name, std::optional<Vector3> at) {
     for (Sound& s : sounds) {
         if (s.name != name) continue;
         const float r1 = Random::Range(-s.volumeVariance / 2.0f, s.volumeVariance / 2.0f);
@@ -27,6 +28,7 @@ void Play(std::vector<Sound>& sounds, std::string_view name) {
         s.source->SetVolume(s.volume * (1.0f + r1));
         s.source->SetPitch(s.pitch * (1.0f + r2));
         s.source->Play();
+        Captions::Heard(name, at);
         return;
     }
     Log::Warn("Sound: " + std::string(name) + " not found!");

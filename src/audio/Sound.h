@@ -1,6 +1,7 @@
 // One named entry of a sound registry, with its own source and a small random spread per play.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/MixerGroup.h"
 #include "platform/core/Ref.h"
+#include "platform/math/Vector3.h"
 
 namespace vl {
 
@@ -31,8 +33,9 @@ namespace soundlist {
 
 // One source per entry on `owner`'s object, routed to `group`.
 void CreateSources(Component& owner, std::vector<Sound>& sounds, const MixerGroupPtr& group);
-// Plays the first entry named `name`; a missing one logs "Sound: " + name + " not found!".
-void Play(std::vector<Sound>& sounds, std::string_view name);
+// Plays the first entry named `name`; a missing one logs "Sound: " + name + " not found!". A played
+// sound is offered to the captions, with `at` as the place it sounds from when it has one.
+void Play(std::vector<Sound>& sounds, std::string_view name, std::optional<Vector3> at = std::nullopt);
 
 }  // namespace soundlist
 

@@ -10,6 +10,7 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/AnimatorControllers.h"
 #include "platform/audio/AudioSynth.h"
+#include "platform/audio/Mixer.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -230,7 +231,7 @@ std::vector<Sound> AbilitySoundEntries() { return Entries({"Dash", "Shield", "St
 Entity& AddAudioManager(Scene& scene) {
     Entity& e = scene.CreateEntity("AudioManager");
     AudioManager& m = e.Add<AudioManager>();
-    m.mixerGroup = MixerGroup::Create("Effects");
+    m.mixerGroup = Mixer::Group(Mixer::kEffects);
     m.sounds = SceneSoundEntries();
     m.sounds.push_back(Entries({"pickup"}).front());
     return e;
@@ -244,7 +245,7 @@ Entity& AddSongManager(Scene& scene) {
     SongManager& m = e.Add<SongManager>();
     AudioSource& source = e.Add<AudioSource>();
     source.SetVolume(0.45f);
-    source.SetMixerGroup(MixerGroup::Create("Music"));
+    source.SetMixerGroup(Mixer::Group(Mixer::kMusic));
     m.source = source;
     m.songs = MusicTracks();
 

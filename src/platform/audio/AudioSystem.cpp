@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/Mixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Time.h"
@@ -62,7 +63,7 @@ void AudioSystem::ListenerEnabled(AudioListener& listener, bool enabled) {
 
 float AudioSystem::Audible(const AudioSource& source, float volumeScale, Vector3& direction) const {
     float gain = source.volume_ * volumeScale;
-    if (source.mixerGroup_) gain *= source.mixerGroup_->EffectiveVolume();
+    gain *= (source.mixerGroup_ ? *source.mixerGroup_ : *Mixer::Default()).EffectiveVolume();
     direction = Vector3::zero();
     const AudioListener* ears = listener();
     if (source.spatialBlend_ <= 0.0f || ears == nullptr) return gain;

@@ -11,6 +11,8 @@ constexpr int kDefaultHeight = 720;
 
 struct AppState {
     int targetFrameRate = kDefaultFrameRate;
+    int frameCap = 0;
+    bool vsync = true;
     bool quitRequested = false;
     int width = kDefaultWidth;
     int height = kDefaultHeight;
@@ -29,6 +31,10 @@ AppState& State() {
 
 int Application::TargetFrameRate() { return State().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { State().targetFrameRate = fps > 0 ? fps : kDefaultFrameRate; }
+int Application::FrameCap() { return State().frameCap; }
+void Application::SetFrameCap(int fps) { State().frameCap = fps > 0 ? fps : 0; }
+bool Application::Vsync() { return State().vsync; }
+void Application::SetVsync(bool vsync) { State().vsync = vsync; }
 void Application::Quit() { State().quitRequested = true; }
 bool Application::QuitRequested() { return State().quitRequested; }
 void Application::ClearQuitRequest() { State().quitRequested = false; }

@@ -12,6 +12,13 @@ class Application {
 public:
     [[nodiscard]] static int TargetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);  // <= 0 means the default of 60
+    // Pictures drawn per second at most (0: as many as game frames run); the game's own frames stay
+    // at the target rate whatever the cap, so a cap never changes what the game does.
+    [[nodiscard]] static int FrameCap();
+    static void SetFrameCap(int framesPerSecond);  // negative reads as 0
+    // Whether presenting waits for the display's refresh.
+    [[nodiscard]] static bool Vsync();
+    static void SetVsync(bool vsync);
     static void Quit();
     [[nodiscard]] static bool QuitRequested();
     static void ClearQuitRequest();

@@ -84,6 +84,8 @@ struct TouchRuntime {
 struct State {
     std::array<Levels, kKeyCount> keyLevels{};
     std::array<Edge, kKeyCount> keys{};
+    std::array<bool, kKeyCount> toggles{};
+    std::array<bool, kKeyCount> latched{};
     std::vector<ButtonRuntime> buttons;
     std::vector<AxisRuntime> axes;
     Vector2 mouseAccumulated;
@@ -321,6 +323,16 @@ void Input::ReleaseAll(InputFeed feed) {
     for (auto& a : S().axes) a.level[f] = 0.0f;
 }
 
+void Input::SetToggle(int code, bool toggle) {
+    if (!ValidKey(code) || code == KeyCode::kNone) return;
+    State& s = S();
+    if (s.toggles[code] == toggle) return;
+    s.toggles[code] = toggle;
+    s.latched[code] = false;
+}
+
+bool Input::IsToggle(int code) { return ValidKey(code) && S().toggles[code]; }
+
 void Input::DefineAxis(AxisDefinition axis) {
     if (AxisRuntime* existing = FindAxisRuntime(axis.name)) {
         existing->def = std::move(axis);
@@ -369,7 +381,12 @@ void Input::Update(float unscaledDelta) {
     const float dt = Mathf::IsFinite(unscaledDelta) && unscaledDelta > 0.0f ? unscaledDelta : 0.0f;
     for (int code = 0; code < kKeyCount; ++code) {
         Levels& l = s.keyLevels[code];
-        Fold(s.keys[code], l.Any(), l.unionPresses, s.frame);
+        if (s.toggles[code]) {
+            if (l.unionPresses % 2 == 1) s.latched[code] = !s.latched[code];
+            Fold(s.keys[code], s.latched[code], 0, s.frame);
+        } else {
+            Fold(s.keys[code], l.Any(), l.unionPresses, s.frame);
+        }
         l.unionPresses = 0;
     }
     for (auto& b : s.buttons) {

@@ -95,6 +95,12 @@ public:
     // Releases every key, button and axis level of one source (a lost window focus, a removed pad).
     static void ReleaseAll(InputFeed feed);
 
+    // Toggle mode of one code (a player's hold-or-toggle choice): each press of whatever drives the
+    // code flips it between held and released, so game code reading Key(code) sees a latched hold.
+    // Switching it off releases a latched code unless it is really held.
+    static void SetToggle(int code, bool toggle);
+    [[nodiscard]] static bool IsToggle(int code);
+
     // Axis and button tables; defaults are set by Reset.
     static void DefineAxis(AxisDefinition axis);
     static void DefineButton(std::string name, std::vector<int> keys);

@@ -90,41 +90,130 @@ int SdlInputSource::MapControllerButton(int sdlButton) {
     }
 }
 
+PadInput SdlInputSource::PadOf(int sdlButton) {
+    switch (sdlButton) {
+        case SDL_CONTROLLER_BUTTON_A: return PadInput::A;
+        case SDL_CONTROLLER_BUTTON_B: return PadInput::B;
+        case SDL_CONTROLLER_BUTTON_X: return PadInput::X;
+        case SDL_CONTROLLER_BUTTON_Y: return PadInput::Y;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadInput::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadInput::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_BACK: return PadInput::Back;
+        case SDL_CONTROLLER_BUTTON_START: return PadInput::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadInput::LeftStickClick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadInput::RightStickClick;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadInput::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadInput::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadInput::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadInput::DpadRight;
+        default: return PadInput::None;
+    }
+}
+
+void SdlInputSource::OnKey(int physicalKey, bool down) {
+    if (physicalKey == KeyCode::kNone) return;
+    int& emitted = keyEmitted_[static_cast<std::size_t>(physicalKey)];
+    if (down) {
+        if (InputBindings::Capturing()) {
+            InputBindings::Offer(BindingDevice::KeyboardMouse, physicalKey, PadInput::None);
+            return;
+        }
+        if (emitted != KeyCode::kNone) Input::FeedKey(emitted, false, InputFeed::Device);
+        emitted = InputBindings::CodeForKey(physicalKey);
+        if (emitted != KeyCode::kNone) Input::FeedKey(emitted, true, InputFeed::Device);
+    } else if (emitted != KeyCode::kNone) {
+        Input::FeedKey(emitted, false, InputFeed::Device);
+        emitted = KeyCode::kNone;
+    }
+}
+
+void SdlInputSource::OnPad(PadInput pad, int legacyCode, bool down) {
+    if (pad == PadInput::None) return;
+    int& emitted = padEmitted_[static_cast<std::size_t>(pad)];
+    const bool fire1 = pad == PadInput::RightStickClick;
+    if (down) {
+        if (InputBindings::Capturing()) {
+            InputBindings::Offer(BindingDevice::Gamepad, KeyCode::kNone, pad);
+            return;
+        }
+        emitted = InputBindings::CodeForPad(pad, legacyCode);
+        if (emitted != KeyCode::kNone) Input::FeedKey(emitted, true, InputFeed::Gamepad);
+        // The right stick's click is the "Fire1" button while no action claims it.
+        else if (fire1) {
+            Input::FeedButton("Fire1", true, InputFeed::Gamepad);
+            fire1FromPad_ = true;
+        }
+    } else {
+        if (emitted != KeyCode::kNone) Input::FeedKey(emitted, false, InputFeed::Gamepad);
+        emitted = KeyCode::kNone;
+        if (fire1 && fire1FromPad_) {
+            Input::FeedButton("Fire1", false, InputFeed::Gamepad);
+            fire1FromPad_ = false;
+        }
+    }
+}
+
+void SdlInputSource::OnStick(PadInput stick, float x, float y) {
+    if (InputBindings::Capturing()) {
+        if (Mathf::Abs(x) >= 0.5f || Mathf::Abs(y) >= 0.5f) InputBindings::Offer(BindingDevice::Gamepad, KeyCode::kNone, stick);
+        return;
+    }
+    // SDL's y grows downwards; forward on the stick is positive "Vertical", up looks up.
+    switch (InputBindings::RoleOfStick(stick)) {
+        case StickRole::Move:
+            Input::FeedAxis("Horizontal", x, InputFeed::Gamepad);
+            Input::FeedAxis("Vertical", -y, InputFeed::Gamepad);
+            break;
+        case StickRole::Look:
+            Input::FeedAxis("Mouse X", x, InputFeed::Gamepad);
+            Input::FeedAxis("Horizontal1", x, InputFeed::Gamepad);
+            Input::FeedAxis("Mouse Y", -y, InputFeed::Gamepad);
+            Input::FeedAxis("Vertical1", -y, InputFeed::Gamepad);
+            break;
+        case StickRole::None: break;
+    }
+}
+
 void SdlInputSource::OnAxis(int axis, float value) {
     switch (axis) {
         case SDL_CONTROLLER_AXIS_LEFTX:
             leftX_ = StickValue(value);
-            Input::FeedAxis("Horizontal", leftX_, InputFeed::Gamepad);
+            OnStick(PadInput::LeftStick, leftX_, leftY_);
             break;
         case SDL_CONTROLLER_AXIS_LEFTY:
             leftY_ = StickValue(value);
-            // SDL's y grows downwards; forward on the stick is positive "Vertical".
-            Input::FeedAxis("Vertical", -leftY_, InputFeed::Gamepad);
+            OnStick(PadInput::LeftStick, leftX_, leftY_);
             break;
         case SDL_CONTROLLER_AXIS_RIGHTX:
             rightX_ = StickValue(value);
-            Input::FeedAxis("Mouse X", rightX_, InputFeed::Gamepad);
-            Input::FeedAxis("Horizontal1", rightX_, InputFeed::Gamepad);
+            OnStick(PadInput::RightStick, rightX_, rightY_);
             break;
         case SDL_CONTROLLER_AXIS_RIGHTY:
             rightY_ = StickValue(value);
-            Input::FeedAxis("Mouse Y", -rightY_, InputFeed::Gamepad);
-            Input::FeedAxis("Vertical1", -rightY_, InputFeed::Gamepad);
+            OnStick(PadInput::RightStick, rightX_, rightY_);
             break;
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
             const bool down = rightTriggerDown_ ? value > kTriggerReleased : value >= kTriggerPressed;
-            if (down != rightTriggerDown_) Input::FeedKey(KeyCode::kG, down, InputFeed::Gamepad);
+            if (down != rightTriggerDown_) OnPad(PadInput::RightTrigger, KeyCode::kG, down);
             rightTriggerDown_ = down;
             break;
         }
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT: {
             const bool down = leftTriggerDown_ ? value > kTriggerReleased : value >= kTriggerPressed;
-            if (down != leftTriggerDown_) Input::FeedKey(KeyCode::kF, down, InputFeed::Gamepad);
+            if (down != leftTriggerDown_) OnPad(PadInput::LeftTrigger, KeyCode::kF, down);
             leftTriggerDown_ = down;
             break;
         }
         default: break;
     }
+}
+
+void SdlInputSource::ReleaseGamepad() {
+    Input::ReleaseAll(InputFeed::Gamepad);
+    padEmitted_.fill(KeyCode::kNone);
+    fire1FromPad_ = false;
+    rightTriggerDown_ = leftTriggerDown_ = false;
+    leftX_ = leftY_ = rightX_ = rightY_ = 0.0f;
 }
 
 bool SdlInputSource::Handle(const SDL_Event& event, int windowWidth, int windowHeight) {
@@ -133,8 +222,7 @@ bool SdlInputSource::Handle(const SDL_Event& event, int windowWidth, int windowH
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (event.key.repeat != 0) return true;
-            const int code = MapKey(event.key.keysym.sym);
-            if (code != KeyCode::kNone) Input::FeedKey(code, event.type == SDL_KEYDOWN, InputFeed::Device);
+            OnKey(MapKey(event.key.keysym.sym), event.type == SDL_KEYDOWN);
             return true;
         }
         case SDL_MOUSEMOTION:
@@ -146,12 +234,12 @@ bool SdlInputSource::Handle(const SDL_Event& event, int windowWidth, int windowH
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (event.button.which == SDL_TOUCH_MOUSEID) return true;
-            int code = KeyCode::kNone;
-            if (event.button.button == SDL_BUTTON_LEFT) code = KeyCode::kMouse0;
-            else if (event.button.button == SDL_BUTTON_RIGHT) code = KeyCode::kMouse1;
-            else if (event.button.button == SDL_BUTTON_MIDDLE) code = KeyCode::kMouse2;
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
             Input::FeedPointer({static_cast<float>(event.button.x), height - static_cast<float>(event.button.y)});
-            if (code != KeyCode::kNone) Input::FeedKey(code, event.type == SDL_MOUSEBUTTONDOWN, InputFeed::Device);
+            // The primary button is the pointer's, never remapped, so menus can always be clicked.
+            if (event.button.button == SDL_BUTTON_LEFT) Input::FeedKey(KeyCode::kMouse0, down, InputFeed::Device);
+            else if (event.button.button == SDL_BUTTON_RIGHT) OnKey(KeyCode::kMouse1, down);
+            else if (event.button.button == SDL_BUTTON_MIDDLE) OnKey(KeyCode::kMouse2, down);
             return true;
         }
         case SDL_FINGERDOWN:
@@ -176,9 +264,7 @@ bool SdlInputSource::Handle(const SDL_Event& event, int windowWidth, int windowH
                 controllers_.erase(it);
             }
             // A pulled pad must not leave keys held or sticks deflected.
-            Input::ReleaseAll(InputFeed::Gamepad);
-            rightTriggerDown_ = leftTriggerDown_ = false;
-            leftX_ = leftY_ = rightX_ = rightY_ = 0.0f;
+            ReleaseGamepad();
             return true;
         }
         case SDL_CONTROLLERAXISMOTION:
@@ -186,18 +272,14 @@ bool SdlInputSource::Handle(const SDL_Event& event, int windowWidth, int windowH
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
-            const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_RIGHTSTICK) {
-                Input::FeedButton("Fire1", down, InputFeed::Gamepad);
-                return true;
-            }
-            const int code = MapControllerButton(event.cbutton.button);
-            if (code != KeyCode::kNone) Input::FeedKey(code, down, InputFeed::Gamepad);
+            OnPad(PadOf(event.cbutton.button), MapControllerButton(event.cbutton.button),
+                  event.type == SDL_CONTROLLERBUTTONDOWN);
             return true;
         }
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 Input::ReleaseAll(InputFeed::Device);
+                keyEmitted_.fill(KeyCode::kNone);
                 return true;
             }
             return false;

@@ -1,7 +1,10 @@
 // Turns the window's SDL events into input feeds: keyboard, mouse, touch fingers and game
 // controllers.
 //
-// Game controller mapping (SDL's standard layout):
+// Keys, mouse buttons and pad buttons go through the player's remapping (InputBindings); while
+// the controls screen listens for an input, the next one is offered there instead of fed.
+//
+// Default game controller mapping (SDL's standard layout):
 //   left stick -> "Horizontal" / "Vertical"; right stick -> "Mouse X" / "Mouse Y" and
 //   "Horizontal1" / "Vertical1"; d-pad -> arrow keys;
 //   A -> 32 Space, B -> 99 C, X -> 114 R, Y -> 101 E, right trigger -> 103 G,
@@ -9,7 +12,11 @@
 //   start -> 27 Escape, right stick click -> button "Fire1".
 #pragma once
 
+#include <array>
 #include <vector>
+
+#include "platform/input/InputBindings.h"
+#include "platform/input/KeyCode.h"
 
 union SDL_Event;
 
@@ -42,9 +49,21 @@ public:
     [[nodiscard]] static int MapKey(int sdlKeycode);
     // Maps a controller button (SDL_GameControllerButton) to a key code; kNone when it has none.
     [[nodiscard]] static int MapControllerButton(int sdlButton);
+    // The pad input a controller button (SDL_GameControllerButton) is; PadInput::None when unknown.
+    [[nodiscard]] static PadInput PadOf(int sdlButton);
 
 private:
     void OnAxis(int axis, float value);
+    void OnStick(PadInput stick, float x, float y);
+    void OnKey(int physicalKey, bool down);
+    void OnPad(PadInput pad, int legacyCode, bool down);
+    void ReleaseGamepad();
+
+    // The code each held input emitted when it went down, so its release reaches the same code
+    // even if the binding changed meanwhile.
+    std::array<int, KeyCode::kMaxCode + 1> keyEmitted_{};
+    std::array<int, static_cast<int>(PadInput::Count)> padEmitted_{};
+    bool fire1FromPad_ = false;
 
     std::vector<void*> controllers_;  // SDL_GameController handles opened by this source
     float leftX_ = 0.0f, leftY_ = 0.0f, rightX_ = 0.0f, rightY_ = 0.0f;

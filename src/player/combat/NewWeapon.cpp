@@ -23,6 +23,7 @@
 #include "player/combat/CombatPartners.h"
 #include "player/combat/NewPlayer.h"
 #include "player/combat/Timemanager.h"
+#include "player/movement/HoldToggle.h"
 #include "player/movement/PlayerRig.h"
 #include "player/movement/RigidbodyFirstPersonController.h"
 
@@ -104,6 +105,12 @@ void NewWeapon::OnEnable() {
         defaultFOV = c->fieldOfView;
         ZoomFOV = defaultFOV / Zoom;
     }
+    // A scoped gun zooms while fire is held; in toggle mode one tap zooms and the next one fires.
+    if (CanScope && HoldToggle::ScopeToggles()) Input::SetToggle(kFireKey, true);
+}
+
+void NewWeapon::OnDisable() {
+    if (CanScope) Input::SetToggle(kFireKey, false);
 }
 
 void NewWeapon::EnableRenderer() {

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSynth.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/Mixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -195,6 +197,54 @@ TEST_P(AudioPlayback, PauseHoldsPlaybackWhereItIs) {
     EXPECT_EQ(source->oneShotCount(), 0);
     Frames(2);
     EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_P(AudioPlayback, TheMixerGroupsScaleEachSourceAsSetAndUngroupedSourcesFollowEffects) {
+    Mixer::Reset();
+    struct Voice {
+        std::string_view group;  // empty: no group of its own
+        AudioSource* source;
+    };
+    std::vector<Voice> voices;
+    for (std::string_view g : {Mixer::kMusic, Mixer::kEffects, Mixer::kInterface, std::string_view{}}) {
+        AudioSource& s = engine.scene().CreateEntity(std::string(g)).Add<AudioSource>();
+        if (!g.empty()) s.SetMixerGroup(Mixer::Group(g));
+        s.SetVolume(0.5f);
+        s.SetClip(Clip(2.0f));
+        s.SetLoop(true);
+        s.Play();
+        voices.push_back({g, &s});
+    }
+    Mixer::SetVolume(Mixer::kMaster, 0.8f);
+    Mixer::SetVolume(Mixer::kMusic, 0.25f);
+    Mixer::SetVolume(Mixer::kEffects, 0.5f);
+    Mixer::SetVolume(Mixer::kInterface, 0.0f);
+    Frames(1);
+    const float expected[] = {0.5f * 0.8f * 0.25f, 0.5f * 0.8f * 0.5f, 0.0f, 0.5f * 0.8f * 0.5f};
+    for (std::size_t i = 0; i < voices.size(); ++i)
+        EXPECT_FLOAT_EQ(system().DeviceGain(*voices[i].source), expected[i]) << voices[i].group;
+
+    // Focus: muted while away when asked to, untouched when not; playback goes on either way.
+    Mixer::SetFocused(false);
+    Frames(1);
+    EXPECT_EQ(system().DeviceGain(*voices[1].source), 0.0f);
+    EXPECT_TRUE(voices[1].source->isPlaying());
+    Mixer::SetMuteOnFocusLoss(false);
+    Frames(1);
+    EXPECT_FLOAT_EQ(system().DeviceGain(*voices[1].source), expected[1]);
+    Mixer::SetMuteOnFocusLoss(true);
+    Mixer::SetFocused(true);
+    Frames(1);
+    EXPECT_FLOAT_EQ(system().DeviceGain(*voices[1].source), expected[1]);
+    // Out-of-range volumes are clamped, not amplified or inverted.
+    Mixer::SetVolume(Mixer::kEffects, 3.0f);
+    Mixer::SetVolume(Mixer::kMaster, -1.0f);
+    Frames(1);
+    EXPECT_EQ(system().DeviceGain(*voices[1].source), 0.0f);
+    Mixer::SetVolume(Mixer::kMaster, std::nanf(""));
+    Frames(1);
+    EXPECT_FLOAT_EQ(system().DeviceGain(*voices[1].source), 0.5f);
+    Mixer::Reset();
 }
 
 TEST_P(AudioPlayback, MixerChainAndVolumeReachTheDevice) {

@@ -34,6 +34,21 @@ int FramePacer::Advance(double elapsedSeconds) {
     return frames;
 }
 
+bool PresentLimiter::Advance(double elapsedSeconds, bool frameRan) {
+    if (elapsedSeconds > 0.0 && std::isfinite(elapsedSeconds)) sincePresent_ += elapsedSeconds;
+    if (!frameRan) return false;
+    if (cap_ > 0 && presented_) {
+        const double interval = 1.0 / static_cast<double>(cap_);
+        if (sincePresent_ < interval * (1.0 - kEarlyFraction)) return false;
+        // A late refresh's overshoot counts towards the next picture; a stall owes none.
+        sincePresent_ = std::min(sincePresent_ - interval, interval * kEarlyFraction);
+    } else {
+        sincePresent_ = 0.0;
+    }
+    presented_ = true;
+    return true;
+}
+
 double FramePacer::TimeUntilNextFrame() const {
     const double frame = 1.0 / static_cast<double>(target_);
     return std::max(0.0, frame * (1.0 - kEarlyFraction) - accumulator_);

@@ -27,4 +27,21 @@ private:
     double accumulator_ = 0.0;
 };
 
+// Limits how many of the game's frames are drawn: with a cap below the game's rate some frames
+// run without a picture of their own. It never holds a game frame back.
+class PresentLimiter {
+public:
+    // Pictures per second at most; 0 draws every game frame.
+    void SetCap(int framesPerSecond) { cap_ = framesPerSecond > 0 ? framesPerSecond : 0; }
+    [[nodiscard]] int cap() const { return cap_; }
+    // Real seconds since the previous call; true when a picture may be drawn now. A true answer
+    // counts as drawn.
+    bool Advance(double elapsedSeconds, bool frameRan);
+
+private:
+    int cap_ = 0;
+    double sincePresent_ = 0.0;
+    bool presented_ = false;
+};
+
 }  // namespace vl

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/audio/Mixer.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -94,9 +95,12 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
         quit_ = true;
         return;
     }
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Mixer::SetFocused(true);
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        // Keys released while another window has focus would otherwise stay held.
-        Input::ReleaseAll(InputFeed::Device);
+        Mixer::SetFocused(false);
+        // Keys released while another window has focus would otherwise stay held; the input
+        // source forgets what its held keys emitted.
+        input_->Handle(event, window_->width(), window_->height());
         return;
     }
     if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
@@ -143,9 +147,11 @@ void GameWindow::RunGameFrame() {
 int GameWindow::Step(double elapsedSeconds) {
     if (!PumpEvents() || Application::QuitRequested()) return -1;
     pacer_.SetTarget(Application::TargetFrameRate());
+    limiter_.SetCap(Application::FrameCap());
+    if (Application::Vsync() != window_->vsync()) window_->SetVsync(Application::Vsync());
     const int frames = pacer_.Advance(elapsedSeconds);
     for (int i = 0; i < frames; ++i) RunGameFrame();
-    if (frames > 0) {
+    if (limiter_.Advance(elapsedSeconds, frames > 0)) {
         const auto start = std::chrono::steady_clock::now();
         Draw();
         Present();

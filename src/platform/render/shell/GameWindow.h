@@ -42,7 +42,8 @@ public:
     // Handles one event as PumpEvents does (tests inject events this way).
     void HandleEvent(const SDL_Event& event);
     // One display refresh: events, the game frames due after `elapsedSeconds` of real time, then a
-    // drawn and presented frame when any ran. Returns the game frames run, -1 on quit.
+    // drawn and presented frame when any ran and the frame cap allows one. Vsync and the cap follow
+    // Application's settings. Returns the game frames run, -1 on quit.
     int Step(double elapsedSeconds);
     // Runs one game frame of the pacer's frame time.
     void RunGameFrame();
@@ -79,6 +80,7 @@ private:
     GlRenderer renderer_;
     Inspector inspector_;
     FramePacer pacer_;
+    PresentLimiter limiter_;
     UiDrawList ui_;
     unsigned resolutionRequests_ = 0;
     bool quit_ = false;

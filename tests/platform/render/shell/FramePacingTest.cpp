@@ -53,8 +53,9 @@ struct TraceLine {
     bool operator==(const TraceLine&) const = default;
 };
 
-// A player's input at real times, replayed against a display refreshing at `hz`.
-std::vector<TraceLine> Play(int hz) {
+// A player's input at real times, replayed against a display refreshing at `hz`, drawing at most
+// `cap` pictures a second (0: unlimited); `presents` counts the pictures drawn.
+std::vector<TraceLine> Play(int hz, int cap = 0, int* presents = nullptr) {
     Input::Reset();
     Engine engine;
     Input::Install(engine);
@@ -67,6 +68,8 @@ std::vector<TraceLine> Play(int hz) {
     const std::vector<Event> script{{0.21, 0, 1.0f}, {0.41, 1, 1.0f}, {0.46, 1, 0.0f}, {0.71, 0, -0.5f},
                                     {0.95, 1, 1.0f}, {1.03, 1, 0.0f}, {1.21, 0, 0.0f}};
     FramePacer pacer(60);
+    PresentLimiter limiter;
+    limiter.SetCap(cap);
     std::vector<TraceLine> trace;
     size_t next = 0;
     for (int present = 1; present <= hz * 3 / 2; ++present) {
@@ -76,10 +79,12 @@ std::vector<TraceLine> Play(int hz) {
             if (e.kind == 0) Input::FeedAxis("Horizontal", e.value, InputFeed::Scripted);
             else Input::FeedKey(32, e.value > 0.0f, InputFeed::Scripted);
         }
-        for (int n = pacer.Advance(1.0 / hz); n > 0; --n) {
+        const int due = pacer.Advance(1.0 / hz);
+        for (int n = due; n > 0; --n) {
             engine.Frame(pacer.FrameTime());
             trace.push_back({static_cast<int>(trace.size()), walker.x, walker.jumps});
         }
+        if (limiter.Advance(1.0 / hz, due > 0) && presents != nullptr) ++*presents;
     }
     Input::Reset();
     return trace;
@@ -93,6 +98,36 @@ TEST(FramePacing, SameInputGivesTheSameTraceAt60And144Hz) {
     EXPECT_NE(at60.back().x, 0.0f);
     ASSERT_EQ(at144.size(), at60.size());
     for (size_t i = 0; i < at60.size(); ++i) ASSERT_EQ(at144[i], at60[i]) << "frame " << i;
+}
+
+TEST(FramePacing, EveryFrameCapGivesTheSameTraceAndDrawsAtMostTheCap) {
+    const std::vector<TraceLine> reference = Play(60);
+    struct Case {
+        int cap;
+        int hz;
+        int presents;  // pictures in the 1.5 s run
+    };
+    const Case cases[] = {{30, 60, 45}, {60, 60, 90}, {120, 60, 90}, {0, 60, 90},
+                          {30, 144, 45}, {60, 144, 90}, {120, 144, 90}, {0, 144, 90}};
+    for (const Case& c : cases) {
+        int presents = 0;
+        const std::vector<TraceLine> trace = Play(c.hz, c.cap, &presents);
+        ASSERT_EQ(trace.size(), reference.size()) << c.cap << " fps cap at " << c.hz << " Hz";
+        for (size_t i = 0; i < trace.size(); ++i) ASSERT_EQ(trace[i], reference[i]) << c.cap << " fps, frame " << i;
+        EXPECT_NEAR(presents, c.presents, 1) << c.cap << " fps cap at " << c.hz << " Hz";
+    }
+}
+
+TEST(FramePacing, ACappedPictureWaitsForAFrameAndAStallDoesNotBurst) {
+    PresentLimiter limiter;
+    limiter.SetCap(30);
+    EXPECT_FALSE(limiter.Advance(0.1, false));  // nothing new to draw
+    EXPECT_TRUE(limiter.Advance(0.0, true));
+    EXPECT_FALSE(limiter.Advance(1.0 / 60.0, true));
+    EXPECT_TRUE(limiter.Advance(1.0 / 60.0, true));
+    EXPECT_TRUE(limiter.Advance(5.0, true));
+    EXPECT_FALSE(limiter.Advance(1.0 / 60.0, true));  // the stall owes no burst of pictures
+    EXPECT_TRUE(limiter.Advance(1.0 / 60.0, true));
 }
 
 }  // namespace
