@@ -284,7 +284,12 @@ void EnemyAI::GroundMove() {
 void EnemyAI::Action(float time) {
     isAction = true;
     Schedule("FinishAction", time);
-    if (Rigidbody* body = rb.Get()) body->isKinematic = false;
+    Rigidbody* body = rb.Get();
+    if (body == nullptr || !body->isKinematic) return;
+    body->isKinematic = false;
+    // A window starts from rest: the body would otherwise keep the speed its last set position implies
+    // (a ground snap throws it up or down). Callers set their lunge or pull after opening the window.
+    body->SetVelocity(Vector3::zero());
 }
 
 void EnemyAI::ActionNoTimer() { isAction = true; }

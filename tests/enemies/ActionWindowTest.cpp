@@ -32,6 +32,21 @@ TEST_F(ActionWindowTest, AWindowMakesTheBodyDynamicThenKinematicAgain) {
     EXPECT_GT(e.content->transform().position().z, 10.3f);  // physics moved it while the window was open
 }
 
+// Snapping up onto a step moves the kinematic body in one step, a speed the window must not inherit.
+TEST_F(ActionWindowTest, AWindowAfterAGroundSnapStartsFromRest) {
+    World();
+    EnemyParts e = Enemy({0.0f, 0.0f, 10.0f});
+    Run(2);
+    Box("Step", {0.0f, 0.15f, 10.0f}, {3.0f, 0.3f, 3.0f}, "Untagged");  // its top 0.3 m up
+    ASSERT_GT(FramesUntil([&] { return e.content->transform().position().y > 0.29f; }, 60), 0);
+    Run(1);  // a step that sees the snap
+    e.ai->Action(0.5f);
+    Run(1);
+    EXPECT_LT(e.body->velocity().magnitude(), 0.5f);
+    Run(40);
+    EXPECT_NEAR(e.content->transform().position().y, 0.3f, 0.02f);
+}
+
 TEST_F(ActionWindowTest, TheEarliestPendingEndClosesOverlappingWindows) {
     World();
     EnemyParts e = Enemy({0.0f, 0.0f, 10.0f});

@@ -128,10 +128,11 @@ protected:
         p.body = &content.Add<Rigidbody>();
         p.body->isKinematic = true;
         p.body->mass = 70.0f;
+        p.body->constraints = RigidbodyConstraints::FreezeRotation;  // a lunge never tips it over
         p.capsule = &content.Add<CapsuleCollider>();
         p.capsule->center = {0.0f, 1.0f, 0.0f};
         p.capsule->radius = 0.4f;
-        p.capsule->height = 1.9f;
+        p.capsule->height = 2.0f;
 
         Entity& modelObject = Child(content, "Model", {});
         p.model = &modelObject.Add<Animator>();
