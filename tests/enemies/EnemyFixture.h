@@ -135,7 +135,7 @@ protected:
         p.capsule->height = 2.0f;
 
         Entity& modelObject = Child(content, "Model", {});
-        p.model = &modelObject.Add<Animator>();
+        p.model = &modelObject.Add<Animator>(BodyController());
         p.hips = &Bone(content, "Hips", kHipsHeight, "enemyragdoll", {0.4f, 0.5f, 0.3f});
         p.head = &Bone(content, "Head", kHeadHeight, "enemyragdollhead", {0.3f, 0.3f, 0.3f});
         p.leg = &Bone(content, "Leg", 0.45f, "enemyragdoll", {0.2f, 0.7f, 0.2f});
@@ -183,6 +183,19 @@ protected:
         p.health->toDisable = p.ai;
         p.health->colliders = {p.hips, p.head, p.leg};
         return p;
+    }
+
+    // The body's parameter and states that the behaviours drive; no clips, so no pose.
+    static AnimatorControllerPtr BodyController() {
+        static const AnimatorControllerPtr controller = [] {
+            auto c = std::make_shared<AnimatorController>("TestEnemyBody");
+            c->AddParameter("Action", ParameterType::Float);
+            AnimatorLayer& layer = c->AddLayer("Base");
+            for (const char* state : {"Idle", "reload", "hitreaction", "Attack", "Dodge"})
+                layer.AddState(state);
+            return AnimatorControllerPtr(c);
+        }();
+        return controller;
     }
 
     // A hit-marker animator on the player's vitals, so a flash can be seen as its "Hit" state.

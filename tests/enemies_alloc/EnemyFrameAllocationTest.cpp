@@ -1,5 +1,6 @@
-// Alerted enemies of every type around the player, hit, lunging and swinging, counted for heap
-// allocations frame by frame once the scene has warmed up.
+// Alerted enemies of every type behind cover from the player, hit, lunging and swinging, counted for
+// heap allocations frame by frame once the scene has warmed up. Behind the wall nobody fires, so no
+// shot spawns a bullet: what is counted is the enemies' own frame.
 #include "enemies/EnemyFixture.h"
 #include "support/AllocationCounter.h"
 
@@ -10,6 +11,7 @@ class EnemyFrameAllocationTest : public EnemyTest {};
 
 TEST_F(EnemyFrameAllocationTest, SteadyEnemyFramesAllocateNothing) {
     World();
+    Box("Cover", {0.0f, 2.0f, 3.0f}, {20.0f, 4.0f, 0.5f}, "Wall");
     std::vector<EnemyParts> enemies;
     std::vector<Entity*> volumes;
     for (int i = 0; i < 24; ++i) {
@@ -27,6 +29,7 @@ TEST_F(EnemyFrameAllocationTest, SteadyEnemyFramesAllocateNothing) {
         ai.pistol_HP = ai.rifle_HP = ai.meleeShovelHP = 1000000;
         ai.ZombieNormalHP = ai.FastZombieHP = ai.ZombieExplosionHP = 1000000;
         ai.StopLookDistance = 40.0f;
+        ai.Pistol_WalkSpeed = ai.Rifle_WalkSpeed = 0.0f;  // side-steps would carry them off the floor
         Entity& volume = Child(*e.content, "HitVolume", {0.0f, 1.0f, 0.8f});
         volume.SetActive(false);
         volumes.push_back(&volume);
