@@ -3,6 +3,7 @@
 #include "content/EmbeddedTemplates.h"
 #include "content/CourseScene.h"
 #include "content/DemoScene.h"
+#include "content/EnemyTemplate.h"
 #include "content/GunTemplates.h"
 #include "content/LevelScene.h"
 #include "content/MainMenuScene.h"
@@ -27,6 +28,7 @@ void RegisterAll(Engine& engine) {
     RegisterPlayerTemplate(engine);
     RegisterPowerupTemplate(engine);
     RegisterPickupTemplates(engine);
+    RegisterEnemyTemplate(engine);
     RegisterCourseScene(engine);
     RegisterRangeScene(engine);
     RegisterMainMenuScene(engine);

@@ -15,6 +15,9 @@ void ApplyPhysicsLayers() {
     // sensors never take them for a ledge to climb onto.
     for (int layer = 0; layer < kLayerCount; ++layer)
         if (layer != kMonkeyBarGripLayer) Physics::IgnoreLayerCollision(kMonkeyBarsLayer, layer);
+    Physics::IgnoreLayerCollision(kEnemyLayer, kEnemyRagdollLayer);
+    Layers::SetName(kEnemyLayer, "Enemy");
+    Layers::SetName(kEnemyRagdollLayer, "EnemyRagdoll");
 }
 
 }  // namespace vl::content

@@ -6,6 +6,10 @@ namespace vl::content {
 // Monkey bars touch nothing but the player's monkey-bar sensor.
 inline constexpr int kMonkeyBarsLayer = 12;
 inline constexpr int kMonkeyBarGripLayer = 13;
+// An enemy's own capsule and its ragdoll bones never touch, so the bones riding inside the capsule do
+// not push it during its action windows.
+inline constexpr int kEnemyLayer = 14;
+inline constexpr int kEnemyRagdollLayer = 15;
 
 // Sets the layer matrix; once per engine, before any scene is built (RegisterAll does it).
 void ApplyPhysicsLayers();

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
 
 namespace vl {
 
@@ -16,7 +19,24 @@ public:
     std::string mesh;  // name of the look worn now; "" = the model as built
 
     // Applies a registered look to this model; an unknown name logs once and keeps the current look.
+    // "" puts the model back as built.
     void SetMesh(const std::string& name);
+
+    // Puts on the look a template named in `mesh`.
+    void OnStart() override;
+
+private:
+    struct BuiltPart {
+        std::string path;
+        Vector3 scale;
+        Color color;
+        float emission = 0.0f;
+    };
+    // The part as built, remembered the first time a look touches it.
+    const BuiltPart* Built(const std::string& path, Entity& part);
+    void Restore();
+
+    std::vector<BuiltPart> built_;
 };
 
 }  // namespace vl
