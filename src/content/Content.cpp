@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/ArenaScene.h"
 #include "content/EmbeddedTemplates.h"
 #include "content/CourseScene.h"
 #include "content/DemoScene.h"
@@ -31,6 +32,7 @@ void RegisterAll(Engine& engine) {
     RegisterEnemyTemplate(engine);
     RegisterCourseScene(engine);
     RegisterRangeScene(engine);
+    RegisterArenaScene(engine);
     RegisterMainMenuScene(engine);
     RegisterPlaceholderWorldScene(engine);
     RegisterProjectileReviewScene(engine);

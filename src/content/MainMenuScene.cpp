@@ -1,5 +1,6 @@
 #include "content/MainMenuScene.h"
 
+#include "content/ArenaScene.h"
 #include "content/CourseScene.h"
 #include "content/RangeScene.h"
 #include "content/RunFlowContent.h"
@@ -117,9 +118,11 @@ void BuildMainMenu(Scene& scene) {
         AddButton(scene, levels, "Level " + std::to_string(i + 1), {-260.0f + 260.0f * static_cast<float>(i), 120.0f},
                   {Arg(OperationBinding::To(loader, "StartOfficialLevel"), i + 1)}, {220.0f, 96.0f});
     }
-    AddButton(scene, levels, "Course", {-130.0f, 0.0f}, {Arg(OperationBinding::To(loader, "LoadLevel"), kCourseSceneIndex)},
+    AddButton(scene, levels, "Course", {-260.0f, 0.0f}, {Arg(OperationBinding::To(loader, "LoadLevel"), kCourseSceneIndex)},
               {220.0f, 96.0f});
-    AddButton(scene, levels, "Range", {130.0f, 0.0f}, {Arg(OperationBinding::To(loader, "LoadLevel"), kRangeSceneIndex)},
+    AddButton(scene, levels, "Range", {0.0f, 0.0f}, {Arg(OperationBinding::To(loader, "LoadLevel"), kRangeSceneIndex)},
+              {220.0f, 96.0f});
+    AddButton(scene, levels, "Arena", {260.0f, 0.0f}, {Arg(OperationBinding::To(loader, "LoadLevel"), kArenaSceneIndex)},
               {220.0f, 96.0f});
     Entity& back = AddButton(scene, levels, "Back", {0.0f, -160.0f}, {});
     back.Get<Button>()->onClick.push_back(
