@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "content/ArenaScene.h"
 #include "content/EmbeddedLevels.h"
 #include "content/RangeScene.h"
 #include "flow/EncryptorDecryptor.h"
@@ -11,9 +12,11 @@ namespace vl::content {
 
 std::vector<level::Document> SampleLevels() {
     std::vector<level::Document> out;
-    // The range's file is its scene's own: a firing range is no level to run.
-    for (const LevelFile& file : LevelFiles())
-        if (std::string_view(file.name) != kRangeLevelFile) out.push_back(level::Parse(file.text));
+    // The range's and the arena's files are their scenes' own: neither is a level to run.
+    for (const LevelFile& file : LevelFiles()) {
+        const std::string_view name(file.name);
+        if (name != kRangeLevelFile && name != kArenaLevelFile) out.push_back(level::Parse(file.text));
+    }
     return out;
 }
 
