@@ -161,12 +161,15 @@ void BuildSounds(EnemyAI& ai, Entity& content) {
 // The trigger sensors, in metres from the feet; each reports the player's collider only.
 void BuildSensors(EnemyAI& ai, Entity& content) {
     // Sight: 12 m around, head-high, so a player on a low roof is seen too.
-    ai.DetectPlayer = AddSensor(content, "DetectPlayer", {0.0f, 1.5f, 0.0f}, {24.0f, 6.0f, 24.0f}, "Player", false);
+    ai.DetectPlayer = AddSensor(content, "DetectPlayer", {0.0f, 1.5f, 0.0f}, {16.0f, 4.0f, 16.0f}, "Player", false);
     ai.detectClose = AddSensor(content, "detectClose", {0.0f, 1.0f, 1.0f}, {1.6f, 2.0f, 1.6f}, "Player", false);
     ai.detectAttack = AddSensor(content, "detectAttack", {0.0f, 1.0f, 1.0f}, {1.3f, 1.8f, 1.5f}, "Player", false);
     ai.zombie_detectClose = AddSensor(content, "zombie_detectClose", {0.0f, 1.0f, 0.9f}, {1.4f, 2.0f, 1.4f}, "Player", false);
     ai.zombie_detectAttack =
         AddSensor(content, "zombie_detectAttack", {0.0f, 1.0f, 0.9f}, {1.2f, 1.6f, 1.3f}, "Player", false);
+    for (DetectObstruction* sensor : {ai.DetectPlayer.Get(), ai.detectClose.Get(), ai.detectAttack.Get(),
+                                      ai.zombie_detectClose.Get(), ai.zombie_detectAttack.Get()})
+        sensor->entity().SetLayer(kEnemySensorLayer);
     // The hit volumes are live only while a blow lands (EnemyAI.EnableObject opens and closes them).
     ai.detectAttack->entity().SetActive(false);
     ai.zombie_detectAttack->entity().SetActive(false);
@@ -231,6 +234,7 @@ void BuildEnemy(Entity& root) {
     check.radius = kCheckRadius;
     check.center = {0.0f, 1.0f, 0.0f};
     root.SetTag("enemyCheck");
+    root.SetLayer(kEnemySensorLayer);  // found by the director's queries; it need feel nothing
     CheckEnable& checkEnable = root.Add<CheckEnable>();
     checkEnable.cc = check;
 

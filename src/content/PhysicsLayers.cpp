@@ -16,8 +16,12 @@ void ApplyPhysicsLayers() {
     for (int layer = 0; layer < kLayerCount; ++layer)
         if (layer != kMonkeyBarGripLayer) Physics::IgnoreLayerCollision(kMonkeyBarsLayer, layer);
     Physics::IgnoreLayerCollision(kEnemyLayer, kEnemyRagdollLayer);
+    for (int layer = 0; layer < kLayerCount; ++layer)
+        if (layer != kPlayerLayer) Physics::IgnoreLayerCollision(kEnemySensorLayer, layer);
     Layers::SetName(kEnemyLayer, "Enemy");
     Layers::SetName(kEnemyRagdollLayer, "EnemyRagdoll");
+    Layers::SetName(kEnemySensorLayer, "EnemySensor");
+    Layers::SetName(kPlayerLayer, "Player");
 }
 
 }  // namespace vl::content

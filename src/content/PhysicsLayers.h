@@ -10,6 +10,10 @@ inline constexpr int kMonkeyBarGripLayer = 13;
 // not push it during its action windows.
 inline constexpr int kEnemyLayer = 14;
 inline constexpr int kEnemyRagdollLayer = 15;
+// The enemies' trigger sensors feel the player's body alone: a sight volume 24 m across would
+// otherwise test every box and bone inside it each step.
+inline constexpr int kEnemySensorLayer = 16;
+inline constexpr int kPlayerLayer = 17;  // the player's body (its own sensors stay on the default layer)
 
 // Sets the layer matrix; once per engine, before any scene is built (RegisterAll does it).
 void ApplyPhysicsLayers();

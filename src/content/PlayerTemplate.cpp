@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/PhysicsLayers.h"
 #include "content/PlayerCombatRig.h"
 #include "content/PlayerMeleeRig.h"
 #include "content/SceneBuilding.h"
@@ -289,6 +290,7 @@ void AddArm(Entity& hands, const char* side, float sign) {
 
 void BuildPlayer(Entity& root) {
     root.SetTag("Player");
+    root.SetLayer(kPlayerLayer);
     // Body: mass 10 (3 during a wall run, set by the wall run), rotation frozen so only the look turns it.
     Rigidbody& rb = root.Add<Rigidbody>();
     rb.mass = Wallrun::kNormalMass;

@@ -169,6 +169,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Hit*
                            LayerMask mask, QueryTriggers triggers) {
     Vector3 unit;
     float length = 0.0f;
+    ++impl_->rays;
     if (!PrepareRay("Raycast", origin, direction, maxDistance, unit, length)) return false;
     Sync();
     const btVector3 from = ToBt(origin);
@@ -187,6 +188,7 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, st
     out.clear();
     Vector3 unit;
     float length = 0.0f;
+    ++impl_->rays;
     if (!PrepareRay("RaycastAll", origin, direction, maxDistance, unit, length)) return 0;
     Sync();
     const btVector3 from = ToBt(origin);
@@ -232,6 +234,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
                               float maxDistance, LayerMask mask, QueryTriggers triggers) {
     Vector3 unit;
     float length = 0.0f;
+    ++impl_->rays;
     if (!PrepareRay("SphereCast", origin, direction, maxDistance, unit, length)) return false;
     if (!std::isfinite(radius) || radius < 0.0f) {
         Log::Warn("Physics: SphereCast with a bad radius; no hit");
@@ -313,6 +316,11 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
                          LayerMask mask, QueryTriggers triggers) {
     PhysicsWorld* w = CurrentWorld();
     return w != nullptr && w->SphereCast(origin, radius, direction, &hit, maxDistance, mask, triggers);
+}
+
+std::uint64_t Physics::RayCount() {
+    const PhysicsWorld* w = CurrentWorld();
+    return w != nullptr ? w->RayCount() : 0;
 }
 
 void Physics::SyncTransforms() {

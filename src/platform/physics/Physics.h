@@ -13,6 +13,7 @@
 // Hit and OverlapSphere pointers stay valid until the collider is destroyed: use them at once.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -72,6 +73,8 @@ public:
 
     // Applies collider field edits and transform moves to the world now, rather than at the next step.
     static void SyncTransforms();
+    // Rays, lines and sphere casts the current scene's world has been asked for so far (a budget's measure).
+    [[nodiscard]] static std::uint64_t RayCount();
 
     // m/s^2, shared by every scene; default (0, -9.81, 0). Non-finite values are refused.
     [[nodiscard]] static Vector3 gravity();

@@ -167,6 +167,7 @@ struct PhysicsWorld::Impl {
     bool ownersDirty = true;
     bool delivering = false;
     std::uint64_t steps = 0;
+    std::uint64_t rays = 0;  // ray, line and sphere casts asked of the world
 
     std::vector<PairState> pairs;  // sorted by key
     std::vector<PairState> nextPairs;

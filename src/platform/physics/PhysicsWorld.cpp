@@ -112,6 +112,7 @@ void PhysicsWorld::MarkDirty() { impl_->dirty = true; }
 int PhysicsWorld::BodyCount() const { return static_cast<int>(impl_->bodies.size()); }
 int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl_->colliders.size()); }
 std::uint64_t PhysicsWorld::StepCount() const { return impl_->steps; }
+std::uint64_t PhysicsWorld::RayCount() const { return impl_->rays; }
 
 void PhysicsWorld::Register(Collider& c) {
     if (c.record_ != nullptr) return;

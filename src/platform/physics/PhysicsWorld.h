@@ -45,6 +45,7 @@ public:
     [[nodiscard]] int BodyCount() const;
     [[nodiscard]] int ColliderCount() const;
     [[nodiscard]] std::uint64_t StepCount() const;
+    [[nodiscard]] std::uint64_t RayCount() const;
     // Joints made and holding in the world.
     [[nodiscard]] int JointCount() const;
 
