@@ -5,6 +5,7 @@
 
 #include "enemies/CheckEnable.h"
 #include "enemies/EnemyAI.h"
+#include "world/AmmoBox.h"
 
 #include "flow/Levelmanager.h"
 #include "platform/core/Entity.h"
@@ -114,7 +115,15 @@ void ArenaSpawner::SpawnMoneyMercs(const Vector3& position) {
     const std::string& name = gold ? goldTemplate : moneyTemplate;
     if (!Templates::Exists(name)) return;  // the pickups are not built yet: no drop
     Entity* drop = Spawn(name, position);
-    if (drop == nullptr || gold) return;
+    if (drop == nullptr) return;
+    if (gold) {
+        if (AmmoBox* box = drop->GetInChildren<AmmoBox>(true)) {
+            box->IsGold = true;
+            box->GoldAmmount = kGoldAmount;
+            box->Spawn();
+        }
+        return;
+    }
     if (MoneyDrop* money = drop->GetInChildren<MoneyDrop>(true)) money->DropMoney(Random::Range(kMoneyMin, kMoneyMax + 1));
 }
 

@@ -24,6 +24,7 @@ public:
     static constexpr float kSwitchOnRadius = 40.0f;   // m
     static constexpr int kGoldOneIn = 5;              // a mercenary's drop is gold one time in this many
     static constexpr int kMoneyMin = 20, kMoneyMax = 39;  // a money drop's amount, both included
+    static constexpr int kGoldAmount = 10;            // a gold drop's amount
 
     std::vector<std::string> kinds;       // enemy templates, one copy of each kept alive
     std::vector<Vector3> spawnPoints;     // feet positions they appear at

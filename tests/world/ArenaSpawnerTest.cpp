@@ -19,20 +19,13 @@
 #include "platform/core/Scene.h"
 #include "platform/store/Prefs.h"
 #include "support/TempFolder.h"
+#include "world/AmmoBox.h"
 #include "world/ArenaSpawner.h"
 
 namespace vl {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-// A money pickup as the spawner meets it: it records what it was made worth.
-class TestMoney : public MoneyDrop {
-    VL_COMPONENT(TestMoney)
-public:
-    void DropMoney(int amount) override { this->amount = amount; }
-    int amount = 0;
-};
 
 class ArenaTest : public ::testing::Test {
 protected:
@@ -116,27 +109,37 @@ TEST_F(ArenaTest, ASwitchedOffEnemyNearThePlayerIsSwitchedOnAgain) {
     EXPECT_TRUE(check.prefab->activeSelf());
 }
 
-TEST_F(ArenaTest, MercenaryDropsAreMoneyOrOneTimeInFiveGoldOnceThePickupsExist) {
-    LogCapture log;
-    spawner->SpawnMoneyMercs({0.0f, 0.5f, 0.0f});
-    EXPECT_TRUE(log.Lines().empty()) << "no pickups yet: nothing dropped, nothing said";
-
-    int golds = 0, moneys = 0;
-    engine.templates().Register(spawner->goldTemplate, [&](Entity&) { ++golds; });
-    engine.templates().Register(spawner->moneyTemplate, [&](Entity& e) {
-        ++moneys;
-        e.Add<TestMoney>();
-    });
+TEST_F(ArenaTest, MercenaryDropsAreMoneyOrOneTimeInFiveGold) {
     Random::SetSeed(7);
+    for (int i = 0; i < 500; ++i) spawner->SpawnMoneyMercs({0.0f, 0.5f, static_cast<float>(i) * 0.1f});
+    std::vector<AmmoBox*> drops;
+    Scene::FindAll<AmmoBox>(drops, true);
+    int golds = 0;
     std::set<int> amounts;
-    std::vector<TestMoney*> drops;
-    for (int i = 0; i < 500; ++i) spawner->SpawnMoneyMercs({0.0f, 0.5f, static_cast<float>(i)});
-    Scene::FindAll<TestMoney>(drops);
-    for (const TestMoney* m : drops) amounts.insert(m->amount);
-    EXPECT_EQ(golds + moneys, 500);
+    for (const AmmoBox* box : drops) {
+        if (box->IsGold) {
+            ++golds;
+            EXPECT_EQ(box->GoldAmmount, ArenaSpawner::kGoldAmount);
+        } else {
+            EXPECT_TRUE(box->IsMoney);
+            amounts.insert(box->MoneyAmmount);
+        }
+    }
+    EXPECT_EQ(drops.size(), 500u);
     EXPECT_NEAR(golds, 100, 30);
     EXPECT_EQ(*amounts.begin(), ArenaSpawner::kMoneyMin);
     EXPECT_EQ(*amounts.rbegin(), ArenaSpawner::kMoneyMax);
+}
+
+TEST_F(ArenaTest, WithoutThePickupTemplatesADeathDropsNothingAndSaysNothing) {
+    spawner->moneyTemplate = "NoMoney";
+    spawner->goldTemplate = "NoGold";
+    LogCapture log;
+    for (int i = 0; i < 20; ++i) spawner->SpawnMoneyMercs({0.0f, 0.5f, 0.0f});
+    std::vector<AmmoBox*> drops;
+    Scene::FindAll<AmmoBox>(drops, true);
+    EXPECT_TRUE(drops.empty());
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 }  // namespace
