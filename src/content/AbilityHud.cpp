@@ -147,7 +147,6 @@ void AddStaminaBar(Scene& scene, Entity& hud, PlayerAttack& attack) {
 // Five sectors round the centre, clockwise from the top, each a plain and a highlighted tile.
 void AddWheel(Scene& scene, Entity& hud, PlayerAttack& attack) {
     Entity& wheel = Element(scene, hud, "AbilityWheel", {0.5f, 0.5f}, {}, {2.0f * kWheelRadius, 2.0f * kWheelRadius});
-    Fill(Element(scene, wheel, "Hub", {0.5f, 0.5f}, {}, {120.0f, 120.0f}), kSectorColor);
     attack.AbilitySelectedUI.clear();
     attack.AbilityNotSelectedUI.clear();
     for (int sector = 0; sector < PlayerAttack::kAbilityCount; ++sector) {

@@ -121,14 +121,27 @@ void ExtendMeleeControllers() {
     const auto rot = TrackProperty::Rotation;
     Extend(kArmsControllerName, [&](AnimatorLayer& base) {
         const Vector3 rest{0.0f, -0.25f, 0.4f};
-        // Each punch throws the hands forward to the end of its reach and back; it lands a tenth in.
-        const auto punch = [&](const char* name, float side) {
-            return BlowClip(name, 0.4f, "Hands", pos,
-                            {{0.0f, rest}, {0.1f, {0.14f * side, -0.16f, 0.8f}}, {0.4f, rest}}, "StartPunch", 0.08f,
-                            "AfterPunch", 0.22f);
+        // Each punch throws one arm (sleeve, cuff and hand together) forward to the middle of the view and
+        // back; it lands a tenth of a second in.
+        const auto punch = [&](const char* name, const char* side, float sign) {
+            auto clip = std::make_shared<Clip>(name, 0.4f, false);
+            const Vector3 reach{0.13f * sign, 0.05f, 0.42f};
+            const struct {
+                const char* part;
+                Vector3 rest;
+            } parts[] = {{"ArmL", {-0.2f, 0.0f, 0.17f}}, {"ArmLCuff", {-0.2f, 0.0f, 0.305f}}, {"HandL", {-0.19f, 0.01f, 0.33f}}};
+            for (const auto& part : parts) {
+                std::string path = std::string("Hands/") + part.part;
+                path.replace(path.find('L', 6), 1, side);
+                const Vector3 rest{part.rest.x * sign, part.rest.y, part.rest.z};
+                clip->AddTrack(path, pos, {{0.0f, rest}, {0.1f, rest + reach}, {0.4f, rest}}, Interpolation::Smooth);
+            }
+            clip->AddEvent(0.08f, "StartPunch");
+            clip->AddEvent(0.22f, "AfterPunch");
+            return ClipPtr(clip);
         };
-        OneShot(base, "Punch1", punch("ArmsPunch1", 1.0f), "Idle");
-        OneShot(base, "Punch2", punch("ArmsPunch2", -1.0f), "Idle");
+        OneShot(base, "Punch1", punch("ArmsPunch1", "L", 1.0f), "Idle");
+        OneShot(base, "Punch2", punch("ArmsPunch2", "R", -1.0f), "Idle");
         // The kicks drop the hands out of the way of the leg.
         const auto duck = [&](const char* name, float length, const Vector3& low) {
             return BlowClip(name, length, "Hands", pos, {{0.0f, rest}, {length * 0.3f, low}, {length, rest}});

@@ -36,12 +36,12 @@ void RegisterFlashController() {
     AnimatorControllers::Current().Register(ctl);
 }
 
-// A badge above the right-hand controls naming the power-up and its key.
+// A badge at the top right, under the pause button, naming the power-up and its key.
 Entity& Icon(Scene& scene, Entity& group, const char* name, const char* tag, const char* label, const Color& color) {
     Entity& icon = scene.CreateEntity(name, &group.transform());
     RectTransform& rt = icon.Add<RectTransform>();
-    rt.SetAnchor({1.0f, 0.0f});
-    rt.anchoredPosition = {-200.0f, 190.0f};
+    rt.SetAnchor({1.0f, 1.0f});
+    rt.anchoredPosition = {-220.0f, -170.0f};
     rt.sizeDelta = {300.0f, 80.0f};
     Image& image = icon.Add<Image>();
     image.color = color;

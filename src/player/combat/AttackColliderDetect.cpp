@@ -22,6 +22,8 @@ void AttackColliderDetect::OnStart() {
 void AttackColliderDetect::OnEnable() {
     for (int i = 0; i < hitCount_; ++i) hits_[static_cast<std::size_t>(i)] = Ref<EnemyDamageEntry>();
     hitCount_ = 0;
+    for (int i = 0; i < touchedCount_; ++i) touched_[static_cast<std::size_t>(i)] = Ref<Collider>();
+    touchedCount_ = 0;
 }
 
 bool AttackColliderDetect::AlreadyHit(const EnemyDamageEntry& enemy) const {
@@ -30,7 +32,16 @@ bool AttackColliderDetect::AlreadyHit(const EnemyDamageEntry& enemy) const {
     return false;
 }
 
-void AttackColliderDetect::OnTriggerEnter(Collider& other) {
+void AttackColliderDetect::OnTriggerStay(Collider& other) {
+    for (int i = 0; i < touchedCount_; ++i)
+        if (touched_[static_cast<std::size_t>(i)].Get() == &other) return;
+    if (touchedCount_ < kMaxHitsPerBlow) touched_[static_cast<std::size_t>(touchedCount_++)] = Ref<Collider>(other);
+    Touch(other);
+}
+
+void AttackColliderDetect::OnTriggerEnter(Collider& other) { OnTriggerStay(other); }
+
+void AttackColliderDetect::Touch(Collider& other) {
     Entity& e = other.entity();
     const bool enemy = e.CompareTag("enemy");
     if (enemy && !other.isTrigger) {

@@ -28,10 +28,15 @@ public:
     void OnStart() override;
     void OnEnable() override;
     void OnTriggerEnter(Collider& other) override;
+    void OnTriggerStay(Collider& other) override;
 
 private:
     [[nodiscard]] bool AlreadyHit(const EnemyDamageEntry& enemy) const;
     void Push(Collider& other, float speed) const;
+    void Touch(Collider& other);
+
+    std::array<Ref<Collider>, kMaxHitsPerBlow> touched_{};
+    int touchedCount_ = 0;
 
     std::array<Ref<EnemyDamageEntry>, kMaxHitsPerBlow> hits_{};
     int hitCount_ = 0;
