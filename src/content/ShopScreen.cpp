@@ -115,13 +115,15 @@ WeaponInventory& AddCell(Scene& scene, Entity& grid, const std::string& name, co
     selected.Add<RectTransform>();
     Place(selected, {0.0f, 0.0f}, {1.0f, 1.0f});
     AddFrame(scene, selected, kEquipped);
-    CellLabel(scene, selected, "EQUIPPED", {0.05f, 0.62f}, {0.95f, 0.8f}, 20.0f, TextAnchor::UpperLeft).color = kEquipped;
+    // Said in words too, not by the colour alone.
+    Entity& tag = Rect(scene, selected, "Tag", {0.05f, 0.66f}, {0.5f, 0.8f}, kEquipped);
+    CellLabel(scene, tag, "EQUIPPED", {0.0f, 0.0f}, {1.0f, 1.0f}, 18.0f).color = {0.02f, 0.1f, 0.04f, 1.0f};
     entry.Selected = selected;
 
     Entity& locked = Rect(scene, cell, "Locked", {0.0f, 0.0f}, {1.0f, 1.0f}, kLockShade);
     AddLockIcon(scene, locked);
-    Text& tag = CellLabel(scene, locked, price, {0.05f, 0.02f}, {0.95f, 0.24f}, 34.0f);
-    tag.color = price.find('G') != std::string::npos ? kGoldText : kMoneyText;
+    Text& priceTag = CellLabel(scene, locked, price, {0.05f, 0.02f}, {0.95f, 0.24f}, 34.0f);
+    priceTag.color = price.find('G') != std::string::npos ? kGoldText : kMoneyText;
     entry.Locked = locked;
     selected.SetActive(false);
     PassPointerThrough(cell);
@@ -186,6 +188,8 @@ void AddRefillDialog(Scene& scene, Entity& canvas, WeaponManager& shop) {
 
 }  // namespace
 
+// Laid out for the reference canvas; everything stays within 480 units of the centre, the height a
+// phone's wide screen leaves it.
 WeaponManager& AddShopScreen(Scene& scene, Entity* player) {
     Entity& canvas = AddCanvas(scene, kShopCanvasName, kShopSortOrder);
     scene.TickWhileWorldPaused(canvas);
@@ -209,10 +213,10 @@ WeaponManager& AddShopScreen(Scene& scene, Entity* player) {
 
     Entity& screen = AddPanel(scene, canvas, "InventoryUI", kScreenColor);
     shop.InventoryUI = screen;
-    AddLabel(scene, screen, "Inventory", {-700.0f, 470.0f}, 64.0f, {500.0f, 90.0f});
-    AddLabel(scene, screen, "Guns", {-800.0f, 410.0f}, 34.0f, {300.0f, 40.0f}).Get<Text>()->alignment =
+    AddLabel(scene, screen, "Inventory", {-700.0f, 440.0f}, 64.0f, {500.0f, 80.0f});
+    AddLabel(scene, screen, "Guns", {-800.0f, 395.0f}, 34.0f, {300.0f, 40.0f}).Get<Text>()->alignment =
         TextAnchor::MiddleLeft;
-    AddLabel(scene, screen, "Secondary", {-800.0f, -67.0f}, 34.0f, {300.0f, 40.0f}).Get<Text>()->alignment =
+    AddLabel(scene, screen, "Secondary", {-800.0f, -52.0f}, 34.0f, {300.0f, 40.0f}).Get<Text>()->alignment =
         TextAnchor::MiddleLeft;
 
     std::vector<Ref<WeaponPicture>> gallery;
@@ -225,7 +229,7 @@ WeaponManager& AddShopScreen(Scene& scene, Entity* player) {
         std::vector<PictureShape> picture = gun != nullptr ? SideView(*gun) : TemplateSideView(scene, name);
         WeaponInventory& entry =
             AddCell(scene, screen, name, kPrimaryDisplayNames[i], kPrimaryPrices[i],
-                    {-780.0f + 260.0f * column, 285.0f - 210.0f * row}, kPrimaryCell,
+                    {-780.0f + 260.0f * column, 280.0f - 210.0f * row}, kPrimaryCell,
                     Op(shop, "ChoosePrimary", static_cast<int>(i)), std::move(picture), gallery);
         shop.PrimaryWeapons.emplace_back(entry);
         shop.Primary_Names.emplace_back(kPrimaryDisplayNames[i]);
@@ -238,16 +242,16 @@ WeaponManager& AddShopScreen(Scene& scene, Entity* player) {
         const std::string name = kSecondaryNames[i];
         WeaponInventory& entry =
             AddCell(scene, screen, name, name, kSecondaryPrices[i],
-                    {-840.0f + 210.0f * static_cast<float>(i), -185.0f}, kSecondaryCell,
+                    {-840.0f + 210.0f * static_cast<float>(i), -162.0f}, kSecondaryCell,
                     Op(shop, "ChooseSecondary", static_cast<int>(i)), SecondaryIcon(name), gallery);
         shop.SecondaryWeapons.emplace_back(entry);
         shop.Secondary_Prices.emplace_back(kSecondaryPrices[i]);
     }
 
-    AddButton(scene, screen, "Refill ammo", {-660.0f, -400.0f}, {Op(shop, "OpenRefillScreen")}, {400.0f, 96.0f});
-    AddButton(scene, screen, "Advert: +20G", {-220.0f, -400.0f}, {Op(adverts, "ShowGoldAd")}, {400.0f, 96.0f});
-    AddButton(scene, screen, "Advert: +100$", {220.0f, -400.0f}, {Op(adverts, "ShowMoneyAd")}, {400.0f, 96.0f});
-    AddButton(scene, screen, "Close", {660.0f, -400.0f}, {Op(shop, "CloseInventory"), Op(shop, "CloseMoneyScreen")},
+    AddButton(scene, screen, "Refill ammo", {-660.0f, -320.0f}, {Op(shop, "OpenRefillScreen")}, {400.0f, 96.0f});
+    AddButton(scene, screen, "Advert: +20G", {-220.0f, -320.0f}, {Op(adverts, "ShowGoldAd")}, {400.0f, 96.0f});
+    AddButton(scene, screen, "Advert: +100$", {220.0f, -320.0f}, {Op(adverts, "ShowMoneyAd")}, {400.0f, 96.0f});
+    AddButton(scene, screen, "Close", {660.0f, -320.0f}, {Op(shop, "CloseInventory"), Op(shop, "CloseMoneyScreen")},
               {400.0f, 96.0f});
     AddMenuNavigator(scene, screen);
 
