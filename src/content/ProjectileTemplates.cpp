@@ -51,6 +51,32 @@ void Glow(Entity& part, float emission) {
     r.material().SetEmission(emission);
 }
 
+// How a looping emitter looks: flames, exhaust.
+struct StreamLook {
+    float rate = 10.0f;      // particles per second
+    float lifetime = 1.0f;   // seconds
+    float speed = 1.0f;      // m/s along the emitter's forward
+    float size = 0.1f;       // metres at birth
+    float growth = 1.0f;     // size at death relative to birth
+    float cone = 20.0f;      // degrees from forward
+    Color from = Color::white();
+    Color to{1.0f, 1.0f, 1.0f, 0.0f};
+};
+
+void Stream(Entity& e, int pool, const StreamLook& look) {
+    ParticleSystem& p = e.Add<ParticleSystem>(pool);
+    p.loop = true;
+    p.duration = 1.0f;
+    p.emissionRate = look.rate;
+    p.startLifetime = look.lifetime;
+    p.startSpeed = look.speed;
+    p.startSize = look.size;
+    p.endSizeFactor = look.growth;
+    p.coneAngle = look.cone;
+    p.startColor = look.from;
+    p.endColor = look.to;
+}
+
 Rigidbody& Body(Entity& root, float mass) {
     Rigidbody& rb = root.Add<Rigidbody>();
     rb.mass = mass;
@@ -78,17 +104,8 @@ void BuildFire(Entity& fire) {
     auto flames = [&](const char* name, const Vector3& at, float size) {
         Entity& e = AddChild(fire, name, at);
         e.transform().SetLocalEulerAngles(up);
-        ParticleSystem& p = e.Add<ParticleSystem>(64);
-        p.loop = true;
-        p.duration = 1.0f;
-        p.emissionRate = 70.0f;
-        p.startLifetime = 0.6f;
-        p.startSpeed = 2.2f;
-        p.startSize = size;
-        p.endSizeFactor = 0.2f;
-        p.coneAngle = 30.0f;
-        p.startColor = Color(1.0f, 0.8f, 0.25f, 0.95f);
-        p.endColor = Color(0.9f, 0.2f, 0.05f, 0.0f);
+        Stream(e, 64, {70.0f, 0.6f, 2.2f, size, 0.2f, 30.0f, Color(1.0f, 0.8f, 0.25f, 0.95f),
+                       Color(0.9f, 0.2f, 0.05f, 0.0f)});
     };
     flames("Flames", {}, 0.55f);
     for (int i = 0; i < 8; ++i) {
@@ -135,16 +152,8 @@ void BuildRocket(Entity& root) {
              {0.0f, 0.0f, 45.0f + 90.0f * static_cast<float>(i)});
     Entity& exhaust = AddChild(root, "Exhaust", {0.0f, 0.0f, -0.35f});
     exhaust.transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
-    ParticleSystem& smoke = exhaust.Add<ParticleSystem>(96);
-    smoke.loop = true;
-    smoke.emissionRate = 80.0f;
-    smoke.startLifetime = 0.8f;
-    smoke.startSpeed = 2.0f;
-    smoke.startSize = 0.18f;
-    smoke.endSizeFactor = 3.0f;
-    smoke.coneAngle = 10.0f;
-    smoke.startColor = Color(1.0f, 0.75f, 0.35f, 0.9f);
-    smoke.endColor = Color(0.5f, 0.5f, 0.5f, 0.0f);
+    Stream(exhaust, 96, {80.0f, 0.8f, 2.0f, 0.18f, 3.0f, 10.0f, Color(1.0f, 0.75f, 0.35f, 0.9f),
+                         Color(0.5f, 0.5f, 0.5f, 0.0f)});
     exhaust.Add<Light>(LightType::Point, Color(1.0f, 0.6f, 0.25f, 1.0f), 1.5f).range = 5.0f;
     root.Add<Grenade>().rb = rb;
 }
