@@ -60,7 +60,8 @@ void AddCombatRig(Entity& root, Entity& body, Entity& hands, Entity& camera) {
         if (!Templates::Exists(name)) continue;  // a rig without guns, as in tests of the movement alone
         Entity* gun = Spawn(name, guns.transform().position(), guns.transform().rotation(), &guns.transform());
         if (gun == nullptr) continue;
-        if (NewWeapon* weapon = gun->Get<NewWeapon>()) weapon->cam = camera.Get<Camera>();
+        // The lens sits on the camera's drawn view below it.
+        if (NewWeapon* weapon = gun->Get<NewWeapon>()) weapon->cam = camera.GetInChildren<Camera>(true);
     }
     EquipStoredGun(guns);
 }

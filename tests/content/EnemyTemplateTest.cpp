@@ -34,6 +34,7 @@
 #include "platform/templates/TemplateFile.h"
 #include "player/movement/DetectObstruction.h"
 #include "support/TempFolder.h"
+#include "player/combat/CombatFixture.h"
 
 namespace vl::content {
 namespace {
@@ -369,3 +370,33 @@ TEST_F(EnemyTemplateTest, ADeadEnemyFallsAsARagdollWhoseJointsHold) {
 
 }  // namespace
 }  // namespace vl::content
+
+namespace vl::testing {
+namespace {
+
+// The player's gun meets the bones: a body shot takes the gun's damage, a head shot twice it.
+class EnemyUnderFire : public CombatTest {
+protected:
+    // Damage one shot of the test gun deals to an enemy standing 6 m ahead, the shot passing
+    // `aimHeight` m above its feet.
+    float ShotDamage(float aimHeight) {
+        content::RegisterEnemyTemplate(engine);
+        SpawnArmed();
+        const Vector3 eye = player->GetInChildren<Camera>(true)->transform().position();
+        Entity* root = Spawn(content::kEnemyTemplateName, {eye.x, eye.y - aimHeight, eye.z + 6.0f},
+                             Quaternion::Euler(0.0f, 180.0f, 0.0f));
+        root->GetInChildren<EnemyAI>(true)->SetEnabled(false);
+        EnemyHealth& health = *root->GetInChildren<EnemyHealth>(true);
+        Run(12);  // past the health's half-health reference
+        const float before = health.Health;
+        Tap(kFire);
+        return before - health.Health;
+    }
+};
+
+TEST_F(EnemyUnderFire, ABodyShotTakesTheGunsDamage) { EXPECT_FLOAT_EQ(ShotDamage(1.25f), 50.0f); }
+
+TEST_F(EnemyUnderFire, AHeadShotTakesTwice) { EXPECT_FLOAT_EQ(ShotDamage(1.72f), 100.0f); }
+
+}  // namespace
+}  // namespace vl::testing

@@ -19,6 +19,9 @@
 #include "platform/core/Scene.h"
 #include "platform/store/Prefs.h"
 #include "support/TempFolder.h"
+#include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
+#include "platform/render/Camera.h"
 #include "world/AmmoBox.h"
 #include "world/ArenaSpawner.h"
 
@@ -140,6 +143,32 @@ TEST_F(ArenaTest, WithoutThePickupTemplatesADeathDropsNothingAndSaysNothing) {
     Scene::FindAll<AmmoBox>(drops, true);
     EXPECT_TRUE(drops.empty());
     EXPECT_TRUE(log.Lines().empty());
+}
+
+}  // namespace
+}  // namespace vl
+
+namespace vl {
+namespace {
+
+// The player as it spawns in a play scene: the gun in its hand aims through its camera.
+TEST_F(ArenaTest, ThePlayersGunHurtsAnEnemyInFrontOfIt) {
+    Input::Install(engine);
+    Run(30);
+    Entity& player = Player();
+    const Camera& cam = *player.GetInChildren<Camera>(true);
+    EnemyAI& zombie = *spawner->alive[3]->GetInChildren<EnemyAI>(true);
+    zombie.SetEnabled(false);
+    const Vector3 eye = cam.transform().position();
+    zombie.transform().SetPosition({eye.x, 0.0f, eye.z + 4.0f});
+    Run(2);
+    const float before = zombie.health->Health;
+    Input::FeedKey(KeyCode::kG, true, InputFeed::Scripted);
+    Run(1);
+    Input::FeedKey(KeyCode::kG, false, InputFeed::Scripted);
+    Run(1);
+    EXPECT_LT(zombie.health->Health, before);
+    Input::Reset();
 }
 
 }  // namespace
