@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/AbilityHud.h"
+#include "content/Palette.h"
 #include "content/SceneBuilding.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -27,8 +28,6 @@ constexpr const char* kBannerController = "NotificationBanner";
 constexpr const char* kDamageController = "DamageOverlay";
 constexpr const char* kDeathController = "DeathNotice";
 
-const Color kHealthColor{0.85f, 0.2f, 0.2f, 1.0f};
-const Color kSlowmoColor{0.3f, 0.65f, 1.0f, 1.0f};
 const Color kTrackColor{0.0f, 0.0f, 0.0f, 0.45f};
 const Vector3 kHidden{0.0f, 0.0f, 1.0f};
 const Vector3 kShown{1.0f, 1.0f, 1.0f};
@@ -129,8 +128,8 @@ void AddCombatHud(Scene& scene, Entity& hud, Entity* player) {
     Entity& damage = AddDamageFrame(scene, hud);
     vitals->CanvasAnim = Pop(damage, kDamageController);
 
-    vitals->hpslider = Bar(scene, hud, "HealthBar", {250.0f, 80.0f}, kHealthColor, vitals->Health);
-    vitals->slowmoSlider = Bar(scene, hud, "SlowmoBar", {250.0f, 40.0f}, kSlowmoColor, NewPlayer::kSlowmoFull);
+    vitals->hpslider = Bar(scene, hud, "HealthBar", {250.0f, 80.0f}, palette::Current().danger, vitals->Health);
+    vitals->slowmoSlider = Bar(scene, hud, "SlowmoBar", {250.0f, 40.0f}, palette::Current().info, NewPlayer::kSlowmoFull);
 
     Entity& ammo = AddLabel(scene, hud, "", {-200.0f, 70.0f}, 64.0f, {360.0f, 90.0f});
     ammo.SetName("AmmoCounter");
@@ -152,7 +151,7 @@ void AddCombatHud(Scene& scene, Entity& hud, Entity* player) {
     vitals->Get<player_health>()->imageDie = Fill(deathFade, {0.0f, 0.0f, 0.0f, 0.0f});
     Entity& notice = AddLabel(scene, hud, "You died", {0.0f, 80.0f}, 110.0f, {900.0f, 140.0f});
     notice.SetName("DeathNotice");
-    notice.Get<Text>()->color = kHealthColor;
+    notice.Get<Text>()->color = palette::Current().danger;
     vitals->DeathAnim = Pop(notice, kDeathController);
     AddAbilityHud(scene, hud, *player);
 }

@@ -165,7 +165,7 @@ void MakeFinishTrigger(Entity& e) {
         Entity& child = e.scene().CreateEntity(name, &e.transform());
         child.transform().SetLocalPosition(at);
         child.transform().SetLocalScale(size);
-        palette::Paint(child.Add<MeshRenderer>(PrimitiveType::Box, palette::kGoal), Surface::Plain, palette::kGoalGlow);
+        palette::Paint(child.Add<MeshRenderer>(PrimitiveType::Box, palette::Goal()), Surface::Plain, palette::kGoalGlow);
     };
     // Raised off the floor so it reads as a step to reach, not a painted patch.
     part("FinishPad", {0.0f, -0.5f, 0.0f}, {1.0f, 0.06f, 1.0f});

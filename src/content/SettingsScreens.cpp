@@ -4,8 +4,12 @@
 
 #include "content/ComfortScreen.h"
 #include "content/LevelScene.h"
+#include "content/Palette.h"
 #include "content/RunFlowContent.h"
 #include "content/SceneBuilding.h"
+#include "content/SettingsScreensOptions.h"
+#include "audio/CaptionDisplay.h"
+#include "flow/PlayerSettings.h"
 #include "flow/CustomLevel.h"
 #include "flow/CustomLevelManager.h"
 #include "flow/LevelListScroller.h"
@@ -35,7 +39,6 @@ constexpr int kTouchControlsSortOrder = 5;  // under the pause button and menu
 constexpr float kListWidth = 1100.0f;       // canvas units
 const Color kScreenColor{0.07f, 0.09f, 0.14f, 1.0f};
 const Color kFieldColor{0.04f, 0.05f, 0.08f, 1.0f};
-const Color kAccent{1.0f, 0.78f, 0.2f, 1.0f};
 const Color kPreviewColor{1.0f, 1.0f, 1.0f, 0.35f};
 const Color kTrackColor{0.3f, 0.33f, 0.4f, 1.0f};
 const Color kEntryColor{0.13f, 0.17f, 0.26f, 0.95f};
@@ -164,7 +167,7 @@ Entity& BuildSettingsScreen(Scene& scene, Entity& canvas) {
     Settings& settings = screen.Add<Settings>();
     settings.Menu = true;
     AddPreview(scene, screen, settings);
-    Label(scene, screen, "Controls", {0.0f, 410.0f}, 80.0f, {900.0f, 100.0f}).color = kAccent;
+    Label(scene, screen, "Controls", {0.0f, 410.0f}, 80.0f, {900.0f, 100.0f}).color = palette::Accent();
     Label(scene, screen, "Look X", {-560.0f, 320.0f}, 40.0f, {260.0f, 80.0f}, TextAnchor::MiddleRight);
     settings.xSens = AddField(scene, screen, {-300.0f, 320.0f}, settings);
     Label(scene, screen, "Look Y", {40.0f, 320.0f}, 40.0f, {260.0f, 80.0f}, TextAnchor::MiddleRight);
@@ -188,27 +191,12 @@ Entity& BuildSettingsScreen(Scene& scene, Entity& canvas) {
 
 Entity& AddCheckButton(Scene& scene, Entity& parent, const char* label, Vector2 at, Options& options, const char* op,
                        Ref<RawImage>& box) {
-    Entity& b = AddButton(scene, parent, label, at, {Op(options, op)}, {250.0f, 96.0f});
-    if (Text* t = b.GetInChildren<Text>(true)) {
-        t->alignment = TextAnchor::MiddleLeft;
-        t->rectTransform()->Stretch(95.0f, 0.0f, 10.0f, 0.0f);
-    }
-    Entity& e = scene.CreateEntity("Check", &b.transform());
-    RectTransform& rt = e.Add<RectTransform>();
-    rt.SetAnchor({0.0f, 0.5f});
-    rt.anchoredPosition = {50.0f, 0.0f};
-    rt.sizeDelta = {56.0f, 56.0f};
-    RawImage& picture = e.Add<RawImage>();
-    picture.texture = options.Unchecked;
-    picture.color = kAccent;
-    picture.raycastTarget = false;
-    box = picture;
-    return b;
+    return content::AddCheckButton(scene, parent, label, at, Op(options, op), box);
 }
 
 Entity& BuildOptionsScreen(Scene& scene, Entity& canvas, Options& options) {
     Entity& screen = Screen(scene, canvas, "OptionsScreen");
-    Label(scene, screen, "Options", {0.0f, 410.0f}, 80.0f, {900.0f, 100.0f}).color = kAccent;
+    Label(scene, screen, "Options", {0.0f, 410.0f}, 80.0f, {900.0f, 100.0f}).color = palette::Accent();
     const Vector2 labelBox{420.0f, 90.0f};
     Label(scene, screen, "Resolution", {-480.0f, 300.0f}, 44.0f, labelBox, TextAnchor::MiddleRight);
     AddCheckButton(scene, screen, "Low", {-120.0f, 300.0f}, options, "CheckLow", options.Low);
@@ -219,18 +207,18 @@ Entity& BuildOptionsScreen(Scene& scene, Entity& canvas, Options& options) {
     AddCheckButton(scene, screen, "Off", {160.0f, 180.0f}, options, "Uncheckbloom", options.bloomno);
 
     Label(scene, screen, "Control transparency", {-480.0f, 60.0f}, 44.0f, labelBox, TextAnchor::MiddleRight);
-    Slider& s = AddSlider(scene, screen, "TransparencySlider", {160.0f, 60.0f}, {530.0f, 36.0f}, kTrackColor, kAccent);
+    Slider& s = AddSlider(scene, screen, "TransparencySlider", {160.0f, 60.0f}, {530.0f, 36.0f}, kTrackColor, palette::Accent());
     s.onValueChanged = Op(options, "Valuechange");
     options.TransparencyUISlider = s;
 
-    AddButton(scene, screen, "Start", {0.0f, -80.0f}, {Op(options, "StartGame")});
+    AddButton(scene, screen, "Start", {0.0f, -190.0f}, {Op(options, "StartGame")});
     const std::pair<const char*, const char*> links[] = {{"Videos", "YoutubeLink"},
                                                          {"Editor tutorial", "YoutubeLinkTutorialEditor"},
                                                          {"Sharing tutorial", "YoutubeLinkTutorialShare"},
                                                          {"Community", "DiscordLink"},
                                                          {"News", "TwitterLink"}};
     for (std::size_t i = 0; i < std::size(links); ++i) {
-        Entity& b = AddButton(scene, screen, links[i].first, {-700.0f + 350.0f * static_cast<float>(i), -240.0f},
+        Entity& b = AddButton(scene, screen, links[i].first, {-700.0f + 350.0f * static_cast<float>(i), -330.0f},
                               {Op(options, links[i].second)}, {330.0f, 90.0f});
         SetLabelSize(b, 32.0f);
     }
@@ -254,12 +242,12 @@ void BuildLevelEntry(Entity& root) {
     RectTransform& pr = *play.Get<RectTransform>();
     pr.SetAnchor({1.0f, 0.5f});
     pr.anchoredPosition = {-130.0f, 0.0f};
-    play.Get<Text>()->color = kAccent;
+    play.Get<Text>()->color = palette::Accent();
 }
 
 Entity& BuildLevelBrowser(Scene& scene, Entity& canvas) {
     Entity& screen = Screen(scene, canvas, "CustomLevelsScreen");
-    Label(scene, screen, "Custom levels", {0.0f, 410.0f}, 80.0f, {900.0f, 100.0f}).color = kAccent;
+    Label(scene, screen, "Custom levels", {0.0f, 410.0f}, 80.0f, {900.0f, 100.0f}).color = palette::Accent();
     Entity& view = scene.CreateEntity("List", &screen.transform());
     RectTransform& vr = view.Add<RectTransform>();
     vr.anchoredPosition = {0.0f, 0.0f};
@@ -306,6 +294,17 @@ void AddSettingsScreens(Scene& scene, Entity& canvas, Entity& mainScreen) {
     Entity& comfort = BuildComfortScreen(scene, canvas);
     Link(scene, AddButton(scene, optionsScreen, "Comfort", {440.0f, 180.0f}, {}, {250.0f, 96.0f}),
          AddButton(scene, comfort, "Back", {-790.0f, 450.0f}, {}, {260.0f, 96.0f}), optionsScreen, comfort);
+    // The player's own settings, one screen each, in a row under the graphics options.
+    const std::pair<const char*, Entity*> more[] = {{"Sound", &BuildSoundScreen(scene, canvas)},
+                                                    {"Display", &BuildDisplayScreen(scene, canvas)},
+                                                    {"Accessibility", &BuildAccessScreen(scene, canvas)},
+                                                    {"Remap", &BuildRemapScreen(scene, canvas)}};
+    for (std::size_t i = 0; i < std::size(more); ++i) {
+        Entity& open = AddButton(scene, optionsScreen, more[i].first, {-555.0f + 370.0f * static_cast<float>(i), -60.0f},
+                                 {}, {340.0f, 96.0f});
+        Link(scene, open, AddButton(scene, *more[i].second, "Back", {-790.0f, 420.0f}, {}, {260.0f, 96.0f}),
+             optionsScreen, *more[i].second);
+    }
     Entity& browser = BuildLevelBrowser(scene, canvas);
     const std::pair<const char*, Entity*> entries[] = {
         {"Settings", &settings}, {"Options", &optionsScreen}, {"Custom levels", &browser}};
@@ -359,9 +358,21 @@ Settings& AddPlayControls(Scene& scene) {
         }
         control->marker = marker;
     }
+    // Captions sit under the song title, clear of the controls.
+    Entity& captions = AddLabel(scene, canvas, "", {0.0f, 0.0f}, 38.0f, {1400.0f, 180.0f});
+    RectTransform& cr = *captions.Get<RectTransform>();
+    cr.SetAnchor({0.5f, 1.0f});
+    cr.pivot = {0.5f, 1.0f};
+    cr.anchoredPosition = {0.0f, -110.0f};
+    Text& captionText = *captions.Get<Text>();
+    captions.Add<CaptionDisplay>().lines = captionText;
     return settings;
 }
 
-void RegisterSettingsScreens(Engine& /*engine*/) { Templates::Register(kLevelEntryTemplate, BuildLevelEntry); }
+void RegisterSettingsScreens(Engine& engine) {
+    Templates::Register(kLevelEntryTemplate, BuildLevelEntry);
+    // Every scene starts with the player's stored choices in force (bindings, volumes, cap).
+    engine.AddPhaseHook(EnginePhase::SceneLoaded, [] { PlayerSettings::ApplyAll(); });
+}
 
 }  // namespace vl::content

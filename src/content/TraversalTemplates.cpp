@@ -180,13 +180,12 @@ DetectObstruction& Sensor(Entity& parent, const char* name, const Vector3& local
 }
 
 const Color kObstacle = palette::kObstacle;
-const Color kMetal = palette::kAccent;
 
 // A visible part with no collider of its own, in the accent of things the player can use.
 MeshRenderer& UsablePart(Entity& parent, const char* name, const Vector3& centre, const Vector3& size) {
     Entity& e = AddChild(parent, name, centre);
     e.transform().SetLocalScale(size);
-    MeshRenderer& r = e.Add<MeshRenderer>(PrimitiveType::Box, kMetal);
+    MeshRenderer& r = e.Add<MeshRenderer>(PrimitiveType::Box, palette::Accent());
     palette::MarkUsable(r);
     return r;
 }
@@ -208,7 +207,7 @@ void BuildLedge(Entity& root) {
 void BuildLadder(Entity& root) {
     ClimbObject& climb = root.Add<ClimbObject>();
     // The slab the sensors find; what the player sees are the rails and rungs laid over it.
-    Entity& slab = Solid(root, "Rungs", {0.0f, kLadderHeight * 0.5f, 0.05f}, {0.6f, kLadderHeight, 0.1f}, kMetal, "Ladder");
+    Entity& slab = Solid(root, "Rungs", {0.0f, kLadderHeight * 0.5f, 0.05f}, {0.6f, kLadderHeight, 0.1f}, palette::Accent(), "Ladder");
     slab.Get<MeshRenderer>()->SetEnabled(false);
     Solid(root, "LadderWall", {0.0f, kLadderHeight * 0.5f, 1.1f}, {4.0f, kLadderHeight, 2.0f}, kObstacle)
         .Get<MeshRenderer>()
@@ -220,7 +219,7 @@ void BuildLadder(Entity& root) {
 }
 
 void BuildJumpPad(Entity& root) {
-    palette::MarkUsable(*Solid(root, "Pad", {0.0f, 0.05f, 0.0f}, {2.0f, 0.1f, 2.0f}, kMetal, "JumpPad").Get<MeshRenderer>());
+    palette::MarkUsable(*Solid(root, "Pad", {0.0f, 0.05f, 0.0f}, {2.0f, 0.1f, 2.0f}, palette::Accent(), "JumpPad").Get<MeshRenderer>());
 }
 
 void BuildSideBar(Entity& root) {
@@ -231,7 +230,7 @@ void BuildSideBar(Entity& root) {
     Entity& mesh = AddChild(pole, "PoleMesh", Vector3::zero());
     // Drawn thicker than it holds, so it reads from 20 m away.
     mesh.transform().SetLocalScale({0.22f, 2.2f, 0.22f});
-    palette::MarkUsable(mesh.Add<MeshRenderer>(PrimitiveType::Box, kMetal));
+    palette::MarkUsable(mesh.Add<MeshRenderer>(PrimitiveType::Box, palette::Accent()));
     // Swings out around the pole from 2 m before it to 2 m past it; the player keeps its own height.
     Spline(pole, "BarSpline", {0.0f, -1.1f, 0.0f},
            {{-1.0f, 1.0f, -2.0f}, {-1.4f, 1.0f, -1.0f}, {-1.4f, 1.0f, 1.0f}, {-1.4f, 1.0f, 2.0f}});
@@ -240,7 +239,7 @@ void BuildSideBar(Entity& root) {
 void BuildMonkeyBars(Entity& root) {
     ClimbObject& climb = root.Add<ClimbObject>();
     Entity& bars = Solid(root, "Bars", {0.0f, kMonkeyBarsHeight + 0.05f, kMonkeyBarsLength * 0.5f},
-                         {0.8f, 0.1f, kMonkeyBarsLength}, kMetal, "MonkeyBar");
+                         {0.8f, 0.1f, kMonkeyBarsLength}, palette::Accent(), "MonkeyBar");
     bars.SetLayer(kMonkeyBarsLayer);
     palette::MarkUsable(*bars.Get<MeshRenderer>());
     const float y = kMonkeyBarsHeight - kAnchorDrop;
@@ -281,7 +280,7 @@ void BuildZipline(Entity& root) {
     Entity& line = AddChild(root, "Rope", endPoint * 0.5f + Vector3(0.0f, 1.0f, 0.0f));
     line.transform().SetLocalRotation(Quaternion::LookRotation(endPoint));
     line.transform().SetLocalScale({0.12f, 0.12f, endPoint.magnitude()});
-    palette::MarkUsable(line.Add<MeshRenderer>(PrimitiveType::Box, kMetal));
+    palette::MarkUsable(line.Add<MeshRenderer>(PrimitiveType::Box, palette::Accent()));
 }
 
 void BuildZiplineSegment(Entity& root) {
@@ -291,7 +290,7 @@ void BuildZiplineSegment(Entity& root) {
 
 void BuildZiplinePole(Entity& root) {
     root.Add<BoxCollider>();
-    palette::MarkUsable(root.Add<MeshRenderer>(PrimitiveType::Box, kMetal));
+    palette::MarkUsable(root.Add<MeshRenderer>(PrimitiveType::Box, palette::Accent()));
 }
 
 // Three footfalls, synthesized once: a soft thud under a short scuff, each a little different.

@@ -21,7 +21,8 @@ inline constexpr std::string_view Contour = "Contour";    // image pass: "_Color
 
 // Detail the lit shader draws over the colour, generated in world space so boxes of any size read
 // as the thing they stand for.
-enum class Surface { Plain, Concrete, Brick, Metal, Wood };
+// Striped and Dotted are patterns that mark what a thing is without relying on its colour.
+enum class Surface { Plain, Concrete, Brick, Metal, Wood, Striped, Dotted };
 
 class Material {
 public:

@@ -130,6 +130,15 @@ vec2 Detail(int kind, vec3 p, vec3 n) {
         float tone = 0.85 + 0.2 * Hash(vec2(plank, 7.0)) + 0.08 * ring;
         return vec2(tone * (1.0 - 0.45 * Lines(vec2(0.5, w.y * 5.0), vec2(0.0, 0.04))), 0.0);
     }
+    if (kind == 5) {  // striped: diagonal bands 0.2 m wide, half dark, on every face
+        float band = smoothstep(0.45, 0.55, abs(fract((uv.x + uv.y) * 2.5) - 0.5) * 2.0);
+        return vec2(mix(0.3, 1.05, band), 1.0);
+    }
+    if (kind == 6) {  // dotted: light dots on a dark ground, 4 to the metre
+        vec2 g = fract(uv * 4.0) - 0.5;
+        float dotMask = 1.0 - smoothstep(0.26, 0.32, length(g));
+        return vec2(mix(0.35, 1.1, dotMask), 0.0);
+    }
     return vec2(1.0, 0.0);
 }
 
