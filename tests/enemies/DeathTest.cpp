@@ -130,6 +130,24 @@ TEST_F(DeathTest, ZombieMoneyIsWorthTwentyToTwentyNineAndLandsTurnedAtRandom) {
     EXPECT_GE(turned, 58);
 }
 
+TEST_F(DeathTest, AnExplodingZombieKilledByThePlayerBlowsUpWhereItFalls) {
+    World();
+    director->day = false;
+    EnemyParts bomber = Enemy({0.0f, 0.0f, 12.0f}, 0.5f, "Bomber");
+    bomber.ai->ZombieExplosionEnemy = true;
+    EnemyParts near = Enemy({3.0f, 0.0f, 12.0f}, 0.5f, "Near");
+    EnemyParts far = Enemy({-6.0f, 0.0f, 12.0f}, 0.5f, "Far");
+    Run(10);
+    bomber.health->GetDamage(1000.0f);
+    EXPECT_TRUE(bomber.health->Dead);
+    EXPECT_FLOAT_EQ(near.health->Health, 80.0f);
+    EXPECT_FLOAT_EQ(far.health->Health, 100.0f);
+    std::vector<TestMoneyDrop*> drops;
+    Scene::FindAll(drops);
+    EXPECT_EQ(drops.size(), 1u);  // a zombie's drop at night, blast or not
+    EXPECT_EQ(director->enemies_sus_killed, 0);
+}
+
 TEST_F(DeathTest, DieAndAFallKillWithoutCountersOrDrops) {
     World();
     director->day = false;

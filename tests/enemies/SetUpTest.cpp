@@ -183,5 +183,25 @@ TEST_F(HealthOperationsTest, TheAnimatorComesBackAfterAPauseButNeverOnACorpse) {
     EXPECT_FALSE(e.model->enabled());
 }
 
+// The helicopter's gunner: health without the enemy behaviour dies with the death effects alone.
+TEST_F(HealthOperationsTest, ABodyWithoutEnemyBehaviourDiesWithTheDeathEffectsAlone) {
+    World();
+    Entity& vehicle = engine.scene().CreateEntity("Vehicle");
+    Entity& gunner = Child(vehicle, "Gunner", {0.0f, 2.0f, 10.0f});
+    Rigidbody& limb = gunner.Add<Rigidbody>();
+    limb.isKinematic = true;
+    gunner.Add<BoxCollider>().size = {0.4f, 0.4f, 0.4f};
+    EnemyHealth& health = gunner.Add<EnemyHealth>();
+    health.colliders = {&limb};
+    const Ref<Entity> vehicleRef = &vehicle;
+    Run(10);
+    health.GetDamage(1000.0f);
+    EXPECT_TRUE(health.Dead);
+    EXPECT_FALSE(limb.isKinematic);
+    EXPECT_EQ(director->enemies_sus_killed, 0);
+    Run(245);
+    EXPECT_FALSE(vehicleRef);  // the parent of the health's object goes, 4 s later
+}
+
 }  // namespace
 }  // namespace vl::testing
