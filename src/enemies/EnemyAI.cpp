@@ -237,19 +237,20 @@ void EnemyAI::CheckLOS() {
     }
 }
 
+// Without a director no cap holds the alert back.
+bool EnemyAI::AlertCapReached() const {
+    const SpawnDirector* director = spawnManager.Get();
+    return director != nullptr && director->enemiesAlerted > kAlertCap;
+}
+
 void EnemyAI::Alerted() {
-    if (const SpawnDirector* director = spawnManager.Get();
-        director != nullptr && director->enemiesAlerted > kAlertCap)
-        return;
-    if (IsAlerted) return;
+    if (AlertCapReached() || IsAlerted) return;
     IsAlerted = true;
     tempAlert = true;
 }
 
 void EnemyAI::AlertOthers() {
-    if (const SpawnDirector* director = spawnManager.Get();
-        director != nullptr && director->enemiesAlerted > kAlertCap)
-        return;
+    if (AlertCapReached()) return;
     const Vector3 position = transform().position();
     Physics::OverlapSphere(position, kAlertRadius, nearby_);
     for (Collider* collider : nearby_) {
@@ -258,9 +259,7 @@ void EnemyAI::AlertOthers() {
         if ((other.transform().position() - position).sqrMagnitude() >= kAlertRadius * kAlertRadius) continue;
         EnemyAI* neighbour = other.Get<EnemyAI>();
         if (neighbour == nullptr || neighbour == this) continue;
-        const SpawnDirector* theirs = neighbour->spawnManager.Get();
-        if (theirs != nullptr && theirs->enemiesAlerted > kAlertCap) continue;
-        if (neighbour->IsAlerted) continue;
+        if (neighbour->AlertCapReached() || neighbour->IsAlerted) continue;
         neighbour->IsAlerted = true;
         neighbour->tempAlert = true;
     }

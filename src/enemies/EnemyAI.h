@@ -140,6 +140,7 @@ public:
 private:
     void SetUpType();
     void DropZombieMoney();
+    [[nodiscard]] bool AlertCapReached() const;
 
     std::vector<Collider*> nearby_;  // AlertOthers' overlap results, kept so a spread allocates nothing
 
