@@ -28,9 +28,9 @@ VL_FIELDS(EnemyAI, pistol_HP, rifle_HP, pistolAnim, rifleAnim, pistol_enemy_obje
 VL_FIELDS(EnemyAI, meleeShovelHP, meleeAnimator, melee_shovel_objects, melee_rotoffset, Shovel_Attack_Rate,
           Shovel_Dodge_Rate, Shovel_WalkSpeed, Shovel_Dash_Speed, shovel_attackTimer, dodge_timer,
           detectAttack, detectClose)
-VL_FIELDS(EnemyAI, ZombieNormalHP, ZombieNormalAnimator, zombieMeshes, zombienormal_objects, zombie_rotoffset,
-          FastZombieHP, FastZombieSpeed, Zombie_Attack_Rate, Zombie_WalkSpeed, walkspeed, attackTimer,
-          zombie_detectAttack, zombie_detectClose, ZombieExplosionHP, zombieExplosionMesh,
+VL_FIELDS(EnemyAI, ZombieNormalHP, ZombieNormalAnimator, zombieMeshes, meshrend, zombienormal_objects,
+          zombie_rotoffset, FastZombieHP, FastZombieSpeed, Zombie_Attack_Rate, Zombie_WalkSpeed, walkspeed,
+          attackTimer, zombie_detectAttack, zombie_detectClose, ZombieExplosionHP, zombieExplosionMesh,
           zombieExplosion_objects, ExplosionGFX, maxMoveDistance, movetimer, y, zombieIdles, zombieHit)
 VL_OPERATIONS(EnemyAI, CheckLOS, LastPos, LastPos2, GroundMove, FinishAction, open, close, FinishReload,
               Alerted, AlertOthers, Action, ActionNoTimer, DIE, Explode)
@@ -51,7 +51,7 @@ void SetAllActive(const std::vector<Ref<Entity>>& objects, bool active) {
 }
 
 void WearLook(BodyMesh* body, const std::string& look) {
-    if (body != nullptr) body->mesh = look;
+    if (body != nullptr) body->SetMesh(look);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The first tick turns the one enemy into a type: its health, walk speed, gear, body, timers and the
 // forward sensor's rate; several flags at once apply in table order.
+#include "enemies/BodyLooks.h"
+#include "enemies/BodyMesh.h"
 #include "enemies/EnemyFixture.h"
 #include "platform/core/Log.h"
 
@@ -21,9 +23,14 @@ struct SetUpCase {
 
 class SetUpTest : public EnemyTest, public ::testing::WithParamInterface<SetUpCase> {
 protected:
-    EnemyParts Typed(unsigned types) {
-        EnemyParts e = Enemy({0.0f, 0.0f, 10.0f});
+    EnemyParts Typed(unsigned types, const Vector3& feet = {0.0f, 0.0f, 10.0f}) {
+        for (const char* look : {"Torn", "Pale", "Swollen"})
+            BodyLooks::Current().Register(BodyLook{look, {}});
+        EnemyParts e = Enemy(feet);
         EnemyAI& ai = *e.ai;
+        ai.meshrend = &e.model->entity().Add<BodyMesh>();
+        ai.zombieMeshes = {"Torn", "Pale"};
+        ai.zombieExplosionMesh = "Swollen";
         ai.PistolEnemy = (types & kPistol) != 0;
         ai.RifleEnemy = (types & kRifle) != 0;
         ai.MeleeEnemy = (types & kMelee) != 0;
@@ -44,6 +51,7 @@ protected:
         ai.Zombie_Attack_Rate = 1.75f;
         ai.melee_rotoffset = {0.0f, 90.0f, 0.0f};
         ai.zombie_rotoffset = {0.0f, 180.0f, 0.0f};
+        gear.clear();
         for (const char* letter : {"P", "R", "M", "Z", "X"}) gear.push_back(&Child(*e.content, letter, {}));
         ai.pistol_enemy_objects = {gear[0]};
         ai.rifle_enemy_objects = {gear[1]};
@@ -106,6 +114,14 @@ TEST_P(SetUpTest, TheFirstTickSetsTheTypeUp) {
         EXPECT_FLOAT_EQ(e.ai->shovel_attackTimer, 1.25f);
         EXPECT_FLOAT_EQ(e.ai->dodge_timer, 2.5f);
     }
+    const std::string& look = e.ai->meshrend->mesh;
+    if ((k.types & kExploding) != 0) {
+        EXPECT_EQ(look, "Swollen");
+    } else if (zombie) {
+        EXPECT_TRUE(look == "Torn" || look == "Pale") << look;
+    } else {
+        EXPECT_EQ(look, "");
+    }
     if ((k.types & (kPistol | kRifle)) != 0) {
         EXPECT_LT(Quaternion::Angle(e.ai->defaultrot, Quaternion::Euler(-207.0f, 3.7f, 16.0f)), 0.01f);
     }
@@ -136,6 +152,20 @@ INSTANTIATE_TEST_SUITE_P(
                       SetUpCase{"PistolAndFast", kPistol | kFast, 15.0f, 6.0f, true, "PZ", 2.0f, 0.3f},
                       SetUpCase{"ShovelAndZombie", kMelee | kZombie, 14.0f, 1.5f, true, "MZ", 1.0f, 0.5f}),
     [](const ::testing::TestParamInfo<SetUpCase>& info) { return std::string(info.param.name); });
+
+class LookTest : public SetUpTest {};
+
+TEST_F(LookTest, ZombiesWearEachOfTheirLooks) {
+    World();
+    std::vector<EnemyParts> zombies;
+    for (int i = 0; i < 30; ++i)
+        zombies.push_back(Typed(kZombie, {-9.0f + 0.6f * static_cast<float>(i), 0.0f, 10.0f}));
+    engine.scene().RunStarts();
+    int torn = 0;
+    for (const EnemyParts& z : zombies) torn += z.ai->meshrend->mesh == "Torn" ? 1 : 0;
+    EXPECT_GT(torn, 5);
+    EXPECT_LT(torn, 25);
+}
 
 class RaySensorTest : public EnemyTest {};
 
