@@ -26,11 +26,12 @@ const Color kGoldYellow{1.0f, 0.84f, 0.1f, 1.0f};
 const Color kBoxOlive{0.33f, 0.38f, 0.2f, 1.0f};
 const Color kBand{0.95f, 0.95f, 0.9f, 1.0f};
 
-// A part that glows a little, so it reads at a distance and in the night.
+// A part that glows a little, so it reads at a distance and in the night; dotted like every pickup,
+// so it is told from usable things by more than colour.
 Entity& Glowing(Entity& parent, const char* name, PrimitiveType mesh, const Vector3& at, const Vector3& size,
                 const Color& color, float glow, const Vector3& euler = Vector3::zero()) {
     Entity& e = AddPrimitive(parent, name, mesh, at, size, color, true, euler);
-    palette::Paint(*e.Get<MeshRenderer>(), Surface::Plain, glow);
+    palette::Paint(*e.Get<MeshRenderer>(), Surface::Dotted, glow);
     return e;
 }
 

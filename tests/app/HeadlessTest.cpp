@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
+#include "flow/PlayerSettings.h"
+#include "platform/store/Prefs.h"
 #include "support/TempFolder.h"
 
 namespace vl {
@@ -83,6 +86,25 @@ TEST(HeadlessRun, SameSeedAndInputGiveTheSameTraceAndAnotherSeedDoesNot) {
     EXPECT_FALSE(a.out.empty());
     EXPECT_EQ(a.out, b.out);
     EXPECT_NE(a.out, c.out);
+}
+
+TEST(HeadlessRun, EveryStoredFrameCapGivesTheSameTrace) {
+    const std::string demo = std::string(std::getenv("VL_SOURCE_DIR")) + "/src/content/course/movement-demo.json";
+    std::string reference;
+    for (const int cap : {PlayerSettings::kDefaultFrameCap, 30, 120, 0}) {
+        const test::TempFolder dir;
+        Prefs::Open(dir.path() + "/prefs.db");
+        PlayerSettings::StoreFrameCap(cap);
+        PlayerSettings::StoreVsync(cap != 0);
+        Prefs::Close();
+        const RunResult r = RunVaultline({"--headless", "--scene", "Course", "--frames", "240", "--data-dir", dir.path(),
+                                          "--input", demo, "--trace", "Player/Transform.position",
+                                          "Player/RigidbodyFirstPersonController.IsWallrunning"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(Lines(r.out).size(), 240u);
+        if (reference.empty()) reference = r.out;
+        EXPECT_EQ(r.out, reference) << "cap " << cap;
+    }
 }
 
 TEST(HeadlessRun, ReplaysTheInputScriptOnTheFramesItNames) {
