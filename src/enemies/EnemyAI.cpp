@@ -211,6 +211,7 @@ void EnemyAI::OnFrame() {
 }
 
 void EnemyAI::OnAfterFrame() {
+    if (const EnemyHealth* hp = health.Get(); hp != nullptr && hp->Dead) return;
     if (PistolEnemy || RifleEnemy) AimGun();
 }
 

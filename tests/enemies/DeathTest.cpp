@@ -148,6 +148,21 @@ TEST_F(DeathTest, AnExplodingZombieKilledByThePlayerBlowsUpWhereItFalls) {
     EXPECT_EQ(director->enemies_sus_killed, 0);
 }
 
+TEST_F(DeathTest, ADeadGunnerNeitherActsNorAimsEvenWhenNothingSwitchesItsBehaviourOff) {
+    World();
+    EnemyParts e = Enemy({0.0f, 0.0f, 10.0f});
+    e.ai->PistolEnemy = true;
+    e.health->toDisable = nullptr;
+    Run(2);
+    e.ai->IsAlerted = true;
+    e.health->GetDamage(1000.0f);
+    const Quaternion facing = e.content->transform().rotation();
+    const float timer = e.ai->shoot_timer;
+    Run(30);
+    EXPECT_LT(Quaternion::Angle(e.content->transform().rotation(), facing), 0.01f);
+    EXPECT_FLOAT_EQ(e.ai->shoot_timer, timer);
+}
+
 TEST_F(DeathTest, DieAndAFallKillWithoutCountersOrDrops) {
     World();
     director->day = false;
