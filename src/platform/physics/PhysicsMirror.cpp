@@ -396,6 +396,10 @@ void PhysicsWorld::Impl::SyncBody(BodyRec& b, bool full) {
                 body.setMassProps(rb.mass, b.unitInertia * rb.mass);
                 if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
                 body.activate(true);
+                // The velocities a kinematic body's moves implied stay with it, and Bullet integrates them
+                // unfiltered: a body turned while kinematic would spin on through its frozen axes.
+                body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
+                body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
             }
             body.updateInertiaTensor();
             if (kinematicChanged) {

@@ -175,6 +175,24 @@ TEST_F(BodyMotion, FrozenRotationKeepsACapsuleUprightWhenPushedOffCentre) {
     EXPECT_GT(Quaternion::Angle(free.transform().rotation(), Quaternion::identity()), 20.0f);
 }
 
+TEST_F(BodyMotion, ABodyTurnedWhileKinematicKeepsItsFrozenRotationOnceDynamic) {
+    Floor();
+    Entity& e = scene().CreateEntity("walker");
+    e.transform().SetPosition({0, 1.0f, 0});
+    e.Add<CapsuleCollider>();
+    Rigidbody& rb = e.Add<Rigidbody>();
+    rb.isKinematic = true;
+    rb.constraints = RigidbodyConstraints::FreezeRotation;
+    for (int i = 0; i < 10; ++i) {  // turned by game code, as a walker turns to its target
+        e.transform().Rotate({0, 2.0f, 0});
+        Steps(1);
+    }
+    const Quaternion facing = e.transform().rotation();
+    rb.isKinematic = false;
+    Steps(30);
+    EXPECT_LT(Quaternion::Angle(e.transform().rotation(), facing), 0.01f);
+}
+
 TEST_F(BodyMotion, FrozenPositionAxisStaysPut) {
     Rigidbody& rb = DynamicSphere("ball", {0, 5, 0});
     rb.constraints = RigidbodyConstraints::FreezePositionY;
