@@ -2,19 +2,21 @@
 // the bite with their hit volumes and damage, the dodge, and the exploding zombie's fuse and blast.
 #include <cmath>
 
-#include "BehaviourFixture.h"
+#include "EnemyFixture.h"
 #include "player/movement/Rolling.h"
 
 namespace vl::testing {
 namespace {
 
-class CloseEnemyTest : public EnemyBehaviourTest {
+class CloseEnemyTest : public EnemyTest {
 protected:
-    // A close-combat enemy `distance` metres ahead of the player on the z axis, facing `yaw`.
-    EnemyAI& Enemy(void (*type)(EnemyAI&), float distance, float yaw,
-                   const std::function<void(EnemyAI&)>& tune = {}, float sight = 12.0f) {
-        return SpawnEnemy(
-            {0.0f, 0.0f, distance}, yaw,
+    // A close-combat enemy `distance` metres behind the player on the z axis, turned `yaw` degrees from
+    // facing away from it (180: facing the player). Behind, so the player's forward parkour sensors
+    // never take a lunging enemy for a ledge to climb.
+    EnemyAI& Walker(void (*type)(EnemyAI&), float distance, float yaw,
+                    const std::function<void(EnemyAI&)>& tune = {}, float sight = 12.0f) {
+        return Fighter(
+            {0.0f, 0.0f, -distance}, yaw + 180.0f,
             [type, tune](EnemyAI& e) {
                 type(e);
                 e.Shovel_WalkSpeed = 3.0f;
@@ -45,7 +47,7 @@ protected:
 
 TEST_F(CloseEnemyTest, AnUnalertedWalkerHeadsHomeOnceBeyondItsLeash) {
     Arena();
-    EnemyAI& e = Enemy(Shovel, 10.0f, 0.0f, {}, 0.5f);
+    EnemyAI& e = Walker(Shovel, 10.0f, 0.0f, {}, 0.5f);
     Run(2);
     e.maxMoveDistance = 3.0f;
     e.transform().SetPosition(e.initialpos + Vector3(6.0f, 0.0f, 0.0f));
@@ -72,12 +74,12 @@ class ChaseTest : public CloseEnemyTest, public ::testing::WithParamInterface<Ch
 
 TEST_P(ChaseTest, AnAlertedWalkerTurnsToThePlayerAndClosesInAtItsSpeedThenStopsInReach) {
     Arena();
-    EnemyAI& e = Enemy(GetParam().type, 10.0f, 90.0f);
+    EnemyAI& e = Walker(GetParam().type, 10.0f, 90.0f);
     Run(1);
-    EXPECT_NEAR(Body(e).speed, GetParam().animSpeed, 0.3f + 1e-4f);
+    EXPECT_NEAR(e.anim->speed, GetParam().animSpeed, 0.3f + 1e-4f);
     ASSERT_TRUE(RunUntil([&] { return e.IsAlerted && e.LineOfSight; }, 60));
     ASSERT_TRUE(
-        RunUntil([&] { return Vector3::Dot(e.transform().forward(), Vector3(0, 0, -1)) > 0.999f; }, 90));
+        RunUntil([&] { return Vector3::Dot(e.transform().forward(), Vector3(0, 0, 1)) > 0.999f; }, 90));
     const float before = Distance(e);
     Run(10);
     EXPECT_NEAR(before - Distance(e), GetParam().speed * 10.0f * kFrame, 0.02f);
@@ -94,12 +96,12 @@ INSTANTIATE_TEST_SUITE_P(Types, ChaseTest,
 
 TEST_F(CloseEnemyTest, AShovelSwingLungesAndItsHitVolumeIsLiveFromPointTwoToPointThreeSeconds) {
     Arena();
-    EnemyAI& e = Enemy(Shovel, 1.6f, 180.0f, [](EnemyAI& t) { t.Shovel_Attack_Rate = 0.5f; });
+    EnemyAI& e = Walker(Shovel, 1.6f, 180.0f, [](EnemyAI& t) { t.Shovel_Attack_Rate = 0.5f; });
     ASSERT_TRUE(RunUntil([&] { return e.isAction; }, 120));
     const float swing = Time::Now();
     EXPECT_TRUE(Playing(e, "Attack"));
-    EXPECT_FALSE(Physical(e).isKinematic);
-    EXPECT_NEAR(Physical(e).velocity().magnitude(), 4.0f, 0.01f);
+    EXPECT_FALSE(e.rb->isKinematic);
+    EXPECT_NEAR(e.rb->velocity().magnitude(), 4.0f, 0.01f);
     EXPECT_GT(e.shovel_attackTimer, 0.5f - kFrame) << "next swing in Shovel_Attack_Rate plus up to as much";
     EXPECT_LE(e.shovel_attackTimer, 1.0f);
 
@@ -120,7 +122,7 @@ TEST_F(CloseEnemyTest, AShovelSwingLungesAndItsHitVolumeIsLiveFromPointTwoToPoin
 
 TEST_F(CloseEnemyTest, APlayerWhoLeftTheClosedHitVolumeIsNotHitByTheNextSwing) {
     Arena();
-    EnemyAI& e = Enemy(Shovel, 1.6f, 180.0f, [](EnemyAI& t) { t.Shovel_Attack_Rate = 0.5f; });
+    EnemyAI& e = Walker(Shovel, 1.6f, 180.0f, [](EnemyAI& t) { t.Shovel_Attack_Rate = 0.5f; });
     ASSERT_TRUE(RunUntil([&] { return e.isAction; }, 120));
     Run(40);
     const float health = vitals().Health;
@@ -130,16 +132,16 @@ TEST_F(CloseEnemyTest, APlayerWhoLeftTheClosedHitVolumeIsNotHitByTheNextSwing) {
     ASSERT_TRUE(RunUntil([&] { return !e.isAction; }, 120));
     Run(1);
     ASSERT_TRUE(e.isAction);
-    PlacePlayer(e.transform().position() + Vector3(0.0f, 0.0f, -6.0f));
+    PlacePlayer(PlayerFeet() + Vector3(0.0f, 0.0f, 6.0f));
     Run(30);
     EXPECT_GE(vitals().Health, health);
 }
 
 TEST_F(CloseEnemyTest, AShovelWhoseSightWasBlockedByAnEnemyDodgesOnTheFirstFrameItSeesAgain) {
     Arena();
-    EnemyAI& e = Enemy(Shovel, 4.0f, 180.0f, [](EnemyAI& t) { t.Shovel_WalkSpeed = 0.0f; });
+    EnemyAI& e = Walker(Shovel, 4.0f, 180.0f, [](EnemyAI& t) { t.Shovel_WalkSpeed = 0.0f; });
     ASSERT_TRUE(RunUntil([&] { return e.IsAlerted && e.LineOfSight; }, 60));
-    Entity& blocker = Box("Blocker", {0.0f, 1.0f, 2.0f}, {2.0f, 2.0f, 0.3f}, "enemy");
+    Entity& blocker = Box("Blocker", {0.0f, 1.0f, -2.0f}, {2.0f, 2.0f, 0.3f}, "enemy");
     ASSERT_TRUE(RunUntil([&] { return e.BlockedbyEnemy; }, 60));
     Run(1);
     EXPECT_FLOAT_EQ(e.dodge_timer, 0.0f);
@@ -149,13 +151,13 @@ TEST_F(CloseEnemyTest, AShovelWhoseSightWasBlockedByAnEnemyDodgesOnTheFirstFrame
     Run(1);
     EXPECT_TRUE(e.isAction);
     EXPECT_TRUE(Playing(e, "Dodge"));
-    EXPECT_NEAR(Physical(e).velocity().magnitude(), 4.0f, 0.01f);
+    EXPECT_NEAR(e.rb->velocity().magnitude(), 4.0f, 0.01f);
     EXPECT_GE(e.dodge_timer, 100.0f);
 }
 
 TEST_F(CloseEnemyTest, DodgesGoRightLeftAndBackAboutEquallyOften) {
     Arena();
-    EnemyAI& e = Enemy(Shovel, 4.0f, 180.0f, [](EnemyAI& t) {
+    EnemyAI& e = Walker(Shovel, 4.0f, 180.0f, [](EnemyAI& t) {
         t.Shovel_WalkSpeed = 0.0f;
         t.Shovel_Dodge_Rate = 0.0f;
     });
@@ -165,7 +167,7 @@ TEST_F(CloseEnemyTest, DodgesGoRightLeftAndBackAboutEquallyOften) {
     constexpr int kDodges = 90;
     for (int n = 0; n < kDodges; ++n) {
         ASSERT_TRUE(RunUntil([&] { return e.isAction; }, 120));
-        const Vector3 v = Quaternion::Inverse(e.transform().rotation()) * Physical(e).velocity();
+        const Vector3 v = Quaternion::Inverse(e.transform().rotation()) * e.rb->velocity();
         if (v.x > 3.9f)
             ++right;
         else if (v.x < -3.9f)
@@ -184,10 +186,10 @@ TEST_F(CloseEnemyTest, DodgesGoRightLeftAndBackAboutEquallyOften) {
 
 TEST_F(CloseEnemyTest, AZombieBitesForTwentyAndNeitherTurnsNorWalksDuringItsLunge) {
     Arena();
-    EnemyAI& e = Enemy(Zombie, 1.6f, 180.0f, [](EnemyAI& t) { t.Zombie_Attack_Rate = 0.3f; });
+    EnemyAI& e = Walker(Zombie, 1.6f, 180.0f, [](EnemyAI& t) { t.Zombie_Attack_Rate = 0.3f; });
     ASSERT_TRUE(RunUntil([&] { return e.isAction; }, 120));
     EXPECT_TRUE(Playing(e, "Attack"));
-    EXPECT_NEAR(Physical(e).velocity().magnitude(), 3.0f, 0.01f) << "the lunge";
+    EXPECT_NEAR(e.rb->velocity().magnitude(), 3.0f, 0.01f) << "the lunge";
     EXPECT_GT(e.attackTimer, 0.3f - kFrame);
     const Quaternion facing = e.transform().rotation();
     Run(40);
@@ -213,7 +215,7 @@ protected:
     // reaches just 1.2 m.
     EnemyAI& Bomber() {
         Arena();
-        EnemyAI& e = Enemy(
+        EnemyAI& e = Walker(
             ExplodingZombie, 1.5f, 180.0f, [](EnemyAI& t) { t.Zombie_WalkSpeed = 0.0f; }, 0.7f);
         Run(1);
         e.IsAlerted = true;
@@ -226,19 +228,19 @@ protected:
 TEST_F(ExplodingZombieTest, TheFuseBurnsOnlyWithinTwoMetresAndAddsUpAcrossVisits) {
     EnemyAI& e = Bomber();
     Run(36);  // 0.6 s close by
-    PlacePlayer({0.0f, 0.0f, -1.5f});
+    PlacePlayer({0.0f, 0.0f, 1.5f});
     Run(60);  // 1 s at 3 m: the fuse holds
     EXPECT_NEAR(e.attackTimer, 0.4f, 2.0f * kFrame);
     PlacePlayer({0.0f, 0.0f, 0.0f});
     Run(30);
     EXPECT_LT(e.attackTimer, 0.0f);
     EXPECT_EQ(blasts, 0) << "not before its sensor reports the player";
-    EXPECT_FALSE(Health(e).Dead);
+    EXPECT_FALSE(e.health->Dead);
 
-    PlacePlayer({0.0f, 0.0f, 0.5f});
+    PlacePlayer({0.0f, 0.0f, -0.5f});
     ASSERT_TRUE(RunUntil([&] { return blasts > 0; }, 10));
-    EXPECT_TRUE(Health(e).Dead);
-    EXPECT_FLOAT_EQ(Health(e).Health, -20.0f) << "its health set to 0, then the blast's 20 on itself";
+    EXPECT_TRUE(e.health->Dead);
+    EXPECT_FLOAT_EQ(e.health->Health, -20.0f) << "its health set to 0, then the blast's 20 on itself";
     EXPECT_TRUE(HitMarkerFlashed());
     EXPECT_FLOAT_EQ(vitals().Health, 50.0f);
     EXPECT_TRUE(player->Get<Rolling>()->RollReal) << "the player rolls backwards";
@@ -246,15 +248,15 @@ TEST_F(ExplodingZombieTest, TheFuseBurnsOnlyWithinTwoMetresAndAddsUpAcrossVisits
 
 TEST_F(ExplodingZombieTest, TheBlastHurtsEnemiesWithinFiveMetresAndThrowsLooseBodiesUpAndOut) {
     EnemyAI& e = Bomber();
-    EnemyAI& near = SpawnEnemy({4.0f, 0.0f, 1.5f}, 0.0f, Pistol, 0.1f);
-    EnemyAI& far = SpawnEnemy({6.0f, 0.0f, 1.5f}, 0.0f, Pistol, 0.1f);
-    Entity& crate = Box("Crate", {-2.0f, 0.5f, 1.5f}, {0.5f, 0.5f, 0.5f}, "Untagged");
+    EnemyAI& near = Fighter({4.0f, 0.0f, -1.5f}, 0.0f, Pistol, 0.1f);
+    EnemyAI& far = Fighter({6.0f, 0.0f, -1.5f}, 0.0f, Pistol, 0.1f);
+    Entity& crate = Box("Crate", {-2.0f, 0.5f, -1.5f}, {0.5f, 0.5f, 0.5f}, "Untagged");
     Rigidbody& loose = crate.Add<Rigidbody>();
     Run(20);
     e.Explode();
     EXPECT_EQ(blasts, 1);
-    EXPECT_FLOAT_EQ(Health(near).Health, 80.0f);
-    EXPECT_FLOAT_EQ(Health(far).Health, 100.0f);
+    EXPECT_FLOAT_EQ(near.health->Health, 80.0f);
+    EXPECT_FLOAT_EQ(far.health->Health, 100.0f);
     const Vector3 out = (crate.transform().position() - e.transform().position()).normalized();
     EXPECT_EQ(loose.velocity(), Vector3::up() * 5.0f + out * 5.0f);
     EXPECT_FLOAT_EQ(vitals().Health, 50.0f);
@@ -262,12 +264,12 @@ TEST_F(ExplodingZombieTest, TheBlastHurtsEnemiesWithinFiveMetresAndThrowsLooseBo
 
 TEST_F(ExplodingZombieTest, AnExplodingZombieKilledByThePlayerBlowsUpWhereItFalls) {
     EnemyAI& e = Bomber();
-    EnemyAI& other = Enemy(
+    EnemyAI& other = Walker(
         ExplodingZombie, 4.0f, 0.0f, [](EnemyAI& t) { t.ZombieExplosionHP = 20; }, 0.1f);
     Run(20);
-    Health(e).GetDamage(100.0f);
+    e.health->GetDamage(100.0f);
     EXPECT_EQ(blasts, 2) << "the blast kills the neighbour, which blows up in turn";
-    EXPECT_TRUE(Health(other).Dead);
+    EXPECT_TRUE(other.health->Dead);
     EXPECT_FLOAT_EQ(vitals().Health, 50.0f) << "the second blast finds the player invincible";
 }
 

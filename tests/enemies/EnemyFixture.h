@@ -1,7 +1,9 @@
 // Enemies built in code with the hierarchy the enemy template has (a root switch with its
 // "enemyCheck" sphere; a content object with the behaviour, health, body, capsule, three ragdoll bones
 // held by joints, a player sensor and two ray sensors), a hub that knows the player, and a director
-// standing in for the open world's.
+// standing in for the open world's. Fighters add what the behaviours reach: a body controller with
+// their states, a spine with both muzzles, the close fighters' reach and hit sensors, and a bullet and
+// a blast that only record themselves.
 #pragma once
 
 #include <functional>
@@ -16,11 +18,13 @@
 #include "flow/Levelmanager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/anim/AnimatorControllers.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BallSocketJoint.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/SphereCollider.h"
+#include "player/combat/Bullet.h"
 #include "player/combat/CombatFixture.h"
 
 namespace vl::testing {
@@ -50,6 +54,21 @@ public:
 };
 
 inline constexpr const char* kTestMoney = "TestMoney";
+inline constexpr const char* kTestBullet = "TestEnemyBullet";
+inline constexpr const char* kTestBlast = "TestBlast";
+
+// The six enemy types, as the spawner sets them.
+inline void Pistol(EnemyAI& e) { e.PistolEnemy = true; }
+inline void Rifle(EnemyAI& e) { e.RifleEnemy = true; }
+inline void Shovel(EnemyAI& e) { e.MeleeEnemy = true; }
+inline void Zombie(EnemyAI& e) { e.ZombieEnemy = true; }
+inline void FastZombie(EnemyAI& e) { e.FastZombieEnemy = true; }
+inline void ExplodingZombie(EnemyAI& e) { e.ZombieExplosionEnemy = true; }
+
+struct FiredShot {
+    float time = 0.0f;  // game seconds when it was fired
+    Ref<Entity> bullet;
+};
 
 // Writes down what an enemy's behaviour sees in each frame tick, as a handler would.
 class EnemyProbe : public Component {
@@ -87,6 +106,12 @@ protected:
         Random::SetSeed(1);
         Physics::IgnoreLayerCollision(kBoneLayer, kEnemyBodyLayer);
         Templates::Register(kTestMoney, [](Entity& e) { e.Add<TestMoneyDrop>(); });
+        Templates::Register(kTestBullet, [this](Entity& e) {
+            e.Add<Bullet>().destroyAfter = 1000.0f;  // kept for the tests to look at
+            shots.push_back({Time::Now(), &e});
+        });
+        Templates::Register(kTestBlast, [this](Entity&) { ++blasts; });
+        AnimatorControllers::Current().Register(BodyController());  // the type set-up swaps it in by name
     }
 
     // The player on the floor at the origin, and the hub that introduces it to the enemies.
@@ -198,6 +223,62 @@ protected:
         return controller;
     }
 
+    // An enemy of the type `type` sets (and tunes) before its first tick, standing at `feet` facing `yaw`
+    // degrees, with everything its behaviour reaches; `sight` is its player sensor's reach.
+    EnemyAI& Fighter(const Vector3& feet, float yaw, const std::function<void(EnemyAI&)>& type,
+                     float sight = 8.0f) {
+        EnemyParts p = Enemy(feet, sight, ("Fighter" + std::to_string(fighters++)).c_str());
+        p.root->transform().SetRotation(Quaternion::Euler(0.0f, yaw, 0.0f));
+        p.body->constraints = RigidbodyConstraints::FreezeRotation;  // lunges and dodges never tip it over
+        EnemyAI& ai = *p.ai;
+        Entity& spine = Child(p.model->entity(), "Spine", {0.0f, 1.4f, 0.0f});
+        ai.spine = &spine;
+        ai.muzzle = &Child(spine, "Muzzle", {0.2f, 0.0f, 0.6f});
+        ai.rifle_muzzle = &Child(spine, "RifleMuzzle", {0.2f, 0.0f, 0.8f});
+        ai.detectClose = &Sensor(*p.content, "Close", 1.6f, {0.0f, 1.0f, 0.0f});
+        ai.zombie_detectClose = &Sensor(*p.content, "ZombieClose", 1.6f, {0.0f, 1.0f, 0.0f});
+        ai.detectAttack = &Sensor(*p.content, "ShovelHit", 1.0f, {0.0f, 1.0f, 0.9f});
+        ai.zombie_detectAttack = &Sensor(*p.content, "Bite", 1.0f, {0.0f, 1.0f, 0.9f});
+        ai.detectAttack->entity().SetActive(false);
+        ai.zombie_detectAttack->entity().SetActive(false);
+        ai.ForwardRay->Obstruction = false;
+        ai.StopLookDistance = 40.0f;
+        ai.pistolAnim = ai.rifleAnim = ai.meleeAnimator = ai.ZombieNormalAnimator = BodyController()->name();
+        ai.bullet = kTestBullet;
+        ai.ExplosionGFX = kTestBlast;
+        type(ai);
+        return ai;
+    }
+    // The world with a hit marker, the player landed.
+    void Arena() {
+        World();
+        HitMarker();
+        Run(20);
+    }
+    [[nodiscard]] bool HitMarkerFlashed() const {
+        return vitals().Hitmarker->GetCurrentStateInfo(0).IsName("Hit");
+    }
+    static bool Playing(const EnemyAI& e, const char* state) {
+        return e.anim->GetCurrentStateInfo(0).IsName(state) || e.anim->GetNextStateInfo(0).IsName(state);
+    }
+    void PlacePlayer(const Vector3& feet) {
+        body().transform().SetPosition(feet + Vector3(0.0f, 1.0f, 0.0f));
+        body().SetVelocity({});
+    }
+    [[nodiscard]] Vector3 PlayerFeet() const {
+        return player->transform().position() - Vector3(0.0f, 1.0f, 0.0f);
+    }
+
+    DetectObstruction& Sensor(Entity& parent, const char* name, float radius, const Vector3& local) {
+        Entity& e = Child(parent, name, local);
+        SphereCollider& volume = e.Add<SphereCollider>();
+        volume.isTrigger = true;
+        volume.radius = radius;
+        DetectObstruction& d = e.Add<DetectObstruction>();
+        d.ObjectTagName = "Player";
+        return d;
+    }
+
     // A hit-marker animator on the player's vitals, so a flash can be seen as its "Hit" state.
     Animator& HitMarker() {
         auto controller = std::make_shared<AnimatorController>("TestHitMarker");
@@ -228,6 +309,9 @@ protected:
 
     Levelmanager* hub = nullptr;
     TestDirector* director = nullptr;
+    std::vector<FiredShot> shots;
+    int blasts = 0;
+    int fighters = 0;
 };
 
 }  // namespace vl::testing

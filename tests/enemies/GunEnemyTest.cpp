@@ -4,17 +4,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "BehaviourFixture.h"
+#include "EnemyFixture.h"
 
 namespace vl::testing {
 namespace {
 
-class GunEnemyTest : public EnemyBehaviourTest {
+class GunEnemyTest : public EnemyTest {
 protected:
     // A gun enemy 6 m ahead of the player, turned away from it, with a steady fire rate.
     EnemyAI& Gunner(void (*type)(EnemyAI&), float yaw = 90.0f) {
         Arena();
-        return SpawnEnemy({0.0f, 0.0f, 6.0f}, yaw, [type](EnemyAI& e) {
+        return Fighter({0.0f, 0.0f, 6.0f}, yaw, [type](EnemyAI& e) {
             type(e);
             e.Pistol_Fire_Rate = 0.5f;
             e.Rifle_Fire_Rate = 0.15f;
@@ -53,7 +53,7 @@ TEST_F(GunEnemyTest, AnIdleGunnerReturnsItsSpineToRestFromTheStoredPose) {
     ASSERT_FALSE(e.IsAlerted);
     EXPECT_EQ(e.spine->transform().localRotation(), Quaternion::Euler(-207.0f, 3.7f, 16.0f));
     EXPECT_EQ(e.rotlocal, e.spine->transform().localRotation());
-    EXPECT_FLOAT_EQ(Body(e).GetFloat("Action"), 0.0f);
+    EXPECT_FLOAT_EQ(e.anim->GetFloat("Action"), 0.0f);
 }
 
 TEST_F(GunEnemyTest, APistolFiresSixShotsThenReloadsAndWaitsThreeSeconds) {
@@ -154,17 +154,17 @@ TEST_P(GunHitReactionTest, TheHalfHealthHitDelaysTheNextShotByOneAndAHalfSeconds
     EnemyAI& e = Gunner(GetParam().type);
     RunUntilShots(1);
     Run(5);
-    Health(e).GetDamage(60.0f);
+    e.health->GetDamage(60.0f);
     const float hit = Time::Now();
     Run(1);
     EXPECT_TRUE(Playing(e, "hitreaction"));
     EXPECT_EQ(e.isAction, GetParam().physical);
-    EXPECT_EQ(Physical(e).isKinematic, !GetParam().physical);
+    EXPECT_EQ(e.rb->isKinematic, !GetParam().physical);
     const size_t before = shots.size();
     RunUntilShots(before + 1);
     EXPECT_NEAR(shots.back().time - hit, 1.5f, 2.5f * kFrame);
     EXPECT_FALSE(e.isAction) << "the window is 1 s";
-    EXPECT_TRUE(Physical(e).isKinematic);
+    EXPECT_TRUE(e.rb->isKinematic);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, GunHitReactionTest,
@@ -182,7 +182,7 @@ TEST_F(GunEnemyTest, ABlockedGunnerSideStepsToItsRightButNotWhileReloading) {
     Run(30);
     const Vector3 moved = e.transform().position() - start;
     EXPECT_NEAR(Vector3::Dot(moved, right), 30.0f * kFrame * e.Pistol_WalkSpeed, 0.05f);
-    EXPECT_GT(Body(e).GetFloat("Action"), 1.5f) << "\"Action\" heads for 2 while blocked";
+    EXPECT_GT(e.anim->GetFloat("Action"), 1.5f) << "\"Action\" heads for 2 while blocked";
 
     e.reloading = true;
     start = e.transform().position();
