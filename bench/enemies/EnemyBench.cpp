@@ -122,28 +122,33 @@ void FrameWith64AlertedEnemies(benchmark::State& state) {
 }
 BENCHMARK(FrameWith64AlertedEnemies)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
-// Each iteration kills one more enemy just before a frame and times that frame alone; the counter
-// gives the steady frames around them for comparison.
+// Each iteration kills one more enemy just before a frame and times that frame alone; the counters
+// give the frame just before it and the mean extra the death adds to its frame over that one.
 void FrameInWhichAnEnemyDies(benchmark::State& state) {
     Field field(true);
     std::vector<EnemyHealth*> living = field.Living();
-    double steady = 0.0;
-    int steadyFrames = 0;
+    double before = 0.0, extra = 0.0;
     std::size_t next = 0;
+    const auto timed = [&field] {
+        const auto t0 = std::chrono::steady_clock::now();
+        field.engine.Frame(kFrame);
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    };
     for (auto _ : state) {
         state.PauseTiming();
-        for (int i = 0; i < 3; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            field.engine.Frame(kFrame);
-            steady += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-            ++steadyFrames;
-        }
+        field.engine.RunFrames(2, kFrame);
+        const double steady = timed();
+        before += steady;
         while (next < living.size() && (living[next]->Dead || !living[next]->entity().activeInHierarchy())) ++next;
         if (next < living.size()) living[next++]->GetDamage(1.0e6f);
         state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
         field.engine.Frame(kFrame);
+        extra += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() - steady;
     }
-    state.counters["steady_frame_us"] = steady / std::max(1, steadyFrames);
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["frame_before_us"] = before / n;
+    state.counters["death_extra_us"] = extra / n;
 }
 BENCHMARK(FrameInWhichAnEnemyDies)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
