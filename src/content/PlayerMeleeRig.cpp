@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "content/PlayerTemplate.h"
@@ -19,6 +20,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/combat/AttackColliderDetect.h"
+#include "player/combat/HitVolumeTrigger.h"
 #include "player/combat/MeleeInput.h"
 #include "player/combat/PlayerAttack.h"
 #include "player/combat/SecondaryWeapons.h"
@@ -98,18 +100,25 @@ const MeleeClips& Clips() {
     return clips;
 }
 
-// An inactive trigger box under the camera, `reach` metres deep from just ahead of the eye.
-Ref<Entity> HitVolume(Entity& parent, const char* name, float reach, float height, float width, float drop,
-                      float damage, SecondaryWeapons* hands) {
+// The always-present trigger box of one reach under `parent`, `reach` metres deep from just ahead of
+// the eye; the blows that share it hang below it.
+HitVolumeTrigger& Reach(Entity& parent, const char* name, float reach, float height, float width, float drop) {
     constexpr float kNear = 0.2f;  // m ahead of the eye where a volume begins
     const float depth = reach - kNear;
-    Entity& e = AddChild(parent, name, Vector3(0.0f, -drop, kNear + depth * 0.5f));
-    AddTriggerBox(e, Vector3(width, height, depth));
+    Entity& trigger = AddChild(parent, name, Vector3(0.0f, -drop, kNear + depth * 0.5f));
+    AddTriggerBox(trigger, Vector3(width, height, depth));
+    return trigger.Add<HitVolumeTrigger>();
+}
+
+// A blow's object: inactive until a blow switches it on; while on, what its reach touches takes `damage`.
+Ref<Entity> BlowObject(HitVolumeTrigger& reach, const char* name, float damage, SecondaryWeapons* hands) {
+    Entity& e = AddChild(reach.entity(), name, Vector3::zero());
     AttackColliderDetect& detect = e.Add<AttackColliderDetect>();
     detect.Damage = damage;
     detect.knockback = 8.0f;
     detect.knockbackMain = 4.0f;
     if (hands != nullptr) detect.sw = *hands;  // pushes point away from the hands
+    reach.detects.emplace_back(detect);
     e.SetActive(false);
     return Ref<Entity>(e);
 }
@@ -188,6 +197,8 @@ void AddMeleeRig(Entity& root) {
     if (armsT == nullptr || cameraT == nullptr || legsT == nullptr || pivotT == nullptr || soundsT == nullptr) return;
     Entity& arms = armsT->entity();
     Entity& camera = cameraT->entity();
+    // The volumes turn with the view but not with its shake, which would throw them off their targets.
+    Entity& reach = AddChild(cameraT->parent()->parent()->entity(), "MeleeReach", Vector3::zero());
 
     // On the arms, next to the body controller whose clips call its hooks.
     PlayerAttack& attack = arms.Add<PlayerAttack>();
@@ -218,24 +229,33 @@ void AddMeleeRig(Entity& root) {
     attack.BlinkBoost = 30.0f;
 
     SecondaryWeapons* hands = root.GetInChildren<SecondaryWeapons>(true);
-    // The hit volumes reach from just ahead of the eye: a punch to 1.5 m at chest height, the kicks to
-    // 2 m from the hips down, the slide kick low along the floor.
-    attack.punchcollider = HitVolume(camera, "PunchHit", kPunchReach, 0.8f, 0.8f, 0.1f, 25.0f, hands);
-    attack.kickcollider = HitVolume(camera, "KickHit", kKickReach, 1.4f, 1.0f, 0.6f, 40.0f, hands);
-    attack.kickLcollider = HitVolume(camera, "WallKickLHit", kKickReach, 1.4f, 1.0f, 0.4f, 50.0f, hands);
-    attack.kickRcollider = HitVolume(camera, "WallKickRHit", kKickReach, 1.4f, 1.0f, 0.4f, 50.0f, hands);
-    attack.kickLcolliderT = HitVolume(camera, "AirKickLHit", kKickReach, 1.6f, 1.0f, 0.6f, 40.0f, hands);
-    attack.kickRcolliderT = HitVolume(camera, "AirKickRHit", kKickReach, 1.6f, 1.0f, 0.6f, 40.0f, hands);
-    attack.Slidekickcollider = HitVolume(camera, "SlideKickHit", kKickReach, 1.0f, 1.0f, 0.3f, 35.0f, hands);
-    attack.BashLeftCollider = HitVolume(camera, "BashLeftHit", kPunchReach, 0.8f, 0.8f, 0.1f, 30.0f, hands);
-    attack.BashRightCollider = HitVolume(camera, "BashRightHit", kPunchReach, 0.8f, 0.8f, 0.1f, 30.0f, hands);
-    // The dash power-up's volume: hits what the 50 m/s dash runs through.
-    Ref<Entity> dash = HitVolume(root, kDashColliderName, kKickReach, 1.8f, 1.2f, 0.0f, 60.0f, hands);
-    dash->SetTag("DashCollider");
+    // Two reaches from just ahead of the eye: fists and bashes to 1.5 m at chest height, every kick to
+    // 2 m from the knees to the head.
+    HitVolumeTrigger& fists = Reach(reach, "PunchReach", kPunchReach, 0.8f, 0.8f, 0.1f);
+    HitVolumeTrigger& feet = Reach(reach, "KickReach", kKickReach, 1.6f, 1.0f, 0.5f);
+    attack.punchcollider = BlowObject(fists, "PunchHit", 25.0f, hands);
+    attack.BashLeftCollider = BlowObject(fists, "BashLeftHit", 30.0f, hands);
+    attack.BashRightCollider = BlowObject(fists, "BashRightHit", 30.0f, hands);
+    attack.kickcollider = BlowObject(feet, "KickHit", 40.0f, hands);
+    attack.kickLcollider = BlowObject(feet, "WallKickLHit", 50.0f, hands);
+    attack.kickRcollider = BlowObject(feet, "WallKickRHit", 50.0f, hands);
+    attack.kickLcolliderT = BlowObject(feet, "AirKickLHit", 40.0f, hands);
+    attack.kickRcolliderT = BlowObject(feet, "AirKickRHit", 40.0f, hands);
+    attack.Slidekickcollider = BlowObject(feet, "SlideKickHit", 35.0f, hands);
+    // The dash power-up's volume is on only through a dash: it carries its own trigger, ahead of the body.
+    Entity& dash = AddChild(root, kDashColliderName, Vector3(0.0f, 0.0f, 1.2f));
+    AddTriggerBox(dash, Vector3(1.2f, 1.8f, 1.6f));
+    AttackColliderDetect& dashHit = dash.Add<AttackColliderDetect>();
+    dashHit.Damage = 60.0f;
+    if (hands != nullptr) dashHit.sw = *hands;
+    dash.SetTag("DashCollider");
+    dash.SetActive(false);
     // Landing on an enemy's head bounces the player off it.
     attack.obs = AddSensor(root, "BounceDetect", Vector3(0.0f, -1.1f, 0.0f), Vector3(0.5f, 0.3f, 0.5f), "enemy", false);
 
-    arms.Add<MeleeInput>();
+    MeleeInput& button = arms.Add<MeleeInput>();
+    button.reach = reach;
+    button.cam = camera;
     // The sleeve the power-ups watch: they are offered while the arms are in view.
     if (Transform* sleeve = arms.transform().Find("Hands/ArmR")) sleeve->entity().SetTag("ArmsMesh");
 }

@@ -1,5 +1,7 @@
-// A melee hit volume: what it touches while its blow is live takes the blow's damage and push. Each
-// enemy is dealt one hit per blow, however many of its colliders the volume meets.
+// A melee hit volume's blow: what the volume touches while this object is active takes the blow's
+// damage and push, each collider once and each enemy one hit per blow, however many of its colliders the
+// volume meets. The touches come from the volume's own trigger (on this object or, as the player's
+// volumes have it, on the parent through HitVolumeTrigger).
 #pragma once
 
 #include <array>

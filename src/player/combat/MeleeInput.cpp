@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "player/combat/PlayerAttack.h"
 #include "player/movement/PlayerRig.h"
@@ -10,7 +11,7 @@
 
 namespace vl {
 
-VL_FIELDS(MeleeInput, AttackButton, ComboWindow, attack, rbfps, wallrun, body, legs)
+VL_FIELDS(MeleeInput, AttackButton, ComboWindow, attack, rbfps, wallrun, body, legs, reach, cam)
 
 MeleeInput::~MeleeInput() = default;
 
@@ -50,6 +51,8 @@ void MeleeInput::OnStart() {
 }
 
 void MeleeInput::OnFrame() {
+    if (Entity* pivot = reach.Get(); pivot != nullptr && cam)
+        pivot->transform().SetLocalRotation(cam->transform().localRotation());
     if (Input::ButtonDown(AttackButton)) Begin(Choose());
 }
 

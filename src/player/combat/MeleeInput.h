@@ -28,6 +28,8 @@ public:
     Ref<Wallrun> wallrun;
     Ref<Animator> body;  // the attack's PlayerAnim unless set
     Ref<Animator> legs;  // the attack's legs unless set
+    Ref<Entity> reach;   // the hit volumes' pivot: given the camera's pitch every frame, without its shake
+    Ref<Entity> cam;     // the first-person camera, the pitch pivot
 
     // The blow a press starts now, or None when the player may not attack.
     [[nodiscard]] Move Choose() const;

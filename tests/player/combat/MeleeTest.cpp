@@ -17,7 +17,11 @@ protected:
     Animator& bodyAnim() const { return *attack().PlayerAnim; }
     Animator& legsAnim() const { return *attack().legs; }
     Entity& Volume(const char* name) const {
-        return player->transform().Find(std::string("LookRotator/CameraShake/MainCamera/") + name)->entity();
+        for (const char* reach : {"PunchReach/", "KickReach/"})
+            if (Transform* t = player->transform().Find(std::string("LookRotator/MeleeReach/") + reach + name))
+                return t->entity();
+        ADD_FAILURE() << "no hit volume " << name;
+        return *player;
     }
     void PressAttack() {
         Input::FeedButton("Fire2", true, InputFeed::Scripted);
@@ -140,6 +144,25 @@ TEST_F(MeleeTest, OneHitPerBlowPerEnemyHoweverManyOfItsCollidersItTouches) {
     attack().EndBashLeft();
     Run(1);
     EXPECT_EQ(enemy.taken, (std::vector<float>{25.0f, 25.0f, 30.0f, 30.0f}));
+}
+
+// Each landed hit shakes the camera; the blows that follow still reach every enemy the punch covers.
+TEST_F(MeleeTest, EveryBlowOfAQuickSeriesHitsEveryEnemyInReach) {
+    StandOnFloor();
+    std::vector<TestEnemyHealth*> crowd;
+    for (int i = 0; i < 16; ++i) {
+        Entity& e = Box("Enemy", {-0.35f + 0.7f * static_cast<float>(i % 4) / 3.0f, 1.0f,
+                                  0.5f + 0.8f * static_cast<float>(i / 4) / 3.0f},
+                        {0.06f, 1.8f, 0.06f}, "enemy");
+        crowd.push_back(&e.Add<TestEnemyHealth>());
+    }
+    for (int blow = 1; blow <= 4; ++blow) {
+        attack().StartPunch();
+        Run(1);
+        attack().AfterPunch();
+        Run(blow);
+        for (const TestEnemyHealth* e : crowd) EXPECT_EQ(e->taken.size(), static_cast<std::size_t>(blow));
+    }
 }
 
 TEST_F(MeleeTest, WhatTheVolumeTouchesDecidesBetweenDamageAndPush) {
