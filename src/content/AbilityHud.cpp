@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/CombatHud.h"
 #include "content/SceneBuilding.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -27,7 +28,6 @@ using C = ConditionMode;
 const Vector3 kHidden{0.0f, 0.0f, 1.0f};
 const Vector3 kShown{1.0f, 1.0f, 1.0f};
 const Color kStaminaColor{0.95f, 0.8f, 0.25f, 1.0f};
-const Color kTrackColor{0.0f, 0.0f, 0.0f, 0.45f};
 const Color kSectorColor{0.08f, 0.1f, 0.14f, 0.75f};
 const Color kSelectedColor{1.0f, 0.62f, 0.1f, 0.95f};  // the accent of what the player can use
 constexpr float kWheelRadius = 230.0f;                 // canvas units from the centre to a sector
@@ -79,50 +79,33 @@ void RegisterEffectsController() {
     AnimatorControllers::Current().Register(ctl);
 }
 
-Entity& Element(Scene& scene, Entity& parent, const std::string& name, Vector2 anchor, Vector2 position,
-                Vector2 size) {
-    Entity& e = scene.CreateEntity(name, &parent.transform());
-    RectTransform& rt = e.Add<RectTransform>();
-    rt.SetAnchor(anchor);
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
-    return e;
-}
-
-Image& Fill(Entity& e, const Color& color) {
-    Image& image = e.Add<Image>();
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
-}
-
 // A frame of four bars along the screen's edges, `thickness` deep.
 void EdgeFrame(Scene& scene, Entity& parent, const Color& color, float thickness) {
     const struct {
         Vector2 anchor, size;
     } edges[] = {{{0.5f, 1.0f}, {4000.0f, thickness}}, {{0.5f, 0.0f}, {4000.0f, thickness}},
                  {{0.0f, 0.5f}, {thickness, 4000.0f}}, {{1.0f, 0.5f}, {thickness, 4000.0f}}};
-    for (const auto& edge : edges) Fill(Element(scene, parent, "Edge", edge.anchor, {}, edge.size), color);
+    for (const auto& edge : edges) HudFill(HudElement(scene, parent, "Edge", edge.anchor, {}, edge.size), color);
 }
 
 void AddEffects(Scene& scene, Entity& hud, PlayerAttack& attack) {
     Entity& effects = AddScreen(scene, hud, "AbilityEffects");
     Entity& crash = AddScreen(scene, effects, "CrashTint");
-    Fill(crash, {0.25f, 0.1f, 0.55f, 0.28f});
+    HudFill(crash, {0.25f, 0.1f, 0.55f, 0.28f});
     EdgeFrame(scene, crash, {0.45f, 0.2f, 0.9f, 0.5f}, 70.0f);
     // The blink's trail: streaks rushing past the view's sides.
     Entity& streaks = AddScreen(scene, effects, "BlinkStreaks");
     for (int i = 0; i < 8; ++i) {
         const float y = -360.0f + 100.0f * static_cast<float>(i) + (i % 2 == 0 ? 20.0f : -15.0f);
         const float x = (i % 2 == 0 ? -1.0f : 1.0f) * (520.0f + 60.0f * static_cast<float>(i % 3));
-        Fill(Element(scene, streaks, "Streak", {0.5f, 0.5f}, {x, y}, {420.0f, 5.0f}), {0.85f, 0.95f, 1.0f, 0.55f});
+        HudFill(HudElement(scene, streaks, "Streak", {0.5f, 0.5f}, {x, y}, {420.0f, 5.0f}), {0.85f, 0.95f, 1.0f, 0.55f});
     }
     Entity& stim = AddScreen(scene, effects, "StimTint");
-    Fill(stim, {0.9f, 0.15f, 0.05f, 0.12f});
+    HudFill(stim, {0.9f, 0.15f, 0.05f, 0.12f});
     EdgeFrame(scene, stim, {1.0f, 0.35f, 0.1f, 0.35f}, 50.0f);
     // The shield's bubble: a pale blue wash bounded by a brighter rim round the view.
     Entity& shield = AddScreen(scene, effects, "ShieldBubble");
-    Fill(shield, {0.3f, 0.75f, 1.0f, 0.12f});
+    HudFill(shield, {0.3f, 0.75f, 1.0f, 0.12f});
     EdgeFrame(scene, shield, {0.45f, 0.85f, 1.0f, 0.45f}, 36.0f);
     for (const char* name : {"CrashTint", "BlinkStreaks", "StimTint", "ShieldBubble"})
         effects.transform().Find(name)->SetLocalScale(kHidden);
@@ -132,21 +115,14 @@ void AddEffects(Scene& scene, Entity& hud, PlayerAttack& attack) {
 }
 
 void AddStaminaBar(Scene& scene, Entity& hud, PlayerAttack& attack) {
-    Entity& bar = Element(scene, hud, "StaminaBar", {0.0f, 0.0f}, {250.0f, 120.0f}, {420.0f, 28.0f});
-    Fill(bar, kTrackColor);
-    Entity& fill = AddScreen(scene, bar, "Fill");
-    Fill(fill, kStaminaColor);
-    Slider& slider = bar.Add<Slider>();
-    slider.interactable = false;
-    slider.fillRect = fill.Get<RectTransform>();
-    slider.maxValue = PlayerAttack::kStaminaCap;
+    Slider& slider = HudBar(scene, hud, "StaminaBar", {250.0f, 120.0f}, kStaminaColor, PlayerAttack::kStaminaCap);
     slider.value = attack.currentStamina;
     attack.StaminaSlider = slider;
 }
 
 // Five sectors round the centre, clockwise from the top, each a plain and a highlighted tile.
 void AddWheel(Scene& scene, Entity& hud, PlayerAttack& attack) {
-    Entity& wheel = Element(scene, hud, "AbilityWheel", {0.5f, 0.5f}, {}, {2.0f * kWheelRadius, 2.0f * kWheelRadius});
+    Entity& wheel = HudElement(scene, hud, "AbilityWheel", {0.5f, 0.5f}, {}, {2.0f * kWheelRadius, 2.0f * kWheelRadius});
     attack.AbilitySelectedUI.clear();
     attack.AbilityNotSelectedUI.clear();
     for (int sector = 0; sector < PlayerAttack::kAbilityCount; ++sector) {
@@ -155,17 +131,17 @@ void AddWheel(Scene& scene, Entity& hud, PlayerAttack& attack) {
         const float rad = angle * Mathf::Deg2Rad;
         const Vector2 at{-std::sin(rad) * kWheelRadius, std::cos(rad) * kWheelRadius};
         const std::string name = kAbilityNames[static_cast<std::size_t>(sector)];
-        Entity& plain = Element(scene, wheel, name, {0.5f, 0.5f}, at, {210.0f, 120.0f});
-        Fill(plain, kSectorColor);
+        Entity& plain = HudElement(scene, wheel, name, {0.5f, 0.5f}, at, {210.0f, 120.0f});
+        HudFill(plain, kSectorColor);
         AddLabel(scene, plain, name, {}, 40.0f, {210.0f, 120.0f});
-        Entity& lit = Element(scene, wheel, name + "Selected", {0.5f, 0.5f}, at, {250.0f, 144.0f});
-        Fill(lit, kSelectedColor);
+        Entity& lit = HudElement(scene, wheel, name + "Selected", {0.5f, 0.5f}, at, {250.0f, 144.0f});
+        HudFill(lit, kSelectedColor);
         AddLabel(scene, lit, name, {}, 48.0f, {250.0f, 144.0f}).Get<Text>()->color = {0.05f, 0.05f, 0.08f, 1.0f};
         lit.SetActive(false);
         attack.AbilityNotSelectedUI.emplace_back(plain);
         attack.AbilitySelectedUI.emplace_back(lit);
     }
-    attack.ChooserPivot = Element(scene, wheel, "ChooserPivot", {0.5f, 0.5f}, {}, {1.0f, 1.0f});
+    attack.ChooserPivot = HudElement(scene, wheel, "ChooserPivot", {0.5f, 0.5f}, {}, {1.0f, 1.0f});
     attack.AbilitywheelUI = wheel;
     wheel.SetActive(false);
 }

@@ -54,35 +54,6 @@ void RegisterHudControllers() {
                           1.3f);
 }
 
-Entity& Element(Scene& scene, Entity& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size) {
-    Entity& e = scene.CreateEntity(name, &parent.transform());
-    RectTransform& rt = e.Add<RectTransform>();
-    rt.SetAnchor(anchor);
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
-    return e;
-}
-
-Image& Fill(Entity& e, const Color& color) {
-    Image& image = e.Add<Image>();
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
-}
-
-Slider& Bar(Scene& scene, Entity& hud, const char* name, Vector2 position, const Color& color, float maximum) {
-    Entity& bar = Element(scene, hud, name, {0.0f, 0.0f}, position, {420.0f, 28.0f});
-    Fill(bar, kTrackColor);
-    Entity& fill = AddScreen(scene, bar, "Fill");
-    Fill(fill, color);
-    Slider& slider = bar.Add<Slider>();
-    slider.interactable = false;
-    slider.fillRect = fill.Get<RectTransform>();
-    slider.maxValue = maximum;
-    slider.value = maximum;
-    return slider;
-}
-
 Animator& Pop(Entity& e, const char* controller) {
     Animator& a = e.Add<Animator>();
     a.SetController(controller);
@@ -92,14 +63,14 @@ Animator& Pop(Entity& e, const char* controller) {
 
 // Four short strokes round the crosshair's centre, tilted like an X.
 Entity& AddHitMarker(Scene& scene, Entity& hud) {
-    Entity& marker = Element(scene, hud, "HitMarker", {0.5f, 0.5f}, {0.0f, 0.0f}, {80.0f, 80.0f});
+    Entity& marker = HudElement(scene, hud, "HitMarker", {0.5f, 0.5f}, {0.0f, 0.0f}, {80.0f, 80.0f});
     for (int i = 0; i < 4; ++i) {
         const float angle = 45.0f + 90.0f * static_cast<float>(i);
         const float rad = angle * 3.14159265f / 180.0f;
-        Entity& stroke = Element(scene, marker, "Stroke", {0.5f, 0.5f}, {std::cos(rad) * 26.0f, std::sin(rad) * 26.0f},
+        Entity& stroke = HudElement(scene, marker, "Stroke", {0.5f, 0.5f}, {std::cos(rad) * 26.0f, std::sin(rad) * 26.0f},
                                  {18.0f, 4.0f});
         stroke.transform().SetLocalRotation(Quaternion::Euler(0.0f, 0.0f, angle));
-        Fill(stroke, Color::white());
+        HudFill(stroke, Color::white());
     }
     return marker;
 }
@@ -112,11 +83,40 @@ Entity& AddDamageFrame(Scene& scene, Entity& hud) {
         Vector2 anchor, size;
     } edges[] = {{{0.5f, 1.0f}, {4000.0f, 90.0f}}, {{0.5f, 0.0f}, {4000.0f, 90.0f}},
                  {{0.0f, 0.5f}, {90.0f, 4000.0f}}, {{1.0f, 0.5f}, {90.0f, 4000.0f}}};
-    for (const auto& edge : edges) Fill(Element(scene, frame, "Edge", edge.anchor, {0.0f, 0.0f}, edge.size), red);
+    for (const auto& edge : edges) HudFill(HudElement(scene, frame, "Edge", edge.anchor, {0.0f, 0.0f}, edge.size), red);
     return frame;
 }
 
 }  // namespace
+
+Entity& HudElement(Scene& scene, Entity& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size) {
+    Entity& e = scene.CreateEntity(name, &parent.transform());
+    RectTransform& rt = e.Add<RectTransform>();
+    rt.SetAnchor(anchor);
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
+    return e;
+}
+
+Image& HudFill(Entity& e, const Color& color) {
+    Image& image = e.Add<Image>();
+    image.color = color;
+    image.raycastTarget = false;
+    return image;
+}
+
+Slider& HudBar(Scene& scene, Entity& hud, const char* name, Vector2 position, const Color& color, float maximum) {
+    Entity& bar = HudElement(scene, hud, name, {0.0f, 0.0f}, position, {420.0f, 28.0f});
+    HudFill(bar, kTrackColor);
+    Entity& fill = AddScreen(scene, bar, "Fill");
+    HudFill(fill, color);
+    Slider& slider = bar.Add<Slider>();
+    slider.interactable = false;
+    slider.fillRect = fill.Get<RectTransform>();
+    slider.maxValue = maximum;
+    slider.value = maximum;
+    return slider;
+}
 
 void AddCombatHud(Scene& scene, Entity& hud, Entity* player) {
     NewPlayer* vitals = player != nullptr ? player->Get<NewPlayer>() : nullptr;
@@ -124,12 +124,13 @@ void AddCombatHud(Scene& scene, Entity& hud, Entity* player) {
     RegisterHudControllers();
 
     Entity& lowHealth = AddScreen(scene, hud, "LowHealth");
-    vitals->Get<player_health>()->imageLowHealth = Fill(lowHealth, {0.7f, 0.0f, 0.0f, 0.0f});
+    vitals->Get<player_health>()->imageLowHealth = HudFill(lowHealth, {0.7f, 0.0f, 0.0f, 0.0f});
     Entity& damage = AddDamageFrame(scene, hud);
     vitals->CanvasAnim = Pop(damage, kDamageController);
 
-    vitals->hpslider = Bar(scene, hud, "HealthBar", {250.0f, 80.0f}, palette::Current().danger, vitals->Health);
-    vitals->slowmoSlider = Bar(scene, hud, "SlowmoBar", {250.0f, 40.0f}, palette::Current().info, NewPlayer::kSlowmoFull);
+    vitals->hpslider = HudBar(scene, hud, "HealthBar", {250.0f, 80.0f}, palette::Current().danger, vitals->Health);
+    vitals->slowmoSlider =
+        HudBar(scene, hud, "SlowmoBar", {250.0f, 40.0f}, palette::Current().info, NewPlayer::kSlowmoFull);
 
     Entity& ammo = AddLabel(scene, hud, "", {-200.0f, 70.0f}, 64.0f, {360.0f, 90.0f});
     ammo.SetName("AmmoCounter");
@@ -148,7 +149,7 @@ void AddCombatHud(Scene& scene, Entity& hud, Entity* player) {
     vitals->notifAnim = Pop(banner, kBannerController);
 
     Entity& deathFade = AddScreen(scene, hud, "DeathFade");
-    vitals->Get<player_health>()->imageDie = Fill(deathFade, {0.0f, 0.0f, 0.0f, 0.0f});
+    vitals->Get<player_health>()->imageDie = HudFill(deathFade, {0.0f, 0.0f, 0.0f, 0.0f});
     Entity& notice = AddLabel(scene, hud, "You died", {0.0f, 80.0f}, 110.0f, {900.0f, 140.0f});
     notice.SetName("DeathNotice");
     notice.Get<Text>()->color = palette::Current().danger;
