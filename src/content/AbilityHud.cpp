@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/CombatHud.h"
+#include "content/Palette.h"
 #include "content/SceneBuilding.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -29,7 +30,6 @@ const Vector3 kHidden{0.0f, 0.0f, 1.0f};
 const Vector3 kShown{1.0f, 1.0f, 1.0f};
 const Color kStaminaColor{0.95f, 0.8f, 0.25f, 1.0f};
 const Color kSectorColor{0.08f, 0.1f, 0.14f, 0.75f};
-const Color kSelectedColor{1.0f, 0.62f, 0.1f, 0.95f};  // the accent of what the player can use
 constexpr float kWheelRadius = 230.0f;                 // canvas units from the centre to a sector
 constexpr std::array<const char*, PlayerAttack::kAbilityCount> kAbilityNames = {"Blink", "Stim", "Grapple", "Shield",
                                                                                 "Crash"};
@@ -135,7 +135,7 @@ void AddWheel(Scene& scene, Entity& hud, PlayerAttack& attack) {
         HudFill(plain, kSectorColor);
         AddLabel(scene, plain, name, {}, 40.0f, {210.0f, 120.0f});
         Entity& lit = HudElement(scene, wheel, name + "Selected", {0.5f, 0.5f}, at, {250.0f, 144.0f});
-        HudFill(lit, kSelectedColor);
+        HudFill(lit, palette::Current().accent);  // the accent of what the player can use
         AddLabel(scene, lit, name, {}, 48.0f, {250.0f, 144.0f}).Get<Text>()->color = {0.05f, 0.05f, 0.08f, 1.0f};
         lit.SetActive(false);
         attack.AbilityNotSelectedUI.emplace_back(plain);
