@@ -2,7 +2,9 @@
 // while the ropes stand in a grid beyond it, so the cost of ropes far from the player shows per piece.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 
 #include "content/LevelBuilder.h"
 #include "content/LevelPieces.h"
@@ -56,6 +58,35 @@ void ZiplineLevelFrame(benchmark::State& state) {
     vl::Prefs::Close();
 }
 BENCHMARK(ZiplineLevelFrame)->Arg(0)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// Building the level and its first frame, where every rope lays its segments and plants its poles;
+// the teardown of the scene is timed apart.
+void ZiplineLevelStart(benchmark::State& state) {
+    vl::Prefs::Open((std::filesystem::temp_directory_path() / "vl-bench-zipline-prefs.db").string());
+    const vl::level::Document level = ZiplineGrid(static_cast<int>(state.range(0)));
+    double teardown = 0.0;
+    for (auto _ : state) {
+        vl::Physics::ResetSettings();
+        vl::Input::Reset();
+        auto engine = std::make_unique<vl::Engine>();
+        vl::Input::Install(*engine);
+        vl::content::RegisterPlayerTemplate(*engine);
+        vl::content::RegisterLevelPieces(*engine);
+        const auto start = std::chrono::steady_clock::now();
+        vl::content::BuildLevel(engine->scene(), level);
+        engine->Frame(1.0f / 60.0f);
+        const auto built = std::chrono::steady_clock::now();
+        engine.reset();
+        const auto gone = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(built - start).count());
+        teardown += std::chrono::duration<double>(gone - built).count();
+    }
+    state.counters["ropes"] = static_cast<double>(state.range(0));
+    state.counters["teardown_ms"] = 1000.0 * teardown / static_cast<double>(state.iterations());
+    vl::Input::Reset();
+    vl::Prefs::Close();
+}
+BENCHMARK(ZiplineLevelStart)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 namespace vl {
 namespace {
 std::uint64_t g_changeCounter = 0;
+std::uint64_t g_watchedChange = 0;
 
 Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
     return {s.x != 0.0f ? v.x / s.x : 0.0f, s.y != 0.0f ? v.y / s.y : 0.0f, s.z != 0.0f ? v.z / s.z : 0.0f};
@@ -15,10 +16,12 @@ Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
 }  // namespace
 
 std::uint64_t Transform::LatestChangeStamp() { return g_changeCounter; }
+std::uint64_t Transform::LatestWatchedChangeStamp() { return g_watchedChange; }
 
 void Transform::MarkChanged() {
     const std::uint64_t stamp = ++g_changeCounter;
     changeStamp_ = stamp;
+    if (watchers_ != 0) g_watchedChange = stamp;
     if (children_.empty()) return;
     // Iterative walk, so deep hierarchies cannot overflow the stack; the buffer is reused between calls.
     static std::vector<Transform*> pending = [] {
@@ -32,6 +35,7 @@ void Transform::MarkChanged() {
         Transform* t = pending.back();
         pending.pop_back();
         t->changeStamp_ = stamp;
+        if (t->watchers_ != 0) g_watchedChange = stamp;
         pending.insert(pending.end(), t->children_.begin(), t->children_.end());
     }
 }

@@ -96,6 +96,12 @@ public:
     [[nodiscard]] std::uint64_t changeStamp() const { return changeStamp_; }
     // The newest stamp given to any transform: unchanged means nothing moved anywhere.
     [[nodiscard]] static std::uint64_t LatestChangeStamp();
+    // A watched transform's changes (its own or an ancestor's) also bump the watched stamp, so a
+    // service that leaves resting objects out of its per-step checks knows when to look at them.
+    // Each watcher adds itself once and removes itself once.
+    void AddWatcher() { ++watchers_; }
+    void RemoveWatcher() { watchers_ -= watchers_ > 0 ? 1 : 0; }
+    [[nodiscard]] static std::uint64_t LatestWatchedChangeStamp();
 
 private:
     friend class Entity;
@@ -118,6 +124,7 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     std::uint64_t changeStamp_ = 0;
+    std::uint32_t watchers_ = 0;
     std::optional<DrawnPose> drawn_;
 };
 

@@ -6,8 +6,10 @@
 // trigger and collision exits first.
 //
 // Edits to these fields (and to the shape fields of the derived types) take effect at the next
-// physics step, or at once after Physics::SyncTransforms(). Moving, scaling or re-parenting the
-// entity is seen by the next step and by every query.
+// physics step, or at once after Physics::SyncTransforms(). Static scenery that has kept still
+// rests and is read a slice at a time: an edit to a resting piece's fields (or its entity's layer)
+// takes effect within 64 steps, or at once after Physics::SyncTransforms(). Moving, scaling or
+// re-parenting the entity is seen by the next step and by every query, resting or not.
 #pragma once
 
 #include <cstdint>

@@ -326,7 +326,7 @@ std::uint64_t Physics::RayCount() {
 void Physics::SyncTransforms() {
     if (PhysicsWorld* w = CurrentWorld()) {
         w->MarkDirty();
-        w->impl().SyncAll(true);
+        w->impl().SyncAll(true, true);
     }
 }
 

@@ -41,8 +41,18 @@ struct ObjectTag {
 
 struct ColliderRec {
     Collider* collider = nullptr;
+    Transform* transform = nullptr;  // the collider's own, for stamp reads without the entity
     std::uint32_t id = 0;
+    std::uint64_t seq = 0;  // registration order, which is sync order
     bool alive = true;
+    // Scenery that has not changed lately rests: left out of the per-step checks, its transform
+    // watched so a move wakes it, its fields re-read a slice at a time.
+    bool resting = false;
+    bool fresh = false;  // rested between steps; its fields are read once more at the next step
+    std::uint32_t slot = 0;       // index in the owning list
+    std::uint32_t restSlot = 0;   // index in the resting list while resting
+    std::uint32_t quietSyncs = 0;  // syncs in a row that found nothing changed
+    std::uint32_t restAfter = 0;   // quiet syncs it needs before it may rest
     BodyRec* body = nullptr;  // owner; null for static scenery
     bool isTrigger = false;
     int layer = 0;
@@ -151,7 +161,14 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
-    std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order
+    std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order; null where one left
+    size_t colliderHoles = 0;
+    std::vector<ColliderRec*> active;   // checked at every sync, in registration order
+    std::vector<ColliderRec*> resting;  // static scenery left alone until it moves
+    std::vector<ColliderRec*> freshlyRested;
+    size_t pollCursor = 0;
+    std::uint64_t nextSeq = 1;
+    std::uint64_t watchedSeen = 0;
     std::vector<std::unique_ptr<BodyRec>> bodies;
     std::vector<std::unique_ptr<ColliderRec>> deadColliders;
     std::vector<std::unique_ptr<BodyRec>> deadBodies;
@@ -182,8 +199,16 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Touch> touches;  // trigger overlaps arrive during the step, contacts in Collect
 
-    void SyncAll(bool full);
-    void SyncCollider(ColliderRec& r, bool full);
+    void SyncAll(bool full, bool resting = false);
+    bool SyncCollider(ColliderRec& r, bool full);
+    void CompactColliders();
+    void WakeMoved();
+    void PollResting(bool all);
+    void Wake(ColliderRec& r, std::uint32_t quietSyncsToRest);
+    void Rest(ColliderRec& r, bool betweenSteps);
+    void RestQuietOnes(bool betweenSteps);
+    void WakeSubtree(const Transform& root);
+    void Forget(ColliderRec& r);
     void SyncBody(BodyRec& b, bool full);
     void RebuildBody(BodyRec& b);
     void Attach(ColliderRec& r, BodyRec* owner);

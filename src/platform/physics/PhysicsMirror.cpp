@@ -174,7 +174,7 @@ void PhysicsWorld::Impl::Readd(btCollisionObject& o, bool isBody) {
 
 void PhysicsWorld::Impl::RefilterAll() {
     for (auto& r : colliders)
-        if (r->object) Readd(*r->object, false);
+        if (r && r->object) Readd(*r->object, false);
     for (auto& b : bodies)
         if (b->body) Readd(*b->body, true);
 }
@@ -213,12 +213,12 @@ void PhysicsWorld::Impl::Attach(ColliderRec& r, BodyRec* owner) {
     }
 }
 
-void PhysicsWorld::Impl::SyncCollider(ColliderRec& r, bool full) {
+bool PhysicsWorld::Impl::SyncCollider(ColliderRec& r, bool full) {
     Collider& c = *r.collider;
-    Transform& t = c.transform();
+    const Transform& t = *r.transform;
     const std::uint64_t stamp = t.changeStamp();
     const bool moved = stamp != r.stamp;
-    if (!moved && !full && r.attached && !ownersDirty) return;
+    if (!moved && !full && r.attached && !ownersDirty) return false;
     r.stamp = stamp;
 
     // An unchanged stamp on a good, placed collider: its transform needs no fresh reads.
@@ -230,7 +230,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRec& r, bool full) {
             Log::Warn("Physics: collider on '" + c.name() + "' has a non-finite position, rotation, scale or "
                       "centre; left where it was");
         }
-        return;
+        return false;
     }
     r.warnedPose = false;
 
@@ -239,6 +239,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRec& r, bool full) {
     const bool trigger = c.isTrigger;
     const Vector3 scale = poseKnown ? r.scale : t.lossyScale();
     const int layer = c.entity().layer();
+    const bool materialChanged = !(c.material == r.material);
     r.material = c.material;
 
     const bool kindChanged = trigger != r.isTrigger || owner != r.body || !r.attached;
@@ -253,7 +254,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRec& r, bool full) {
         r.layer = layer;
         BuildShape(r);
         Attach(r, owner);
-        return;
+        return true;
     }
     if (shapeChanged) {
         r.desc = desc;
@@ -273,12 +274,14 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRec& r, bool full) {
         if (r.body != nullptr && !r.isTrigger) r.body->shapeDirty = true;
     }
     r.center = c.center;
-    if (layer != r.layer) {
+    const bool layerChanged = layer != r.layer;
+    if (layerChanged) {
         r.layer = layer;
         if (r.object) Readd(*r.object, false);
     }
+    const bool changed = moved || shapeChanged || centreChanged || layerChanged || materialChanged;
     if (r.body != nullptr) {
-        if (poseKnown && !centreChanged) return;
+        if (poseKnown && !centreChanged) return changed;
         const btTransform local = PoseInBodyEntity(r, *r.body);
         if (!(local.getOrigin() == r.local.getOrigin()) || !(local.getBasis() == r.local.getBasis())) {
             r.local = local;
@@ -288,6 +291,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRec& r, bool full) {
         r.object->setWorldTransform(StaticPose(r));
         world.updateSingleAabb(r.object.get());
     }
+    return changed;
 }
 
 void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
@@ -468,16 +472,20 @@ void PhysicsWorld::Impl::PlaceTriggers(BodyRec& b) {
     }
 }
 
-void PhysicsWorld::Impl::SyncAll(bool full) {
+void PhysicsWorld::Impl::SyncAll(bool full, bool resting) {
     if (!full && !dirty && Transform::LatestChangeStamp() == syncedStamp) return;
+    CompactColliders();
     if (Settings().revision != settingsRevision) {
         const bool first = settingsRevision == ~0u;
         settingsRevision = Settings().revision;
         if (!first) RefilterAll();
     }
+    WakeMoved();
+    if (full) PollResting(resting);
     // Bodies first: colliders resolve their owner among the registered ones.
-    for (auto& r : colliders) SyncCollider(*r, full);
+    for (ColliderRec* r : active) r->quietSyncs = SyncCollider(*r, full) ? 0 : r->quietSyncs + 1;
     ownersDirty = false;
+    RestQuietOnes(!full);
     for (auto& b : bodies) SyncBody(*b, full);
     SyncJoints();
     gravity = Settings().gravity;

@@ -49,8 +49,10 @@ PhysicsWorld::Impl::~Impl() {
         j->joint->world_ = nullptr;
     }
     for (auto& r : colliders) {
+        if (!r) continue;
         if (r->object) world.removeCollisionObject(r->object.get());
         if (r->collider != nullptr) {
+            if (r->resting) r->transform->RemoveWatcher();
             r->collider->record_ = nullptr;
             r->collider->world_ = nullptr;
         }
@@ -88,6 +90,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     Deliver();
     // Nothing refers to these any more: pairs naming them were ended and bodies rebuilt.
     if (!delivering) {
+        if (!deadColliders.empty()) std::erase_if(freshlyRested, [](const ColliderRec* r) { return !r->alive; });
         deadColliders.clear();
         deadBodies.clear();
         retiredShapes.clear();
@@ -110,7 +113,9 @@ void PhysicsWorld::FixedStep(float fixedDelta) {
 void PhysicsWorld::Sync() { impl_->SyncAll(false); }
 void PhysicsWorld::MarkDirty() { impl_->dirty = true; }
 int PhysicsWorld::BodyCount() const { return static_cast<int>(impl_->bodies.size()); }
-int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl_->colliders.size()); }
+int PhysicsWorld::ColliderCount() const {
+    return static_cast<int>(impl_->colliders.size() - impl_->colliderHoles);
+}
 std::uint64_t PhysicsWorld::StepCount() const { return impl_->steps; }
 std::uint64_t PhysicsWorld::RayCount() const { return impl_->rays; }
 
@@ -119,9 +124,13 @@ void PhysicsWorld::Register(Collider& c) {
     if (c.id_ == 0) c.id_ = g_nextColliderId++;
     auto rec = std::make_unique<ColliderRec>();
     rec->collider = &c;
+    rec->transform = &c.transform();
     rec->id = c.id_;
+    rec->seq = impl_->nextSeq++;
+    rec->slot = static_cast<std::uint32_t>(impl_->colliders.size());
     c.record_ = rec.get();
     c.world_ = this;
+    impl_->active.push_back(rec.get());
     impl_->colliders.push_back(std::move(rec));
     impl_->dirty = true;
 }
@@ -133,13 +142,7 @@ void PhysicsWorld::Unregister(Collider& c) {
     c.world_ = nullptr;
     rec->alive = false;
     impl_->Detach(*rec);
-    auto& list = impl_->colliders;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].get() != rec) continue;
-        impl_->deadColliders.push_back(std::move(list[i]));
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-        break;
-    }
+    impl_->Forget(*rec);
     impl_->dirty = true;
     impl_->EndPairsOf(*rec);
 }
@@ -164,6 +167,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     rb.record_ = rec.get();
     rb.world_ = this;
     impl_->bodies.push_back(std::move(rec));
+    impl_->WakeSubtree(rb.transform());
     impl_->dirty = true;
     impl_->ownersDirty = true;
     impl_->writeOrderStale = true;

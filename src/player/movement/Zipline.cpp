@@ -15,6 +15,7 @@
 #include "player/movement/ParkourPlayer.h"
 #include "player/movement/RigidbodyFirstPersonController.h"
 #include "player/movement/ZiplineCollider.h"
+#include "player/movement/ZiplineRider.h"
 
 namespace vl {
 
@@ -22,7 +23,7 @@ VL_FIELDS(Zipline, segmentdistance, ColliderPrefab, cube, distance, Attached, St
           timer, currentprogress, magnitude, direction)
 
 void Zipline::OnStart() {
-    if (Entity* player = Scene::Current().FindWithTag("Player")) {
+    if (Entity* player = scene().System<ZiplineRider>().Find()) {
         player_ = *player;
         parkour_ = player->GetInChildren<ParkourPlayer>(true);
         c_ = player->GetInParent<RigidbodyFirstPersonController>();
