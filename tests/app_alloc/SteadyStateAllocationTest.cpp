@@ -1,5 +1,5 @@
 // The real headless course run, input layer and traces included, counted for heap allocations
-// frame by frame once the run has warmed up.
+// frame by frame once the run has warmed up; and the frame that starts a long song.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "app/Headless.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSynth.h"
+#include "platform/core/Engine.h"
 #include "flow/RunHud.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Scene.h"
@@ -87,6 +92,45 @@ TEST(SteadyStateFrames, TheScriptedCourseRunAllocatesNothingAfterWarmUp) {
     EXPECT_EQ(total, 0u) << allocatingFrames.size() << " frames allocated, first: " << frames;
     // The run went along the route, so the moves it uses were all counted.
     EXPECT_GT(player->transform().position().z - startZ, 150.0f);
+}
+
+constexpr int kSongRate = 22050;
+
+// A song made in an idle moment is on the sound device before it is first played, so the frame that
+// starts it allocates nothing, however much longer it is than anything played before.
+TEST(SongUpload, ALongSongMadeAheadStartsWithoutAllocating) {
+    AudioDevice::Close();
+    AudioDevice::PreferNull(false);
+    if (!AudioDevice::Open()) {
+        const char* drivers = std::getenv("ALSOFT_DRIVERS");
+        if (drivers == nullptr || std::string(drivers) != "null") GTEST_SKIP() << "no OpenAL device; run with ALSOFT_DRIVERS=null";
+        FAIL() << "ALSOFT_DRIVERS=null should give a working OpenAL device";
+    }
+    Engine engine;
+    AudioSource& speaker = engine.scene().CreateEntity("speaker").Add<AudioSource>();
+    // A short sound first: the device, its voices and a small conversion buffer are in use.
+    speaker.SetClip(AudioSynth::ToClip("click", AudioSynth::Tone(Waveform::Sine, 440.0f, 0.2f, 0.5f, kSongRate)));
+    speaker.Play();
+    engine.RunFrames(3, 1.0f / 60.0f);
+    speaker.Stop();
+
+    constexpr float kSongSeconds = 30.0f;
+    const AudioClipPtr song = AudioSynth::LazyClip("song", kSongSeconds, kSongRate, [] {
+        return AudioSynth::Tone(Waveform::Triangle, 220.0f, kSongSeconds, 0.4f, kSongRate);
+    });
+    while (AudioClip::MakeNextPending()) {
+    }
+    ASSERT_TRUE(song->isMade());
+    speaker.SetClip(song);
+
+    const std::size_t before = bench::Allocations();
+    speaker.Play();
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(bench::Allocations() - before, 0u);
+    EXPECT_TRUE(speaker.isPlaying());
+
+    engine.scene().DestroyAll();
+    AudioDevice::Close();
 }
 
 }  // namespace

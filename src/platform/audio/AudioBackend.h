@@ -30,6 +30,8 @@ public:
     [[nodiscard]] virtual float Gain(int voice) const = 0;
     [[nodiscard]] virtual float Pitch(int voice) const = 0;
     virtual void ForgetClip(std::uint64_t clipId) = 0;
+    // Hands the clip to the device now, so its first playback has nothing to convert or copy.
+    virtual void Upload(const AudioClip& clip) = 0;
 };
 
 // The open backend (opening it on first use); never null.
@@ -40,6 +42,8 @@ AudioBackend& Backend();
 [[nodiscard]] int AcquireVoice();
 void ReleaseVoice(int voice);
 void ClipDestroyed(std::uint64_t clipId);
+// Uploads a clip made ahead of its first playback to the open device (opening none).
+void ClipMadeAhead(const AudioClip& clip);
 
 std::unique_ptr<AudioBackend> MakeOpenAlBackend();  // null when no device opens
 std::unique_ptr<AudioBackend> MakeNullBackend();

@@ -70,6 +70,9 @@ bool AudioClip::MakeNextPending() {
         pending.erase(pending.begin());
         if (clip && !clip->isMade()) {
             clip->Make();
+            // Converting and copying a long song is as much work as making it: done here too, in the
+            // same idle moment, instead of in the frame that first plays it.
+            audio_detail::ClipMadeAhead(*clip);
             return true;
         }
     }

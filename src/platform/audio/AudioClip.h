@@ -23,8 +23,9 @@ public:
     // to `frames`. A bad channel count or rate gives an empty clip, as Create does.
     [[nodiscard]] static std::shared_ptr<AudioClip> CreateLazy(std::string name, int channels, int sampleRate,
                                                                int frames, std::function<std::vector<float>()> make);
-    // Makes one lazy clip that has not been made yet, oldest first; false when none is left. Lets a
-    // windowed game fill its sounds in idle moments instead of when one is first heard.
+    // Makes one lazy clip that has not been made yet, oldest first, and uploads it to an open sound
+    // device; false when none is left. Lets a windowed game fill its sounds in idle moments instead
+    // of when one is first heard.
     static bool MakeNextPending();
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;

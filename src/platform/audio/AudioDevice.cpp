@@ -71,6 +71,11 @@ void ClipDestroyed(std::uint64_t clipId) {
     if (s.backend) s.backend->ForgetClip(clipId);
 }
 
+void ClipMadeAhead(const AudioClip& clip) {
+    DeviceState& s = State();
+    if (s.backend) s.backend->Upload(clip);
+}
+
 }  // namespace audio_detail
 
 bool AudioDevice::Open() { return !audio_detail::Backend().IsNull(); }

@@ -19,6 +19,7 @@ public:
     [[nodiscard]] float Gain(int voice) const override { return voices_[static_cast<size_t>(voice)].gain; }
     [[nodiscard]] float Pitch(int voice) const override { return voices_[static_cast<size_t>(voice)].pitch; }
     void ForgetClip(std::uint64_t /*clipId*/) override {}
+    void Upload(const AudioClip& /*clip*/) override {}
 
 private:
     std::array<VoiceParams, AudioDevice::kVoiceCount> voices_{};

@@ -126,6 +126,8 @@ public:
         return held_[static_cast<size_t>(voice)] && pitch <= kHeldPitch ? 0.0f : pitch;
     }
 
+    void Upload(const AudioClip& clip) override { BufferFor(clip); }
+
     void ForgetClip(std::uint64_t clipId) override {
         auto it = FindBuffer(clipId);
         if (it == buffers_.end()) return;
