@@ -100,27 +100,30 @@ float RigidbodyFirstPersonController::ScheduledDrag(bool jumpPressed) const {
 
 void RigidbodyFirstPersonController::OnFrame() {
     Rigidbody* rb = m_RigidBody.Get();
+    push_ = Vector3::zero();
     if (rb == nullptr) return;
-    const float dt = Time::Delta();
 
     IsAction = IsRolling || IsParkour || IsAttack || IsWallrunning || IsHit;
     m_IsGrounded = DetectGround && DetectGround->Obstruction && !IsSliding;
     relativeMovementUpdate = transform().InverseTransformDirection(rb->velocity());
 
+    // Pushes are worked out here, from this frame's input and flags, per second of game time in the
+    // body's own frame; each physics step then gets its share (OnPhysicsStep).
+    Vector3 local;
     if (IsSliding) {
         const float h = Input::Axis("Horizontal");
-        if (h > 0.7f) rb->AddRelativeForce(Vector3::right() * (dt * SlideSideSpeed * Mathf::Abs(h)));
-        if (h < -0.7f) rb->AddRelativeForce(Vector3::left() * (dt * SlideSideSpeed * Mathf::Abs(h)));
+        if (h > 0.7f) local += Vector3::right() * (SlideSideSpeed * Mathf::Abs(h));
+        if (h < -0.7f) local += Vector3::left() * (SlideSideSpeed * Mathf::Abs(h));
     }
 
     if (!m_IsGrounded && !IsWallrunning && !IsParkour && CanMove && !IsSliding) {
         const float v = Input::Axis("Vertical");
         const float h = Input::Axis("Horizontal");
-        const float k = dt * AirmovementSpeed;
-        if (v > 0.0f) rb->AddRelativeForce(Vector3::forward() * (k * Mathf::Abs(v)));
-        if (v < 0.0f) rb->AddRelativeForce(Vector3::back() * (k * Mathf::Abs(v)));
-        if (h > 0.7f) rb->AddRelativeForce(Vector3::right() * (k * Mathf::Abs(h)));
-        if (h < -0.7f) rb->AddRelativeForce(Vector3::left() * (k * Mathf::Abs(h)));
+        const float k = AirmovementSpeed;
+        if (v > 0.0f) local += Vector3::forward() * (k * Mathf::Abs(v));
+        if (v < 0.0f) local += Vector3::back() * (k * Mathf::Abs(v));
+        if (h > 0.7f) local += Vector3::right() * (k * Mathf::Abs(h));
+        if (h < -0.7f) local += Vector3::left() * (k * Mathf::Abs(h));
     }
 
     const float x = Input::AxisRaw("Horizontal");
@@ -130,12 +133,21 @@ void RigidbodyFirstPersonController::OnFrame() {
     const bool hasInput = Mathf::Abs(x) > kSmallestFloat || Mathf::Abs(y) > kSmallestFloat;
     if (CanMove && hasInput && m_IsGrounded) {
         const Vector3 c = Vector3::ClampMagnitude(Vector3(x, 0.0f, y), 1.0f);
-        const float g = dt * speednormal * speedmultiplier;
-        if (y > 0.3f) rb->AddRelativeForce(Vector3::forward() * (g * movementSettings.ForwardSpeed * 0.5f * Mathf::Abs(c.z)));
-        if (y < -0.3f) rb->AddRelativeForce(Vector3::back() * (g * movementSettings.BackwardSpeed * 0.5f * Mathf::Abs(c.z)));
-        if (x > 0.5f) rb->AddRelativeForce(Vector3::right() * (g * movementSettings.StrafeSpeed * 0.5f * Mathf::Abs(c.x)));
-        if (x < -0.5f) rb->AddRelativeForce(Vector3::left() * (g * movementSettings.StrafeSpeed * 0.5f * Mathf::Abs(c.x)));
+        const float g = speednormal * speedmultiplier;
+        if (y > 0.3f) local += Vector3::forward() * (g * movementSettings.ForwardSpeed * 0.5f * Mathf::Abs(c.z));
+        if (y < -0.3f) local += Vector3::back() * (g * movementSettings.BackwardSpeed * 0.5f * Mathf::Abs(c.z));
+        if (x > 0.5f) local += Vector3::right() * (g * movementSettings.StrafeSpeed * 0.5f * Mathf::Abs(c.x));
+        if (x < -0.5f) local += Vector3::left() * (g * movementSettings.StrafeSpeed * 0.5f * Mathf::Abs(c.x));
     }
+    push_ = rb->rotation() * local;
+}
+
+// One push per step, of the step's length: a step that follows a frame without one gets no more than
+// any other, so the run's speed holds steady whatever the display rate.
+void RigidbodyFirstPersonController::OnPhysicsStep() {
+    Rigidbody* rb = m_RigidBody.Get();
+    if (rb == nullptr || push_.sqrMagnitude() == 0.0f) return;
+    rb->AddForce(push_ * Time::FixedDelta());
 }
 
 void RigidbodyFirstPersonController::UpdateSpeedMultiplier(float x, float y) {

@@ -84,6 +84,7 @@ public:
     void OnStart() override;
     void OnFrame() override;
     void OnAfterFrame() override;
+    void OnPhysicsStep() override;
 
 private:
     [[nodiscard]] Transform* cameraTransform() const;
@@ -93,6 +94,7 @@ private:
     bool m_IsGrounded = false;
     Vector3 lastpos;
     bool ishitonce = false;
+    Vector3 push_;  // this frame's push in the world frame, before each step scales it by its length
 };
 
 }  // namespace vl

@@ -1,7 +1,6 @@
 // The drawn camera on a straight run, at the display rates players use: it moves every frame though
-// the physics steps at 50 Hz. Its pace follows the body's own speed, which saws by a few percent
-// because the controller pushes once per frame and a step after two frames gets both pushes; a
-// stall, what interpolation removes, is a change of the whole advance.
+// the physics steps at 50 Hz, and at an even pace, since every step gets the same push whatever the
+// frames around it did.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -38,7 +37,7 @@ TEST_P(SmoothRun, DrawnCameraAdvancesEveryFrameAtAnEvenPace) {
         if (i > 0) largestChange = std::max(largestChange, std::fabs(advances[i] - advances[i - 1]));
     }
     EXPECT_GT(mean, 3.0f * frameTime);  // really running
-    EXPECT_LT(largestChange, 0.1f * mean);
+    EXPECT_LT(largestChange, 0.02f * mean);
 }
 
 INSTANTIATE_TEST_SUITE_P(DisplayRates, SmoothRun, ::testing::Values(60.0f, 144.0f));
