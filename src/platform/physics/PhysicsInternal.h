@@ -169,6 +169,9 @@ struct PhysicsWorld::Impl {
     size_t pollCursor = 0;
     std::uint64_t nextSeq = 1;
     std::uint64_t watchedSeen = 0;
+    size_t staticObjects = 0;       // static solids and triggers in the broadphase
+    size_t staticsSinceRebuild = 0;  // of those, added since the broadphase trees were last rebuilt
+    int stepsToSettledRebuild = 0;   // steps until new scenery has moved to the fixed tree
     std::vector<std::unique_ptr<BodyRec>> bodies;
     std::vector<std::unique_ptr<ColliderRec>> deadColliders;
     std::vector<std::unique_ptr<BodyRec>> deadBodies;
@@ -209,6 +212,8 @@ struct PhysicsWorld::Impl {
     void RestQuietOnes(bool betweenSteps);
     void WakeSubtree(const Transform& root);
     void Forget(ColliderRec& r);
+    void RebuildTreesAfterLoad();
+    void RebuildTreesOnceSettled();
     void SyncBody(BodyRec& b, bool full);
     void RebuildBody(BodyRec& b);
     void Attach(ColliderRec& r, BodyRec* owner);

@@ -143,6 +143,8 @@ void PhysicsWorld::Impl::AddObject(ColliderRec& r) {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
         o->setActivationState(ISLAND_SLEEPING);
         o->setWorldTransform(StaticPose(r));
+        ++staticObjects;
+        ++staticsSinceRebuild;
     }
     o->setCollisionFlags(flags);
     o->setFriction(r.material.dynamicFriction);
@@ -155,6 +157,7 @@ void PhysicsWorld::Impl::AddObject(ColliderRec& r) {
 
 void PhysicsWorld::Impl::RemoveObject(ColliderRec& r) {
     if (!r.object) return;
+    if (r.object->isStaticObject() && staticObjects > 0) --staticObjects;
     world.removeCollisionObject(r.object.get());
     r.object.reset();
 }
@@ -486,6 +489,7 @@ void PhysicsWorld::Impl::SyncAll(bool full, bool resting) {
     for (ColliderRec* r : active) r->quietSyncs = SyncCollider(*r, full) ? 0 : r->quietSyncs + 1;
     ownersDirty = false;
     RestQuietOnes(!full);
+    RebuildTreesAfterLoad();
     for (auto& b : bodies) SyncBody(*b, full);
     SyncJoints();
     gravity = Settings().gravity;

@@ -16,6 +16,8 @@ namespace {
 constexpr std::uint32_t kQuietSyncsAfterMove = 50;
 // Each step re-reads the fields of this share of the resting pieces: every one within 64 steps.
 constexpr size_t kPollSpread = 64;
+// Bullet's broadphase hands a still object from its moving tree to its fixed one over this many steps.
+constexpr int kBroadphaseStages = btDbvtBroadphase::STAGECOUNT;
 
 bool BySeq(const ColliderRec* a, const ColliderRec* b) { return a->seq < b->seq; }
 
@@ -95,6 +97,24 @@ void PhysicsWorld::Impl::PollResting(bool all) {
         if (SyncCollider(r, true)) Wake(r, kQuietSyncsAfterMove);  // the last one moves into this place
         else ++pollCursor;
     }
+}
+
+// Bullet grows its broadphase trees one object at a time, in the order objects came: a level laid
+// out piece by piece leaves a lopsided tree every ray walks. When a good share of the scenery is new
+// (a level was built), both trees are rebuilt whole; the share keeps the total work near linear.
+void PhysicsWorld::Impl::RebuildTreesAfterLoad() {
+    constexpr size_t kFewestNew = 32;
+    if (staticsSinceRebuild < kFewestNew || staticsSinceRebuild * 4 < staticObjects) return;
+    staticsSinceRebuild = 0;
+    broadphase.optimize();
+    // New objects start in the moving tree and Bullet moves still ones to the fixed tree one by one
+    // over its two stages; once they are all there, that tree is rebuilt whole as well.
+    stepsToSettledRebuild = kBroadphaseStages + 1;
+}
+
+void PhysicsWorld::Impl::RebuildTreesOnceSettled() {
+    if (stepsToSettledRebuild == 0 || --stepsToSettledRebuild > 0) return;
+    broadphase.optimize();
 }
 
 // A body that joins may own scenery below it: those pieces must find their owner again.

@@ -71,6 +71,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     touches.clear();
     for (auto& b : bodies) b->preStepVelocity = b->body->getLinearVelocity();
     world.stepSimulation(dt, 0);
+    RebuildTreesOnceSettled();
     CheckBrokenJoints();
     for (auto& bp : bodies) {
         BodyRec& b = *bp;
