@@ -54,7 +54,7 @@ private:
 
 }  // namespace
 
-int RunApp(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int RunApp(std::span<const std::string> args, std::ostream& out, std::ostream& err, const WindowedObserver& observer) {
     const AppOptionsResult parsed = ParseAppOptions(args);
     if (!parsed.ok()) {
         err << "vaultline: " << parsed.error << '\n';
@@ -106,7 +106,7 @@ int RunApp(std::span<const std::string> args, std::ostream& out, std::ostream& e
         err << "vaultline: " << error << '\n';
         return 2;
     }
-    return options.headless ? RunHeadless(options, out, err) : RunWindowed(options);
+    return options.headless ? RunHeadless(options, out, err) : RunWindowed(options, observer);
 }
 
 }  // namespace vl

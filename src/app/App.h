@@ -5,9 +5,13 @@
 #include <span>
 #include <string>
 
+#include "app/Windowed.h"
+
 namespace vl {
 
 // `args` excludes the program name. Returns the exit status: 2 for a command-line mistake.
-int RunApp(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+// `observer` hears about a windowed run.
+int RunApp(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+           const WindowedObserver& observer = {});
 
 }  // namespace vl

@@ -66,6 +66,7 @@ private:
     void EndOfFrame() {
         const int frame = frame_++;
         Report(frame + 1);
+        if (observer_->frameEnded) observer_->frameEnded(engine_->scene(), frame);
         if (options_->shotEvery <= 0 || window_ == nullptr || failed() || frame % options_->shotEvery != 0) return;
         if (shots_ >= AppOptions::kMaxShots) {
             if (shots_ == AppOptions::kMaxShots) {
@@ -125,6 +126,8 @@ int RunWindowed(const AppOptions& options, const WindowedObserver& observer) {
     std::unique_ptr<GameWindow> window = GameWindow::Open(engine, windowOptions, error);
     if (!window) return Fail("cannot open a window: " + error);
     watch.Attach(*window);
+    // A saved run repeats only on the frame time it was made with, whatever the settings ask for.
+    if (!options.replayPath.empty()) window->HoldFrameTime(options.dt);
     // Seeded before the build, as a headless run is, so a replayed run starts from the same draws.
     if (options.seed) Random::SetSeed(*options.seed);
     if (!engine.LoadNow(scene->buildIndex)) return Fail("scene " + scene->name + " could not be loaded");

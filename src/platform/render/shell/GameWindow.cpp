@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "platform/audio/Mixer.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -139,14 +141,15 @@ void GameWindow::RunGameFrame() {
     const auto start = std::chrono::steady_clock::now();
     physicsMs_ = 0.0f;
     FollowResolutionRequests();
-    engine_->Frame(pacer_.FrameTime());
+    engine_->Frame(heldFrameTime_ > 0.0f ? heldFrameTime_ : pacer_.FrameTime());
     input_->ApplyCursorLock();
     lastFrameMs_ = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 int GameWindow::Step(double elapsedSeconds) {
     if (!PumpEvents() || Application::QuitRequested()) return -1;
-    pacer_.SetTarget(Application::TargetFrameRate());
+    pacer_.SetTarget(heldFrameTime_ > 0.0f ? static_cast<int>(std::lround(1.0f / heldFrameTime_))
+                                           : Application::TargetFrameRate());
     limiter_.SetCap(Application::FrameCap());
     if (Application::Vsync() != window_->vsync()) window_->SetVsync(Application::Vsync());
     const int frames = pacer_.Advance(elapsedSeconds);

@@ -45,8 +45,11 @@ public:
     // drawn and presented frame when any ran and the frame cap allows one. Vsync and the cap follow
     // Application's settings. Returns the game frames run, -1 on quit.
     int Step(double elapsedSeconds);
-    // Runs one game frame of the pacer's frame time.
+    // Runs one game frame of the pacer's frame time (or the held one).
     void RunGameFrame();
+    // Every game frame from here on is `seconds` long and paced at that rate, whatever the settings'
+    // frame rate (a replay repeats only on its own frame time); 0 or less lets go.
+    void HoldFrameTime(float seconds) { heldFrameTime_ = seconds > 0.0f ? seconds : 0.0f; }
     // Draws the current scene, interface and overlay into the window's back buffer.
     void Draw();
     void Present();
@@ -80,6 +83,7 @@ private:
     GlRenderer renderer_;
     Inspector inspector_;
     FramePacer pacer_;
+    float heldFrameTime_ = 0.0f;
     PresentLimiter limiter_;
     UiDrawList ui_;
     unsigned resolutionRequests_ = 0;
