@@ -489,7 +489,7 @@ void PhysicsWorld::Impl::SyncAll(bool full, bool resting) {
     for (ColliderRec* r : active) r->quietSyncs = SyncCollider(*r, full) ? 0 : r->quietSyncs + 1;
     ownersDirty = false;
     RestQuietOnes(!full);
-    RebuildTreesAfterLoad();
+    if (full) RebuildTreesAfterLoad();  // at a step: queries while a level is laid out never pay for it
     for (auto& b : bodies) SyncBody(*b, full);
     SyncJoints();
     gravity = Settings().gravity;
