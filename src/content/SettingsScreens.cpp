@@ -7,6 +7,7 @@
 #include "content/Palette.h"
 #include "content/RunFlowContent.h"
 #include "content/SceneBuilding.h"
+#include "content/Sounds.h"
 #include "content/SettingsScreensOptions.h"
 #include "audio/CaptionDisplay.h"
 #include "flow/PlayerSettings.h"
@@ -373,6 +374,7 @@ void RegisterSettingsScreens(Engine& engine) {
     Templates::Register(kLevelEntryTemplate, BuildLevelEntry);
     // Every scene starts with the player's stored choices in force (bindings, volumes, cap).
     engine.AddPhaseHook(EnginePhase::SceneLoaded, [] { PlayerSettings::ApplyAll(); });
+    Button::SetClickFeedback(PlayInterfaceClick);
 }
 
 }  // namespace vl::content

@@ -76,6 +76,13 @@ SynthBuffer Stinger() {
     return b;
 }
 
+SynthBuffer Click() {
+    SynthBuffer b = S::Tone(Waveform::Sine, 1400.0f, 0.05f, 0.8f);
+    S::ApplyDecay(b, 0.012f);
+    S::Normalize(b, 0.6f);
+    return b;
+}
+
 SynthBuffer Ability(float fromHz, float toHz, float seconds, Waveform wave) {
     SynthBuffer b = S::Sweep(wave, fromHz, toHz, seconds, 0.6f);
     S::ApplyEnvelope(b, {0.01f, seconds * 0.3f, 0.5f, seconds * 0.5f});
@@ -177,6 +184,7 @@ void RegisterSounds() {
         add("Shield", 0.6f, [] { return Ability(200.0f, 600.0f, 0.6f, Waveform::Square); });
         add("Stim", 0.5f, [] { return Ability(500.0f, 1600.0f, 0.5f, Waveform::Triangle); });
         add("Crash", 0.7f, Crash);
+        add("click", 0.05f, Click);
         add("pickup", 0.2f, [] { return Ability(880.0f, 1760.0f, 0.2f, Waveform::Triangle); });
     }
     if (lib.music.empty()) {
@@ -207,6 +215,13 @@ const std::vector<AudioClipPtr>& MusicTracks() {
 
 namespace {
 
+constexpr float kClickVolume = 0.5f;
+
+Ref<AudioSource>& InterfaceSource() {
+    static Ref<AudioSource> source;
+    return source;
+}
+
 std::vector<Sound> Entries(std::initializer_list<const char*> names) {
     std::vector<Sound> out;
     for (const char* name : names) {
@@ -224,6 +239,10 @@ std::vector<Sound> SceneSoundEntries() {
     std::vector<Sound> s = Entries({"explosion", "glass", "smallwoosh", "woosh", "grapple", "stingerambience"});
     s[5].volume = 0.5f;  // the night stinger sits under the action
     return s;
+}
+
+void PlayInterfaceClick() {
+    if (AudioSource* source = InterfaceSource().Get()) source->PlayOneShot(SoundClip("click"), kClickVolume);
 }
 
 std::vector<Sound> AbilitySoundEntries() { return Entries({"Dash", "Shield", "Stim", "Crash"}); }
@@ -248,6 +267,12 @@ Entity& AddSongManager(Scene& scene) {
     source.SetMixerGroup(Mixer::Group(Mixer::kMusic));
     m.source = source;
     m.songs = MusicTracks();
+
+    // The first music player survives every scene, so its click source serves them all.
+    Entity& clicks = scene.CreateEntity("InterfaceSounds", &e.transform());
+    AudioSource& click = clicks.Add<AudioSource>();
+    click.SetMixerGroup(Mixer::Group(Mixer::kInterface));
+    if (!InterfaceSource()) InterfaceSource() = click;
 
     Entity& title = scene.CreateEntity("SongTitle", &e.transform());
     RectTransform& rt = title.Add<RectTransform>();

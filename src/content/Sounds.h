@@ -31,5 +31,7 @@ void RegisterSounds();
 Entity& AddAudioManager(Scene& scene);
 // The music player with its own canvas, title text and pop-up; survives scene loads.
 Entity& AddSongManager(Scene& scene);
+// A short click on the interface's mixer group, from the music player's object (it outlives scenes).
+void PlayInterfaceClick();
 
 }  // namespace vl::content

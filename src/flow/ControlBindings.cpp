@@ -1,5 +1,8 @@
 #include "flow/ControlBindings.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/Log.h"
 #include "platform/store/Prefs.h"
 
@@ -23,7 +26,12 @@ ActionBinding Stick(const char* name, StickRole role, int key, PadInput pad, boo
     return a;
 }
 
+// Every scene start reads the table again; a bad entry is reported once per run.
 void Warn(std::string_view action, const std::string& text) {
+    static std::vector<std::string> warned;
+    const std::string entry = std::string(action) + '\n' + text;
+    if (std::find(warned.begin(), warned.end(), entry) != warned.end()) return;
+    warned.push_back(entry);
     Log::Warn("Controls: the stored binding " + Log::Quote(text) + " of " + std::string(action) +
               " names no input of that device; the default is used");
 }

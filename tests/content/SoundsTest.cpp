@@ -5,6 +5,12 @@
 #include "content/Sounds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/Mixer.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
 
 namespace vl::content {
 namespace {
@@ -36,6 +42,30 @@ TEST(GameSounds, AreRegisteredUnmadeAndMadeToTheLengthTheyDeclare) {
         EXPECT_GT(peak, 0.3f) << clip->name();
     }
     for (const LogLine& line : log.Lines()) ADD_FAILURE() << line.text;
+}
+
+// Every button click sounds through the interface group, so the interface volume governs it.
+TEST(GameSounds, AButtonClickPlaysOnTheInterfaceGroup) {
+    AudioDevice::PreferNull(true);
+    Engine engine;
+    RegisterSounds();
+    Mixer::Reset();
+    Entity& songs = AddSongManager(engine.scene());
+    Button::SetClickFeedback(PlayInterfaceClick);
+    Entity& e = engine.scene().CreateEntity("Start");
+    Button& button = e.Add<Button>();
+    engine.RunFrames(1, 1.0f / 60.0f);
+    AudioSource* click = nullptr;
+    std::vector<AudioSource*> sources;
+    songs.GetAllInChildren<AudioSource>(sources, true);
+    for (AudioSource* s : sources)
+        if (s->mixerGroup() == Mixer::Group(Mixer::kInterface)) click = s;
+    ASSERT_NE(click, nullptr);
+    button.Click();
+    EXPECT_EQ(click->oneShotCount(), 1);
+    Button::SetClickFeedback(nullptr);
+    button.Click();
+    EXPECT_EQ(click->oneShotCount(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A clickable widget: releasing a press over it calls its bound operations in order.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/ui/OperationBinding.h"
@@ -18,6 +19,9 @@ public:
     // The operation the reflection offers, so one button can press another.
     void Press() { Click(); }
     void OnPointerUp(const PointerEvent& e, bool over) override;
+
+    // What every click does besides its bindings (the interface's click sound); application-wide.
+    static void SetClickFeedback(std::function<void()> feedback);
 };
 
 }  // namespace vl

@@ -45,8 +45,18 @@ void Selectable::OnPointerDown(const PointerEvent& e) {
 
 void Selectable::OnPointerUp(const PointerEvent& /*e*/, bool /*over*/) { pressed_ = false; }
 
+namespace {
+std::function<void()>& ClickFeedback() {
+    static std::function<void()> feedback;
+    return feedback;
+}
+}  // namespace
+
+void Button::SetClickFeedback(std::function<void()> feedback) { ClickFeedback() = std::move(feedback); }
+
 void Button::Click() {
     if (!interactable || !isActiveAndEnabled()) return;
+    if (ClickFeedback()) ClickFeedback()();
     InvokeAll(onClick, "Button '" + name() + "'");
 }
 
