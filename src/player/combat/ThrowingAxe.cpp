@@ -1,5 +1,7 @@
 #include "player/combat/ThrowingAxe.h"
 
+#include <cmath>
+
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
@@ -8,6 +10,12 @@
 #include "player/combat/CombatPartners.h"
 
 namespace vl {
+
+namespace {
+
+constexpr float kScaleTolerance = 1e-4f;
+
+}  // namespace
 
 VL_FIELDS(ThrowingAxe, rb, cc, hit, hitbody)
 VL_OPERATIONS(ThrowingAxe, DestroyGO)
@@ -21,7 +29,7 @@ void ThrowingAxe::OnCreate() {
 
 void ThrowingAxe::OnStart() { Schedule("DestroyGO", kLifetime); }
 
-void ThrowingAxe::DestroyGO() { scene().Destroy(entity()); }
+void ThrowingAxe::DestroyGO() { scene().Destroy(anchor_ ? *anchor_ : entity()); }
 
 void ThrowingAxe::OnFrame() {
     Rigidbody* body = rb.Get();
@@ -64,11 +72,26 @@ void ThrowingAxe::StickInBody(const Contact& contact, float damage) {
 
 void ThrowingAxe::Hold(Collider& holder) {
     if (Collider* own = cc.Get()) own->SetEnabled(false);
-    transform().SetParent(&holder.entity().transform(), true);
+    transform().SetParent(&HolderOf(holder.entity()), true);
     if (Rigidbody* body = rb.Get()) {
         body->SetVelocity(Vector3::zero());
         body->isKinematic = true;
     }
+}
+
+// Level walls are boxes scaled to their size: a turned axe under one would be sheared out of shape. It
+// is held by an anchor that undoes the scale instead, a child of the hit object that goes with it.
+Transform& ThrowingAxe::HolderOf(Entity& hit) {
+    const Vector3 scale = hit.transform().lossyScale();
+    const bool unscaled = std::abs(scale.x - 1.0f) < kScaleTolerance && std::abs(scale.y - 1.0f) < kScaleTolerance &&
+                          std::abs(scale.z - 1.0f) < kScaleTolerance;
+    const bool flat = std::abs(scale.x) < kScaleTolerance || std::abs(scale.y) < kScaleTolerance ||
+                      std::abs(scale.z) < kScaleTolerance;
+    if (unscaled || flat) return hit.transform();
+    Entity& anchor = scene().CreateEntity("AxeAnchor", &hit.transform());
+    anchor.transform().SetLocalScale({1.0f / scale.x, 1.0f / scale.y, 1.0f / scale.z});
+    anchor_ = anchor;
+    return anchor.transform();
 }
 
 }  // namespace vl

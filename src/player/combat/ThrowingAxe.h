@@ -37,8 +37,12 @@ private:
     void OnContact(const Contact& contact);
     void StickInWall(Collider& wall);
     void StickInBody(const Contact& contact, float damage);
-    // Stops and holds it under `holder`, moving with it from now on.
+    // Stops and holds it under `holder`'s object, moving with it from now on.
     void Hold(Collider& holder);
+    // Where under `hit` it is held: the object itself, or an unscaled anchor on a scaled one.
+    Transform& HolderOf(Entity& hit);
+
+    Ref<Entity> anchor_;  // the anchor it made, removed with it
 };
 
 }  // namespace vl

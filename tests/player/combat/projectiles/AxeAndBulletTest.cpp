@@ -66,6 +66,27 @@ TEST_F(AxeTest, ItSticksInAWallAndStaysThereUntilItIsGoneTenSecondsAfterTheThrow
     EXPECT_FALSE(Alive(item));
 }
 
+TEST_F(AxeTest, StuckInAWallScaledToItsSizeItKeepsItsShapeAndLeavesNothingBehind) {
+    // Level walls are unit boxes scaled to their size.
+    Entity& wall = engine.scene().CreateEntity("Wall");
+    wall.SetTag("Wall");
+    wall.transform().SetPosition({0.0f, 1.0f, 3.0f});
+    wall.transform().SetLocalScale({4.0f, 4.0f, 0.4f});
+    wall.Add<BoxCollider>();
+    ThrowingAxe& axe = Throw({0.0f, 1.0f, 0.0f});
+    ASSERT_GE(RunUntil([&] { return axe.hit; }, 60), 0);
+    ASSERT_TRUE(axe.transform().IsChildOf(wall.transform()));
+    const Transform& t = axe.transform();
+    const Vector3 axes[] = {t.TransformVector(Vector3::right()), t.TransformVector(Vector3::up()),
+                            t.TransformVector(Vector3::forward())};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(axes[i].magnitude(), 1.0f, 1e-3f) << "axis " << i << " keeps its length";
+        EXPECT_NEAR(Vector3::Dot(axes[i], axes[(i + 1) % 3]), 0.0f, 1e-3f) << "and stays square to the next";
+    }
+    Run(static_cast<int>(10.0f * kSecond));
+    EXPECT_EQ(wall.transform().childCount(), 0);
+}
+
 struct PieceCase {
     const char* tag;
     float damage;
