@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "EnemyFixture.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "player/movement/Rolling.h"
 
 namespace vl::testing {
@@ -207,6 +209,49 @@ TEST_F(CloseEnemyTest, AZombieBitesForTwentyAndNeitherTurnsNorWalksDuringItsLung
     ASSERT_TRUE(RunUntil([&] { return !e.isAction; }, 120));
     Run(20);
     EXPECT_NE(e.transform().rotation(), facing) << "after the lunge it turns again";
+}
+
+TEST_F(CloseEnemyTest, AZombieGroansEveryThreeToTenSecondsAndGruntsAtMostEveryTwoInItsWindows) {
+    Arena();
+    EnemyAI& e = Walker(Zombie, 10.0f, 0.0f, {}, 0.5f);
+    const AudioClipPtr clip = AudioClip::Create("voice", std::vector<float>(4410, 0.0f), 1, 44100);  // 0.1 s
+    auto voice = [&](const char* name) {
+        AudioSource& source = Child(e.entity(), name, {}).Add<AudioSource>();
+        source.SetClip(clip);
+        return &source;
+    };
+    AudioSource* groans[] = {voice("Groan0"), voice("Groan1")};
+    e.zombieIdles = {groans[0], groans[1]};
+    e.zombieHit = voice("Grunt");
+
+    std::vector<float> groaned, grunted;
+    bool wasGroaning = false, wasGrunting = false;
+    auto listen = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Run(1);
+            const bool groaning = groans[0]->isPlaying() || groans[1]->isPlaying();
+            if (groaning && !wasGroaning) groaned.push_back(Time::Now());
+            wasGroaning = groaning;
+            const bool grunting = e.zombieHit->isPlaying();
+            if (grunting && !wasGrunting) grunted.push_back(Time::Now());
+            wasGrunting = grunting;
+        }
+    };
+    const float start = Time::Now();
+    listen(1800);
+    ASSERT_GE(groaned.size(), 3u);
+    EXPECT_GE(groaned[0] - start, 3.0f - kFrame);
+    EXPECT_LE(groaned[0] - start, 5.0f + 2.0f * kFrame);
+    for (size_t i = 1; i < groaned.size(); ++i) {
+        EXPECT_GE(groaned[i] - groaned[i - 1], 3.0f - kFrame);
+        EXPECT_LE(groaned[i] - groaned[i - 1], 10.0f + 2.0f * kFrame);
+    }
+    EXPECT_TRUE(grunted.empty()) << "no grunt outside an action window";
+
+    e.Action(3.0f);
+    listen(180);
+    ASSERT_EQ(grunted.size(), 2u);
+    EXPECT_NEAR(grunted[1] - grunted[0], 2.0f, 2.0f * kFrame);
 }
 
 class ExplodingZombieTest : public CloseEnemyTest {
