@@ -145,6 +145,11 @@ void ExtendMeleeControllers() {
                 const Vector3 rest{part.rest.x * sign, part.rest.y, part.rest.z};
                 clip->AddTrack(path, pos, {{0.0f, rest}, {0.1f, rest + reach}, {0.4f, rest}}, Interpolation::Smooth);
             }
+            // The gun rides in the right hand: it goes with that fist.
+            if (side[0] == 'R') {
+                const Vector3 gun{0.19f, 0.07f, 0.42f};
+                clip->AddTrack("Hands/Guns", pos, {{0.0f, gun}, {0.1f, gun + reach}, {0.4f, gun}}, Interpolation::Smooth);
+            }
             clip->AddEvent(0.08f, "StartPunch");
             clip->AddEvent(0.22f, "AfterPunch");
             return ClipPtr(clip);
