@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "OffscreenWindow.h"
 #include "app/Windowed.h"
 #include "content/CourseScene.h"
 #include "content/MainMenuScene.h"
@@ -16,7 +17,6 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/render/shell/Window.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/Prefs.h"
 #include "support/TempFolder.h"
@@ -30,10 +30,8 @@ namespace {
 class WindowedFlow : public testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::string error;
-        if (!Window::Open(WindowOptions{.hidden = true, .vsync = false}, error))
-            GTEST_SKIP() << "no OpenGL 3.3 context on the offscreen driver: " << error;
+        const std::string problem = test::OffscreenWindowProblem();
+        if (!problem.empty()) GTEST_SKIP() << problem;
         ASSERT_FALSE(folder_.path().empty());
         DataFolder::SetRoot(folder_.path());
         Prefs::Close();

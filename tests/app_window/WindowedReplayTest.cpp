@@ -2,8 +2,6 @@
 // frame, even when the player's settings ask the window for another frame rate.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,11 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "OffscreenWindow.h"
 #include "app/App.h"
 #include "platform/core/Application.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Scene.h"
-#include "platform/render/shell/Window.h"
 #include "support/TempFolder.h"
 
 namespace vl {
@@ -27,10 +25,8 @@ constexpr int kFrames = 240;
 class WindowedReplay : public testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::string error;
-        if (!Window::Open(WindowOptions{.hidden = true, .vsync = false}, error))
-            GTEST_SKIP() << "no OpenGL 3.3 context on the offscreen driver: " << error;
+        const std::string problem = test::OffscreenWindowProblem();
+        if (!problem.empty()) GTEST_SKIP() << problem;
         ASSERT_FALSE(folder_.path().empty());
     }
     std::string Write(const char* name, const std::string& text) {
