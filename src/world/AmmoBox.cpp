@@ -121,8 +121,9 @@ void AmmoBox::OnTriggerEnter(Collider& other) {
         AddStoredInt("Gold", GoldAmmount);
         Notify("+" + std::to_string(GoldAmmount) + "G", kGoldBanner);
     }
+    // Played from where it lay, so its caption points there.
     if (!pickupSound.empty())
-        if (AudioManager* sounds = AudioManager::instance.Get()) sounds->Play(pickupSound);
+        if (AudioManager* sounds = AudioManager::instance.Get()) sounds->PlayAt(pickupSound, transform().position());
     Destroy(entity());
 }
 
