@@ -199,10 +199,13 @@ WeaponManager& AddShopScreen(Scene& scene, Entity* player) {
     // The breaks run on the world's time: none comes while the pause menu or the shop holds it.
     Entity& advertsObject = scene.CreateEntity("Adverts");
     RewardedAdsButton& adverts = advertsObject.Add<RewardedAdsButton>();
-    Entity& adBreak = scene.CreateEntity("BreakInterstitial", &advertsObject.transform());
-    adBreak.Add<InterstitialBreak>();
-    adBreak.SetActive(false);
-    adverts.BreakInterstitial = adBreak;
+    // Interstitial breaks belong to play; the menu only pays rewards.
+    if (player != nullptr) {
+        Entity& adBreak = scene.CreateEntity("BreakInterstitial", &advertsObject.transform());
+        adBreak.Add<InterstitialBreak>();
+        adBreak.SetActive(false);
+        adverts.BreakInterstitial = adBreak;
+    }
 
     Entity* guns = nullptr;
     if (player != nullptr) {

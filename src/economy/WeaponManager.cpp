@@ -217,26 +217,18 @@ void WeaponManager::ChooseSecondary(int ID) {
     if (class SecondaryWeapons* slot = Secondary.Get()) slot->ChangeSecondary(ID);
 }
 
-void WeaponManager::OpenBuyConfirmationPrimary(int ID) {
-    WeaponInventory* entry = Entry(PrimaryWeapons, ID);
-    if (entry == nullptr) return;
-    buyingSecondary = false;
-    const auto i = static_cast<std::size_t>(ID);
-    const std::string name = i < Primary_Names.size() ? Primary_Names[i] : entry->name();
-    OpenBuyConfirmation(entry, name, i < Primary_Prices.size() ? Primary_Prices[i] : std::string());
-    primaryID = ID;
-}
+void WeaponManager::OpenBuyConfirmationPrimary(int ID) { OpenBuyConfirmation(false, ID); }
+void WeaponManager::OpenBuyConfirmationSecondary(int ID) { OpenBuyConfirmation(true, ID); }
 
-void WeaponManager::OpenBuyConfirmationSecondary(int ID) {
-    WeaponInventory* entry = Entry(SecondaryWeapons, ID);
+void WeaponManager::OpenBuyConfirmation(bool secondary, int ID) {
+    WeaponInventory* entry = Entry(secondary ? SecondaryWeapons : PrimaryWeapons, ID);
     if (entry == nullptr) return;
-    buyingSecondary = true;
+    buyingSecondary = secondary;
     const auto i = static_cast<std::size_t>(ID);
-    OpenBuyConfirmation(entry, entry->name(), i < Secondary_Prices.size() ? Secondary_Prices[i] : std::string());
-    primaryID = ID;
-}
-
-void WeaponManager::OpenBuyConfirmation(WeaponInventory* entry, const std::string& name, const std::string& price) {
+    // A secondary is offered by its object name, a gun by its display name.
+    const std::string name = !secondary && i < Primary_Names.size() ? Primary_Names[i] : entry->name();
+    const std::vector<std::string>& prices = secondary ? Secondary_Prices : Primary_Prices;
+    const std::string price = i < prices.size() ? prices[i] : std::string();
     SetActive(BuyConfirmationScreen, true);
     if (Image* picture = weaponImage.Get())
         if (const Image* own = entry->Get<Image>()) picture->sprite = own->sprite;
@@ -253,6 +245,7 @@ void WeaponManager::OpenBuyConfirmation(WeaponInventory* entry, const std::strin
         priceMoney = 0;
         priceGold = PriceBefore(price, mark);
     }
+    primaryID = ID;
 }
 
 void WeaponManager::ConfirmBuyPrimary() {

@@ -68,7 +68,7 @@ public:
     void OnFrame() override;
 
 private:
-    void OpenBuyConfirmation(WeaponInventory* entry, const std::string& name, const std::string& price);
+    void OpenBuyConfirmation(bool secondary, int ID);
     void UpdateGunsAmmo();
     [[nodiscard]] WeaponInventory* Entry(const std::vector<Ref<WeaponInventory>>& list, int ID) const;
 

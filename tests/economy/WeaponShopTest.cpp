@@ -2,6 +2,8 @@
 // equipping, the ownership lists as stored, refills and the screen opened with Z.
 #include <gtest/gtest.h>
 
+#include "content/MainMenuScene.h"
+#include "economy/RewardedAdsButton.h"
 #include "economy/ShopFixture.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -227,7 +229,7 @@ TEST_F(ShopTest, ZOpensTheScreenWithBothBalancesAndHoldsTheWorldUntilClosed) {
 // The pointer in window pixels, origin bottom left, at the centre of a widget.
 Vector2 CentreOf(const Entity& e) { return e.Get<RectTransform>()->screenPivot(); }
 
-TEST_F(ShopTest, APlayerBuysAndEquipsARifleWithThePointerAndHoldsIt) {
+TEST_F(ShopTest, APlayerBuysAndEquipsARifleAndAKnifeWithThePointerAndFiresTheRifle) {
     Prefs::SetInt("Money", 700);
     Play();
     auto click = [&](const Entity& e) {
@@ -247,6 +249,46 @@ TEST_F(ShopTest, APlayerBuysAndEquipsARifleWithThePointerAndHoldsIt) {
     click(Primary("AR3").entity());
     EXPECT_EQ(ActiveGuns(), "AR3 ");
     EXPECT_EQ(Prefs::GetString("CurrentPrimary"), "AR3");
+    click(SecondaryEntry("Knife").entity());
+    click(shop().BuyConfirmationScreen->transform().Find("Window/Buy")->entity());
+    click(SecondaryEntry("Knife").entity());
+    EXPECT_EQ(Prefs::GetInt("Money"), 50);
+    EXPECT_EQ(Prefs::GetString("CurrentSecondary"), "Knife");
+    EXPECT_TRUE(shop().Secondary->IsKnife);
+    EXPECT_EQ(shop().Secondary->KnifeHealth, 100);
+    click(shop().InventoryUI->transform().Find("Close")->entity());
+    EXPECT_FALSE(shop().InventoryUI->activeSelf());
+    EXPECT_FALSE(Scene::Current().worldPaused());
+    // The rifle fires from the player's hands.
+    const NewWeapon& rifle = *Gun("AR3").Get<NewWeapon>();
+    const int loaded = rifle.currentammo;
+    Input::FeedKey(KeyCode::kG, true, InputFeed::Scripted);
+    Run(10);
+    Input::FeedKey(KeyCode::kG, false, InputFeed::Scripted);
+    EXPECT_LT(rifle.currentammo, loaded);
+}
+
+}  // namespace
+}  // namespace vl::testing
+
+namespace vl::testing {
+namespace {
+
+TEST_F(ShopTest, AGunChosenInTheMenusShopIsInHandInThePlayScene) {
+    ASSERT_TRUE(engine.LoadNow(content::kMainMenuSceneIndex));
+    Run(2);  // past the menu's start-up maintenance of the store
+    Prefs::SetString("PrimaryUnlocked", ",P1,R1,");
+    WeaponManager* menuShop = Scene::Current().Find<WeaponManager>(true);
+    ASSERT_NE(menuShop, nullptr);
+    EXPECT_TRUE(menuShop->WeaponsOnHand.empty());
+    Tap(KeyCode::kZ);
+    EXPECT_TRUE(menuShop->InventoryUI->activeSelf());
+    menuShop->ChoosePrimary(2);  // R1
+    EXPECT_EQ(Prefs::GetString("CurrentPrimary"), "R1");
+    // The menu pays rewards but has no interstitial breaks.
+    EXPECT_FALSE(Scene::Current().Find<RewardedAdsButton>(true)->BreakInterstitial);
+    Play();
+    EXPECT_EQ(ActiveGuns(), "R1 ");
 }
 
 }  // namespace
