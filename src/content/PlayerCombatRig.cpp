@@ -2,6 +2,7 @@
 
 #include "content/GunTemplates.h"
 #include "content/SceneBuilding.h"
+#include "content/SecondaryRig.h"
 #include "content/SensorBuilding.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Template.h"
@@ -53,7 +54,9 @@ void AddCombatRig(Entity& root, Entity& body, Entity& hands, Entity& camera) {
     root.Add<player_health>();
     root.Add<Timemanager>();
     body.Add<Referemce>();
-    vitals.secondaryWeapon = hands.Add<SecondaryWeapons>();
+    SecondaryWeapons& secondary = hands.Add<SecondaryWeapons>();
+    vitals.secondaryWeapon = secondary;
+    AddSecondaryRig(secondary, hands, camera);
 
     Entity& guns = AddChild(hands, kGunsObjectName, Vector3(0.19f, 0.07f, 0.42f));  // held above the right hand
     for (const char* name : kPrimaryGunNames) {

@@ -25,7 +25,7 @@ class Levelmanager;
 class RaycastDirection;
 class Rigidbody;
 
-class EnemyAI : public NoiseListener {
+class EnemyAI : public EnemyActionEntry {
     VL_COMPONENT(EnemyAI)
 public:
     ~EnemyAI() override;
@@ -118,7 +118,7 @@ public:
     // Operations (named ones are registered with their exact names).
     void Alerted() override;
     void AlertOthers();
-    void Action(float time);
+    void Action(float time) override;
     void ActionNoTimer();
     void DIE();
     void EnableObject(Ref<Entity> obj, float timeopen, float timeend);

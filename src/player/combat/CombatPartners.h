@@ -32,6 +32,12 @@ public:
     virtual void Alerted() = 0;
 };
 
+// An enemy's action state: the grappling hook puts the enemy it pulls into it for `time` seconds.
+class EnemyActionEntry : public NoiseListener {
+public:
+    virtual void Action(float time) = 0;
+};
+
 // The day/night clock of the open world. Without one it is always day: gunfire alerts nobody.
 class DayNightClock : public Component {
 public:

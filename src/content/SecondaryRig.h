@@ -1,0 +1,15 @@
+// The player's secondary weapons in the first-person rig: the projectiles they launch and where from,
+// the models shown in hand, the blades' hit volumes, the grappling hook's aim rays, marker and rope.
+#pragma once
+
+namespace vl {
+class Entity;
+class SecondaryWeapons;
+}  // namespace vl
+
+namespace vl::content {
+
+// Tunes `weapons` and builds its parts under `hands` and the view `camera`.
+void AddSecondaryRig(SecondaryWeapons& weapons, Entity& hands, Entity& camera);
+
+}  // namespace vl::content
