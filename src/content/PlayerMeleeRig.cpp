@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ControllerExtension.h"
 #include "content/PlayerTemplate.h"
 #include "content/SceneBuilding.h"
 #include "content/SensorBuilding.h"
@@ -47,24 +48,6 @@ ClipPtr BlowClip(const char* name, float length, const char* path, TrackProperty
     if (startHook != nullptr) clip->AddEvent(start, startHook);
     if (endHook != nullptr) clip->AddEvent(end, endHook);
     return clip;
-}
-
-// A state that plays once and returns to `back`; a state already present gets the new clip.
-void OneShot(AnimatorLayer& layer, const char* name, ClipPtr clip, const char* back) {
-    if (const int found = layer.FindState(name); found >= 0) {
-        layer.states[static_cast<std::size_t>(found)].clip = std::move(clip);
-        return;
-    }
-    layer.AddState(name, std::move(clip)).AddTransition(back).ExitTime(1.0f).Duration(0.1f, true);
-}
-
-template <class Fn>
-void Extend(const char* name, Fn add) {
-    const AnimatorControllerPtr base = AnimatorControllers::Current().Find(name);
-    if (!base || base->layers().empty()) return;
-    auto copy = std::make_shared<AnimatorController>(*base);
-    add(copy->layers()[0]);
-    AnimatorControllers::Current().Register(copy);
 }
 
 AudioClipPtr Lazy(const char* name, float seconds, std::function<SynthBuffer()> make) {

@@ -7,6 +7,7 @@
 #include "content/PlayerCombatRig.h"
 #include "content/PlayerMeleeRig.h"
 #include "content/SceneBuilding.h"
+#include "content/SecondaryRig.h"
 #include "content/SensorBuilding.h"
 #include "content/TraversalTemplates.h"
 #include "flow/CamPrefs.h"
@@ -471,6 +472,7 @@ void RegisterPlayerTemplate(Engine& engine) {
     engine.templates().Register(kPlayerTemplateName, BuildPlayer);
     RegisterTraversalTemplates(engine);
     ExtendMeleeControllers();
+    ExtendSecondaryControllers();
 }
 
 }  // namespace vl::content

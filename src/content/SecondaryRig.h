@@ -9,6 +9,8 @@ class SecondaryWeapons;
 
 namespace vl::content {
 
+// Adds the secondary weapons' arms states to the registered arms controller.
+void ExtendSecondaryControllers();
 // Tunes `weapons` and builds its parts under `hands` and the view `camera`.
 void AddSecondaryRig(SecondaryWeapons& weapons, Entity& hands, Entity& camera);
 
