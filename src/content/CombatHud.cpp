@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/AbilityHud.h"
+#include "content/SecondaryRig.h"
 #include "content/Palette.h"
 #include "content/SceneBuilding.h"
 #include "platform/anim/Animator.h"
@@ -155,6 +156,7 @@ void AddCombatHud(Scene& scene, Entity& hud, Entity* player) {
     notice.Get<Text>()->color = palette::Current().danger;
     vitals->DeathAnim = Pop(notice, kDeathController);
     AddAbilityHud(scene, hud, *player);
+    AddDrinkBoostBar(scene, hud, *player);
 }
 
 }  // namespace vl::content

@@ -1,5 +1,6 @@
 #include "content/SecondaryRig.h"
 
+#include "content/CombatHud.h"
 #include "content/ControllerExtension.h"
 #include "content/PlayerTemplate.h"
 #include "content/ProjectileTemplates.h"
@@ -11,6 +12,8 @@
 #include "platform/core/Scene.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Mesh.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "player/combat/AttackColliderDetect.h"
 #include "player/combat/HitVolumeTrigger.h"
 #include "player/combat/SecondaryWeapons.h"
@@ -195,6 +198,20 @@ void AddSecondaryRig(SecondaryWeapons& weapons, Entity& hands, Entity& camera) {
     jiggle.Hook = weapons.Hook;
     jiggle.rend = rope;
     weapons.HookRenderer = rope;
+}
+
+}  // namespace vl::content
+
+namespace vl::content {
+
+void AddDrinkBoostBar(Scene& scene, Entity& hud, Entity& player) {
+    SecondaryWeapons* weapons = player.GetInChildren<SecondaryWeapons>(true);
+    if (weapons == nullptr) return;
+    Slider& bar = HudBar(scene, hud, "DrinkBoostBar", {250.0f, 160.0f}, kCan, SecondaryWeapons::kBoostTime);
+    Entity& label = AddLabel(scene, bar.entity(), "BOOST", {-270.0f, 0.0f}, 30.0f, {120.0f, 40.0f});
+    label.Get<Text>()->color = kCan;
+    bar.entity().SetActive(false);
+    weapons->BoostSlider = bar;
 }
 
 }  // namespace vl::content

@@ -4,6 +4,7 @@
 
 namespace vl {
 class Entity;
+class Scene;
 class SecondaryWeapons;
 }  // namespace vl
 
@@ -13,5 +14,8 @@ namespace vl::content {
 void ExtendSecondaryControllers();
 // Tunes `weapons` and builds its parts under `hands` and the view `camera`.
 void AddSecondaryRig(SecondaryWeapons& weapons, Entity& hands, Entity& camera);
+
+// The drink's boost bar on the play screen `hud`, above the stamina bar; nothing without the weapons.
+void AddDrinkBoostBar(Scene& scene, Entity& hud, Entity& player);
 
 }  // namespace vl::content

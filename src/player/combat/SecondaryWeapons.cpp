@@ -16,6 +16,7 @@
 #include "platform/render/CameraShake.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/Slider.h"
 #include "player/combat/CombatPartners.h"
 #include "player/combat/NewPlayer.h"
 #include "player/movement/GrappleJiggle.h"
@@ -31,7 +32,7 @@ VL_FIELDS(SecondaryWeapons, playerRB, fpscam, PlayerMovement, anim, newplayer, I
           up_Strength, axe_forward_Strength, rpg_speed, BatGFX, KnifeGFX, KatanaGFX, RPG_GFX, Missile_GFX,
           GrappleGFX, Energy_Drink_GFX, BatAttackCollider, KnifeAttackCollider, KatanaAttackCollider,
           currentAttackCollider, HookAssists, GrapplePoint, GrappleLayer, GrappleDistance, grapple_upforcee,
-          grapple_forwardforce, HookSpeed, IsPulling, HookRenderer, Hook, HookStartPoint, col, t)
+          grapple_forwardforce, HookSpeed, IsPulling, HookRenderer, Hook, HookStartPoint, col, t, BoostSlider)
 VL_OPERATIONS(SecondaryWeapons, Action, StopAction, AttackColliderOn, AttackColliderOff, DisableGFXTimer, DisableGFX,
               Shake, Boost, StopBoost, StartPull, Pull, GrenadeThrow, MolotovThrow, ShootRPG, AxeThrow,
               ChangeSecondary, UpdateAmmo)
@@ -157,6 +158,17 @@ void SecondaryWeapons::OnFrame() {
         }
     }
     UpdateHook(Time::Delta());
+    UpdateBoostBar(Time::Delta());
+}
+
+void SecondaryWeapons::UpdateBoostBar(float dt) {
+    Slider* bar = BoostSlider.Get();
+    if (bar == nullptr) return;
+    const NewPlayer* vitals = newplayer.Get();
+    const bool boosted = vitals != nullptr && vitals->IsBoost;
+    boostLeft_ = boosted ? Mathf::Max(0.0f, boostLeft_ - dt) : 0.0f;
+    if (bar->entity().activeSelf() != boosted) bar->entity().SetActive(boosted);
+    if (boosted) bar->SetValue(boostLeft_);
 }
 
 void SecondaryWeapons::OnAfterFrame() {
@@ -287,6 +299,7 @@ void SecondaryWeapons::Pull() {
 void SecondaryWeapons::Boost() {
     Cancel("StopBoost");
     Schedule("StopBoost", kBoostTime);
+    boostLeft_ = kBoostTime;
     if (NewPlayer* vitals = newplayer.Get()) vitals->IsBoost = true;
 }
 

@@ -20,6 +20,7 @@ class LineRenderer;
 class NewPlayer;
 class Rigidbody;
 class RigidbodyFirstPersonController;
+class Slider;
 
 class SecondaryWeapons : public Component {
     VL_COMPONENT(SecondaryWeapons)
@@ -81,6 +82,7 @@ public:
     Ref<Entity> Hook, HookStartPoint;     // hook head and rope origin
     Ref<Collider> col;                    // what the last grapple hit
     float t = 0.0f;                       // hook extension, 0..1
+    Ref<Slider> BoostSlider;              // HUD: the drink's boost left, seconds; shown only while boosted
 
     // Opens the use window for `timer` seconds; StopAction closes it.
     void Action(float timer);
@@ -135,6 +137,9 @@ private:
     void ShakeCamera(float magnitude, float roughness, float fadeOut);
     void FindPartners();
 
+    void UpdateBoostBar(float dt);
+
+    float boostLeft_ = 0.0f;  // seconds of the drink's boost left
     Ref<RigidbodyFirstPersonController> rbfps_;
     Ref<CameraShaker> shaker_;
 };

@@ -1,6 +1,9 @@
 // The player's secondary weapons used as a player meets them: the real player template and projectile
 // templates, the use key fed through the input layer, real enemies from the enemy fixture.
 #include "content/Content.h"
+#include "content/SceneBuilding.h"
+#include "content/SecondaryRig.h"
+#include "platform/ui/Slider.h"
 #include "enemies/EnemyFixture.h"
 #include "platform/core/Log.h"
 #include "platform/render/LineRenderer.h"
@@ -245,20 +248,26 @@ TEST_F(SecondaryTest, TheGrapplePullsAHookedEnemyTowardsThePlayerAndPutsItIntoIt
     EXPECT_GT(body().velocity().z, 2.0f);
 }
 
-TEST_F(SecondaryTest, TheDrinkBoostsTheVitalsFor15SecondsAfterTheLastDrink) {
+TEST_F(SecondaryTest, TheDrinkBoostsTheVitalsFor15SecondsAfterTheLastDrinkAndTheHudShowsWhatIsLeft) {
     SecondaryWeapons& s = Holding(SecondaryWeapons::kDrink, 2);
+    content::AddDrinkBoostBar(engine.scene(), content::AddCanvas(engine.scene(), "Hud", 0), *player);
+    Slider& bar = *s.BoostSlider;
     Tap(kUse);
     EXPECT_TRUE(s.Energy_Drink_GFX->activeSelf());
     Run(55);
     EXPECT_FALSE(vitals().IsBoost);
+    EXPECT_FALSE(bar.entity().activeSelf());
     Run(10);
     EXPECT_TRUE(vitals().IsBoost);
     Run(9 * kSecond);
+    EXPECT_TRUE(bar.entity().activeSelf());
+    EXPECT_NEAR(bar.value, 6.0f, 0.2f);
     Tap(kUse);  // 10 s after the first
     Run(15 * kSecond);
     EXPECT_TRUE(vitals().IsBoost);
     Run(2 * kSecond);
     EXPECT_FALSE(vitals().IsBoost);
+    EXPECT_FALSE(bar.entity().activeSelf());
 }
 
 TEST_F(SecondaryTest, TheBoostDoublesHealthRegeneration) {
