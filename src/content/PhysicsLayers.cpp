@@ -18,10 +18,12 @@ void ApplyPhysicsLayers() {
     Physics::IgnoreLayerCollision(kEnemyLayer, kEnemyRagdollLayer);
     for (int layer = 0; layer < kLayerCount; ++layer)
         if (layer != kPlayerLayer) Physics::IgnoreLayerCollision(kEnemySensorLayer, layer);
+    Physics::IgnoreLayerCollision(kPlayerSensorLayer, kEnemyRagdollLayer);
     Layers::SetName(kEnemyLayer, "Enemy");
     Layers::SetName(kEnemyRagdollLayer, "EnemyRagdoll");
     Layers::SetName(kEnemySensorLayer, "EnemySensor");
     Layers::SetName(kPlayerLayer, "Player");
+    Layers::SetName(kPlayerSensorLayer, "PlayerSensor");
 }
 
 }  // namespace vl::content

@@ -13,7 +13,10 @@ inline constexpr int kEnemyRagdollLayer = 15;
 // The enemies' trigger sensors feel the player's body alone: a sight volume 24 m across would
 // otherwise test every box and bone inside it each step.
 inline constexpr int kEnemySensorLayer = 16;
-inline constexpr int kPlayerLayer = 17;  // the player's body (its own sensors stay on the default layer)
+inline constexpr int kPlayerLayer = 17;  // the player's body
+// The player's movement and combat sensors: an enemy's bones are no ledge, wall or floor to them, alive
+// or fallen, so running into a zombie never climbs onto it.
+inline constexpr int kPlayerSensorLayer = 18;
 
 // Sets the layer matrix; once per engine, before any scene is built (RegisterAll does it).
 void ApplyPhysicsLayers();

@@ -27,6 +27,7 @@
 #include "platform/render/SpeedLines.h"
 #include "player/movement/CameraFeel.h"
 #include "player/movement/ComfortSettings.h"
+#include "player/movement/DetectObsChild.h"
 #include "player/movement/DetectObstruction.h"
 #include "player/movement/FollowTarget.h"
 #include "player/movement/MovementSounds.h"
@@ -289,6 +290,19 @@ void AddArm(Entity& hands, const char* side, float sign) {
     Primitive(thumb, "Bone", PrimitiveType::Box, Vector3(0.0f, 0.0f, 0.025f), Vector3(0.02f, 0.022f, 0.05f), skin);
 }
 
+template <class Sensor>
+void PutOnSensorLayer(Entity& root) {
+    std::vector<Sensor*> sensors;
+    root.GetAllInChildren<Sensor>(sensors, true);
+    for (Sensor* sensor : sensors)  // a sensor given a layer of its own (the bar grip) keeps it
+        if (sensor->entity().layer() == 0) sensor->entity().SetLayer(kPlayerSensorLayer);
+}
+
+void PutSensorsOnTheirLayer(Entity& root) {
+    PutOnSensorLayer<DetectObstruction>(root);
+    PutOnSensorLayer<DetectObsChild>(root);
+}
+
 void BuildPlayer(Entity& root) {
     root.SetTag("Player");
     root.SetLayer(kPlayerLayer);
@@ -460,6 +474,7 @@ void BuildPlayer(Entity& root) {
     AddTraversalRig(root);
     AddCombatRig(root, bodyAnim, hands, camera);
     AddMeleeRig(root);
+    PutSensorsOnTheirLayer(root);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "TraversalFixture.h"
+#include "content/EnemyTemplate.h"
+#include "enemies/EnemyAI.h"
 
 namespace vl::testing {
 namespace {
@@ -134,6 +136,30 @@ TEST_P(ClimbTest, ClimbsAClearLedgeButNotOneWithSomethingAbove) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AboveTheLedge, ClimbTest, ::testing::Values(false, true));
+
+class EnemyInTheWayTest : public TraversalTest, public ::testing::WithParamInterface<bool EnemyAI::*> {};
+
+// An enemy's bones are no ledge or vault block: running into one moves nobody onto it.
+TEST_P(EnemyInTheWayTest, RunningIntoAnEnemyNeverClimbsOrVaultsOntoIt) {
+    content::RegisterEnemyTemplate(engine);
+    Floor();
+    SpawnPlayer();
+    Run(5);
+    Entity& enemy = Place(content::kEnemyTemplateName, {0.0f, 0.0f, 1.2f}, 180.0f);
+    enemy.GetInChildren<EnemyAI>(true)->*GetParam() = true;
+    Run(2);
+    Axis("Vertical", 1.0f);
+    bool traversed = false;
+    RunUntil([&] {
+        traversed = traversed || parkour().isparkour || c->IsClimbing || c->IsVaulting;
+        return traversed;
+    }, 120);
+    EXPECT_FALSE(traversed);
+    EXPECT_LT(position().y, 1.3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EnemyInTheWayTest,
+                         ::testing::Values(&EnemyAI::ZombieEnemy, &EnemyAI::MeleeEnemy, &EnemyAI::PistolEnemy));
 
 }  // namespace
 }  // namespace vl::testing
