@@ -89,11 +89,10 @@ Ref<Entity> BladeVolume(HitVolumeTrigger& reach, const char* name, float damage,
     return e;
 }
 
-// A use of the arms: the hands move through `keys` (position) and turn through `turns` (Euler degrees).
-ClipPtr HandsClip(const char* name, float length, std::vector<Keyframe> keys, std::vector<Keyframe> turns) {
+// A use of the arms: the hands move through `keys` (positions of the hands object).
+ClipPtr HandsClip(const char* name, float length, std::vector<Keyframe> keys) {
     auto clip = std::make_shared<Clip>(name, length, false);
     clip->AddTrack("Hands", TrackProperty::Position, std::move(keys), Interpolation::Smooth);
-    clip->AddTrack("Hands", TrackProperty::Rotation, std::move(turns), Interpolation::Smooth);
     return clip;
 }
 
@@ -102,45 +101,38 @@ ClipPtr HandsClip(const char* name, float length, std::vector<Keyframe> keys, st
 void ExtendSecondaryControllers() {
     Extend(kArmsControllerName, [](AnimatorLayer& base) {
         const Vector3 rest{0.0f, -0.25f, 0.4f};
-        const Vector3 still{};
-        // Throws: the hands go back and up, then forward and down past the view as the item leaves.
+        // Throws: the hands draw back and up, then push forward and down as the item leaves.
         const auto throwing = [&](const char* name, float side) {
             return HandsClip(name, 0.8f,
-                             {{0.0f, rest}, {0.08f, rest + Vector3(0.1f * side, 0.12f, -0.15f)},
-                              {0.2f, rest + Vector3(0.0f, -0.05f, 0.2f)}, {0.8f, rest}},
-                             {{0.0f, still}, {0.08f, {-35.0f, 0.0f, 0.0f}}, {0.2f, {30.0f, 0.0f, 0.0f}}, {0.8f, still}});
+                             {{0.0f, rest}, {0.08f, rest + Vector3(0.06f * side, 0.06f, -0.1f)},
+                              {0.2f, rest + Vector3(0.0f, -0.06f, 0.12f)}, {0.8f, rest}});
         };
         OneShot(base, "Throw", throwing("ArmsThrow", 1.0f), "Idle");
         OneShot(base, "ThrowAxe", throwing("ArmsThrowAxe", 0.0f), "Idle");
         // Swings: from up right across to down left, the blow landing between the volume's on and off.
         const auto swing = [&](const char* name, float length, float land) {
             return HandsClip(name, length,
-                             {{0.0f, rest}, {land * 0.5f, rest + Vector3(0.2f, 0.15f, 0.0f)},
-                              {land, rest + Vector3(-0.2f, -0.1f, 0.15f)}, {length, rest}},
-                             {{0.0f, still}, {land * 0.5f, {0.0f, 0.0f, -40.0f}}, {land, {20.0f, 30.0f, 50.0f}},
-                              {length, still}});
+                             {{0.0f, rest}, {land * 0.5f, rest + Vector3(0.12f, 0.08f, 0.0f)},
+                              {land, rest + Vector3(-0.12f, -0.06f, 0.1f)}, {length, rest}});
         };
         OneShot(base, "SlashMelee", swing("ArmsSlashBat", 0.7f, 0.2f), "Idle");
         OneShot(base, "SlashKnife", swing("ArmsSlashKnife", 0.5f, 0.12f), "Idle");
         OneShot(base, "SlashMelee2", swing("ArmsSlashKatana", 0.5f, 0.12f), "Idle");
-        // The launcher comes up to the shoulder, kicks back at the shot (0.8 s) and goes down again.
+        // The launcher kicks back at the shot (0.8 s in).
         OneShot(base, "RPGShoot",
                 HandsClip("ArmsRPGShoot", 2.0f,
-                          {{0.0f, rest + Vector3(0.0f, -0.3f, 0.0f)}, {0.3f, rest}, {0.8f, rest},
-                           {0.85f, rest + Vector3(0.0f, 0.03f, -0.12f)}, {1.1f, rest}, {2.0f, rest + Vector3(0.0f, -0.3f, 0.0f)}},
-                          {{0.0f, still}, {0.8f, still}, {0.85f, {-12.0f, 0.0f, 0.0f}}, {1.1f, still}, {2.0f, still}}),
+                          {{0.0f, rest}, {0.8f, rest}, {0.85f, rest + Vector3(0.0f, 0.02f, -0.1f)}, {1.1f, rest},
+                           {2.0f, rest}}),
                 "Idle");
         OneShot(base, "GrappleFire",
                 HandsClip("ArmsGrappleFire", 0.7f,
-                          {{0.0f, rest}, {0.05f, rest + Vector3(0.0f, 0.02f, -0.06f)}, {0.7f, rest}},
-                          {{0.0f, still}, {0.05f, {-8.0f, 0.0f, 0.0f}}, {0.7f, still}}),
+                          {{0.0f, rest}, {0.05f, rest + Vector3(0.0f, 0.02f, -0.05f)}, {0.7f, rest}}),
                 "Idle");
-        // The can comes up to the mouth and tips back.
+        // The can comes up towards the mouth and down again.
         OneShot(base, "Drink",
                 HandsClip("ArmsDrink", 1.3f,
-                          {{0.0f, rest}, {0.35f, rest + Vector3(0.0f, 0.18f, -0.2f)}, {1.0f, rest + Vector3(0.0f, 0.2f, -0.22f)},
-                           {1.3f, rest}},
-                          {{0.0f, still}, {0.35f, {-50.0f, 0.0f, 0.0f}}, {1.0f, {-70.0f, 0.0f, 0.0f}}, {1.3f, still}}),
+                          {{0.0f, rest}, {0.35f, rest + Vector3(0.0f, 0.1f, -0.12f)}, {1.0f, rest + Vector3(0.0f, 0.1f, -0.12f)},
+                           {1.3f, rest}}),
                 "Idle");
     });
 }
