@@ -124,11 +124,13 @@ Entity& BuildDisplayScreen(Scene& scene, Entity& canvas) {
 Entity& BuildAccessScreen(Scene& scene, Entity& canvas) {
     Entity& screen = Screen(scene, canvas, "AccessScreen", "Accessibility");
     AccessOptions& access = screen.Add<AccessOptions>();
-    float y = 240.0f;
+    // Five rows: a tighter step than the other screens keeps the hints above the bottom edge.
+    constexpr float kAccessRowStep = 120.0f;
+    float y = 260.0f;
     RowLabel(scene, screen, "Sound captions", y);
     AddCheckButton(scene, screen, "On", Choice(0, y), Op(access, "CaptionsOn"), access.captionsOn);
     AddCheckButton(scene, screen, "Off", Choice(1, y), Op(access, "CaptionsOff"), access.captionsOff);
-    y -= kRowStep;
+    y -= kAccessRowStep;
     RowLabel(scene, screen, "Colours", y);
     const char* schemes[] = {"Standard", "Red-weak", "Green-weak", "Blue-weak"};
     access.schemeBoxes.resize(std::size(schemes));
@@ -139,14 +141,18 @@ Entity& BuildAccessScreen(Scene& scene, Entity& canvas) {
                                    access.schemeBoxes[i], {kSchemeWidth, 96.0f});
         if (Text* t = b.GetInChildren<Text>(true)) t->fontSize = 36.0f;
     }
-    y -= kRowStep;
+    y -= kAccessRowStep;
     RowLabel(scene, screen, "Crouch", y);
     AddCheckButton(scene, screen, "Hold", Choice(0, y), Op(access, "CrouchHold"), access.crouchHold);
     AddCheckButton(scene, screen, "Toggle", Choice(1, y), Op(access, "CrouchToggle"), access.crouchToggle);
-    y -= kRowStep;
+    y -= kAccessRowStep;
     RowLabel(scene, screen, "Scope", y);
     AddCheckButton(scene, screen, "Hold", Choice(0, y), Op(access, "ScopeHold"), access.scopeHold);
     AddCheckButton(scene, screen, "Toggle", Choice(1, y), Op(access, "ScopeToggle"), access.scopeToggle);
+    y -= kAccessRowStep;
+    RowLabel(scene, screen, "Pause stops the game", y);
+    AddCheckButton(scene, screen, "On", Choice(0, y), Op(access, "PauseStopsTheGame"), access.pauseStops);
+    AddCheckButton(scene, screen, "Off", Choice(1, y), Op(access, "PauseOnlyShowsTheMenu"), access.pauseShowsMenu);
     Hint(scene, screen, "In every scheme, things you can use are striped and pickups are dotted", y - 120.0f);
     Hint(scene, screen, "A new scheme colours the next scene you open", y - 175.0f);
     screen.SetActive(false);

@@ -7,7 +7,8 @@
 
 namespace vl {
 
-VL_OPERATIONS(AccessOptions, CaptionsOn, CaptionsOff, ChooseScheme, CrouchHold, CrouchToggle, ScopeHold, ScopeToggle)
+VL_OPERATIONS(AccessOptions, CaptionsOn, CaptionsOff, ChooseScheme, CrouchHold, CrouchToggle, ScopeHold, ScopeToggle,
+              PauseStopsTheGame, PauseOnlyShowsTheMenu)
 
 namespace {
 constexpr int kSchemes = 4;
@@ -26,6 +27,8 @@ void AccessOptions::Show() {
     mark(crouchToggle, HoldToggle::CrouchToggles());
     mark(scopeHold, !HoldToggle::ScopeToggles());
     mark(scopeToggle, HoldToggle::ScopeToggles());
+    mark(pauseStops, PlayerSettings::PauseStopsTheGame());
+    mark(pauseShowsMenu, !PlayerSettings::PauseStopsTheGame());
 }
 
 void AccessOptions::CaptionsOn() {
@@ -61,6 +64,16 @@ void AccessOptions::ScopeHold() {
 
 void AccessOptions::ScopeToggle() {
     HoldToggle::Store(HoldToggle::kScopeKey, true);
+    Show();
+}
+
+void AccessOptions::PauseStopsTheGame() {
+    PlayerSettings::StorePauseStopsTheGame(true);
+    Show();
+}
+
+void AccessOptions::PauseOnlyShowsTheMenu() {
+    PlayerSettings::StorePauseStopsTheGame(false);
     Show();
 }
 

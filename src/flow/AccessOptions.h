@@ -1,6 +1,6 @@
 // The Accessibility screen of the options: captions for the sounds that carry information, the
 // colour scheme (standard or one of three colour-blind-safe ones), and hold or toggle for crouching
-// and for the scope. Stored at once; colours apply to what is built from then on.
+// and for the scope, and whether the pause menu holds the world. Stored at once; colours apply to what is built from then on.
 #pragma once
 
 #include <string>
@@ -16,7 +16,7 @@ class AccessOptions : public Component {
 public:
     Ref<RawImage> captionsOn, captionsOff;
     std::vector<Ref<RawImage>> schemeBoxes;  // Standard, Protan, Deutan, Tritan
-    Ref<RawImage> crouchHold, crouchToggle, scopeHold, scopeToggle;
+    Ref<RawImage> crouchHold, crouchToggle, scopeHold, scopeToggle, pauseStops, pauseShowsMenu;
     std::string Checked = "Checked", Unchecked = "Unchecked";
 
     void OnStart() override;
@@ -28,6 +28,8 @@ public:
     void CrouchToggle();
     void ScopeHold();
     void ScopeToggle();
+    void PauseStopsTheGame();
+    void PauseOnlyShowsTheMenu();
 
 private:
     void Show();

@@ -1,5 +1,6 @@
 #include "flow/Levelmanager.h"
 
+#include "flow/PlayerSettings.h"
 #include "flow/SaveGame.h"
 #include "flow/SceneList.h"
 #include "platform/core/Application.h"
@@ -28,6 +29,7 @@ void SetAlpha(Color& c, float alpha) { c.a = alpha; }
 
 void Levelmanager::OnCreate() {
     UItransparency = SaveGame::Instance().Transparency;
+    PauseStopsTheGame = PlayerSettings::PauseStopsTheGame();
     std::vector<OnScreenControl*> controls;
     scene().FindComponents<OnScreenControl>(controls);
     for (OnScreenControl* c : controls) {

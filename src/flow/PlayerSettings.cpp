@@ -52,6 +52,10 @@ void PlayerSettings::StoreVsync(bool vsync) {
     ApplyDisplay();
 }
 
+bool PlayerSettings::PauseStopsTheGame() { return Prefs::GetInt(kPauseStopsTheGameKey, 1) != 0; }
+
+void PlayerSettings::StorePauseStopsTheGame(bool stops) { Prefs::SetInt(kPauseStopsTheGameKey, stops ? 1 : 0); }
+
 ColourScheme PlayerSettings::Scheme() {
     const std::string stored = Prefs::GetString(kColourSchemeKey);
     for (std::size_t i = 0; i < kSchemeNames.size(); ++i)

@@ -20,6 +20,8 @@ struct PlayerSettings {
     static constexpr const char* kMuteOnFocusLossKey = "MuteOnFocusLoss";  // 1 (default) or 0
     static constexpr const char* kFrameCapKey = "FrameCap";  // 30, 60 (default), 120 or 0 (unlimited)
     static constexpr const char* kVsyncKey = "Vsync";        // 1 (default) or 0
+    // 1 (default): the pause menu holds the world; 0: it only shows the menu.
+    static constexpr const char* kPauseStopsTheGameKey = "PauseStopsTheGame";
     // Text key: "Standard" (default), "Protan", "Deutan" or "Tritan".
     static constexpr const char* kColourSchemeKey = "ColourScheme";
 
@@ -35,6 +37,8 @@ struct PlayerSettings {
     static void StoreFrameCap(int cap);
     [[nodiscard]] static bool Vsync();
     static void StoreVsync(bool vsync);
+    [[nodiscard]] static bool PauseStopsTheGame();
+    static void StorePauseStopsTheGame(bool stops);
     [[nodiscard]] static ColourScheme Scheme();
     static void StoreScheme(ColourScheme scheme);
     [[nodiscard]] static std::string_view SchemeName(ColourScheme scheme);

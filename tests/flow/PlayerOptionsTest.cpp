@@ -120,6 +120,20 @@ TEST_F(PlayerOptionsTest, AccessibilityChoicesAreStoredAndShown) {
     EXPECT_FALSE(Input::IsToggle(KeyCode::kC));
 }
 
+TEST_F(PlayerOptionsTest, PauseChoiceIsOnByDefaultAndStoredAtOnce) {
+    AccessOptions& access = Open<AccessOptions>(content::BuildAccessScreen);
+    EXPECT_EQ(access.pauseStops->texture, access.Checked);
+    EXPECT_EQ(access.pauseShowsMenu->texture, access.Unchecked);
+    access.PauseOnlyShowsTheMenu();
+    EXPECT_EQ(Prefs::GetInt(PlayerSettings::kPauseStopsTheGameKey, -1), 0);
+    Restart();
+    AccessOptions& again = Open<AccessOptions>(content::BuildAccessScreen);
+    EXPECT_EQ(again.pauseShowsMenu->texture, again.Checked);
+    again.PauseStopsTheGame();
+    EXPECT_EQ(Prefs::GetInt(PlayerSettings::kPauseStopsTheGameKey, -1), 1);
+    EXPECT_EQ(again.pauseStops->texture, again.Checked);
+}
+
 TEST_F(PlayerOptionsTest, RemapScreenListensSwapsSaysSoAndResets) {
     RemapOptions& remap = Open<RemapOptions>(content::BuildRemapScreen);
     const auto index = [](std::string_view name) {

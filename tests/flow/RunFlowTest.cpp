@@ -10,6 +10,7 @@
 #include "flow/GotoLevel.h"
 #include "flow/GotolvlLoad.h"
 #include "flow/Levelmanager.h"
+#include "flow/PlayerSettings.h"
 #include "flow/OutOfBounds.h"
 #include "flow/RestartUI.h"
 #include "flow/UIMove.h"
@@ -201,6 +202,31 @@ TEST_F(LoaderTest, PauseStopsTheWorldUnlessTheOptionIsOffAndFreesTheCursor) {
     RunSeconds(0.6f);
     EXPECT_EQ(SceneManager::ActiveIndex(), 0);
     EXPECT_FALSE(engine.scene().worldPaused());
+}
+
+// The stored choice reaches the hub when a play scene starts, whatever the scene itself set.
+TEST_F(LoaderTest, StoredPauseChoiceDecidesWhetherAPausedWorldTicks) {
+    struct Case {
+        const char* name;
+        int stored;  // -1: key absent
+        bool stops;
+    };
+    for (const Case c : {Case{"absent", -1, true}, Case{"stored 0", 0, false}, Case{"stored 1", 1, true}}) {
+        SCOPED_TRACE(c.name);
+        Prefs::DeleteKey(PlayerSettings::kPauseStopsTheGameKey);
+        if (c.stored >= 0) Prefs::SetInt(PlayerSettings::kPauseStopsTheGameKey, c.stored);
+        extraBuild = [](Scene& s) { s.CreateEntity("Bob").Add<UIMove>().YMove = 1.0f; };
+        engine.LoadNow(1);
+        Run(2);
+        Entity* bob = engine.scene().FindEntity("Bob");
+        ASSERT_NE(bob, nullptr);
+        hub->PauseButton();
+        ASSERT_TRUE(hub->isPaused());
+        const float y = bob->transform().localPosition().y;
+        RunSeconds(0.3f);
+        EXPECT_EQ(bob->transform().localPosition().y == y, c.stops);
+        EXPECT_EQ(engine.scene().worldPaused(), c.stops);
+    }
 }
 
 TEST_F(LoaderTest, RunTimerCountsOnlyWhileLevelStartIsSet) {
