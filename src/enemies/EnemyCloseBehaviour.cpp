@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "audio/AudioManager.h"
+#include "audio/Captions.h"
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyHealth.h"
 #include "enemies/EnemySteering.h"
@@ -41,6 +42,9 @@ constexpr float kBlastRadius = 5.0f;
 constexpr float kBlastEnemyDamage = 20.0f;
 constexpr float kBlastPush = 5.0f;   // m/s upwards and outwards given to loose bodies
 constexpr float kGruntPause = 2.0f;  // s between grunts in action windows
+// A groan within this many metres of the player is captioned as a zombie nearby.
+constexpr float kNearbyCaptionDistance = 15.0f;
+constexpr const char* kNearbyCaption = "zombienear";
 
 bool Reports(const Ref<DetectObstruction>& sensor) { return sensor && sensor->Obstruction; }
 bool Blocked(const Ref<RaycastDirection>& ray) { return ray && ray->Obstruction; }
@@ -242,6 +246,8 @@ void EnemyAI::Voices() {
         if (!zombieIdles.empty()) {
             const int pick = Random::Range(0, static_cast<int>(zombieIdles.size()));
             if (AudioSource* groan = zombieIdles[static_cast<size_t>(pick)].Get()) groan->Play();
+            if (sqrdist < kNearbyCaptionDistance * kNearbyCaptionDistance)
+                Captions::Heard(kNearbyCaption, transform().position());
         }
     }
     if (isAction && actionTimer < 0.0f) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "EnemyFixture.h"
+#include "audio/Captions.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "player/movement/Rolling.h"
@@ -252,6 +253,30 @@ TEST_F(CloseEnemyTest, AZombieGroansEveryThreeToTenSecondsAndGruntsAtMostEveryTw
     listen(180);
     ASSERT_EQ(grunted.size(), 2u);
     EXPECT_NEAR(grunted[1] - grunted[0], 2.0f, 2.0f * kFrame);
+}
+
+// Captions on: a groan near the player is captioned with its direction, a far one is not.
+TEST_F(CloseEnemyTest, AGroanNearThePlayerIsCaptionedAndAFarOneIsNot) {
+    Arena();
+    Captions::SetEnabled(true);
+    Captions::Clear();
+    const AudioClipPtr clip = AudioClip::Create("voice", std::vector<float>(4410, 0.0f), 1, 44100);
+    auto groaner = [&](float distance) -> EnemyAI& {
+        EnemyAI& e = Walker(Zombie, distance, 0.0f, [](EnemyAI& z) { z.Zombie_WalkSpeed = 0.0f; }, 0.5f);
+        AudioSource& source = Child(e.entity(), "Groan", {}).Add<AudioSource>();
+        source.SetClip(clip);
+        e.zombieIdles = {&source};
+        return e;
+    };
+    groaner(18.0f);
+    Run(330);  // past the first groan, due 3 to 5 s after the start
+    EXPECT_TRUE(Captions::Current().empty()) << "a zombie 18 m away is no zombie nearby";
+    groaner(10.0f);
+    Run(330);
+    ASSERT_EQ(Captions::Current().size(), 1u);
+    EXPECT_EQ(Captions::Current()[0].text, "Zombie nearby");
+    EXPECT_FALSE(Captions::Current()[0].marker.empty());
+    Captions::SetEnabled(false);
 }
 
 class ExplodingZombieTest : public CloseEnemyTest {
