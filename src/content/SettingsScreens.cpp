@@ -269,6 +269,18 @@ Entity& BuildLevelBrowser(Scene& scene, Entity& canvas) {
     LevelListScroller& scroller = view.Add<LevelListScroller>();
     scroller.content = cr;
     scroller.visibleHeight = vr.sizeDelta.y;
+    Entity& track = scene.CreateEntity("ScrollTrack", &screen.transform());
+    RectTransform& tr = track.Add<RectTransform>();
+    tr.anchoredPosition = {kListWidth * 0.5f + 16.0f, 0.0f};
+    tr.sizeDelta = {14.0f, vr.sizeDelta.y};
+    track.Add<Image>().color = kEntryColor;
+    Entity& thumb = scene.CreateEntity("ScrollThumb", &track.transform());
+    RectTransform& th = thumb.Add<RectTransform>();
+    th.SetAnchor({0.5f, 1.0f});
+    th.pivot = {0.5f, 1.0f};
+    th.sizeDelta = {14.0f, vr.sizeDelta.y};
+    thumb.Add<Image>().color = palette::Accent();
+    scroller.indicator = th;
     AddButton(scene, screen, "Up", {kListWidth * 0.5f + 110.0f, 240.0f}, {Op(scroller, "ScrollUp")}, {140.0f, 120.0f});
     AddButton(scene, screen, "Down", {kListWidth * 0.5f + 110.0f, -160.0f}, {Op(scroller, "ScrollDown")},
               {140.0f, 120.0f});

@@ -19,9 +19,11 @@
 #include "flow/StoredKeys.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/ScriptedInputSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/OnScreenButton.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiInput.h"
 
 namespace vl::testing {
 namespace {
@@ -83,6 +85,74 @@ TEST_F(Screens, TheBrowserListsTheSamplesAndChoosingOnePlaysIt) {
     for (int i = 0; i < 120 && SceneManager::ActiveIndex() != content::kLevelSceneIndex; ++i) Run(1);
     EXPECT_EQ(SceneManager::ActiveIndex(), content::kLevelSceneIndex);
     EXPECT_NE(Scene::Current().Find<Levelmanager>(), nullptr);
+}
+
+TEST_F(Screens, TheLevelListScrollsWithWheelKeysAndDragAndItsThumbShowsWhere) {
+    UiInput::Install(engine);  // lays the canvases out and routes the pointer, as the window does
+    OpenMenu();
+    for (int i = 0; i < 6; ++i)
+        std::ofstream(folder / "CustomLevels" / ("extra" + std::to_string(i) + ".clv"))
+            << EncryptorDecryptor::EncryptDecrypt("0#Extra " + std::to_string(i) + "#me#");
+    Entity& browser = Screen("CustomLevelsScreen");
+    browser.SetActive(true);
+    Run(1);
+    auto* scroller = browser.GetInChildren<LevelListScroller>(true);
+    ASSERT_NE(scroller, nullptr);
+    std::vector<CustomLevel*> entries;
+    browser.GetAllInChildren<CustomLevel>(entries, true);
+    ASSERT_EQ(entries.size(), 9u);
+    // The last entry's bottom edge reaches the view's bottom edge, no further.
+    const float max = scroller->MaxOffset();
+    EXPECT_FLOAT_EQ(max, -entries.back()->entity().Get<RectTransform>()->anchoredPosition.y + 130.0f - 620.0f);
+    RectTransform& thumb = *scroller->indicator;
+    const float track = thumb.entity().transform().parent()->entity().Get<RectTransform>()->sizeDelta.y;
+    EXPECT_TRUE(thumb.entity().activeInHierarchy());
+    EXPECT_EQ(thumb.anchoredPosition.y, 0.0f);
+    EXPECT_LT(thumb.sizeDelta.y, track * 0.5f);  // a third of the list shows
+
+    // Drag an entry upwards by 100 pixels: the list follows the pointer.
+    const Rect view = scroller->entity().Get<RectTransform>()->screenRect();
+    const float perPixel = scroller->entity().Get<RectTransform>()->rect().height / view.height;
+    const Vector2 c = view.center() + Vector2{0.0f, 40.0f};  // on an entry, not in a gap between two
+    const auto point = [](Vector2 p) { return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + "]"; };
+    const std::string from = point(c);
+    const std::string to = point({c.x, c.y + 100.0f});
+    const std::string text = R"({"events": [
+        {"frame": 0, "wheel": -2},
+        {"frame": 2, "key": 281, "down": true}, {"frame": 3, "key": 281, "down": false},
+        {"frame": 5, "key": 273, "down": true}, {"frame": 6, "key": 273, "down": false},
+        {"frame": 8, "pointer": )" + from + R"(, "down": true},
+        {"frame": 9, "pointer": )" + to + R"(},
+        {"frame": 10, "pointer": )" + to + R"(, "down": false},
+        {"frame": 11, "wheel": -50},
+        {"frame": 12, "wheel": 50}
+    ]})";
+    auto parsed = InputScript::Parse(text);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    ScriptedInputSource source(std::move(parsed.script));
+    struct Step {
+        int frames;
+        float offset;
+    };
+    const Step steps[] = {{1, 600.0f},                      // two notches down
+                          {3, 1220.0f},                     // a page down
+                          {3, 920.0f},                      // up arrow
+                          {4, 920.0f + 100.0f * perPixel},  // dragged and let go
+                          {1, max},                         // far down stops at the end
+                          {1, 0.0f}};                       // far up stops at the top
+    for (const Step& s : steps) {
+        Run(s.frames);
+        EXPECT_NEAR(scroller->Offset(), s.offset, 0.5f);
+        EXPECT_EQ(CustomLevelManager::ChosenLevel(), "");  // a drag clicks no entry
+        if (s.offset == max) {
+            EXPECT_NEAR(thumb.anchoredPosition.y, -(track - thumb.sizeDelta.y), 0.5f);
+            EXPECT_TRUE(entries.back()->entity().activeSelf());
+            EXPECT_FALSE(entries.front()->entity().activeSelf());
+        }
+    }
+    EXPECT_EQ(thumb.anchoredPosition.y, 0.0f);
+    EXPECT_TRUE(entries.front()->entity().activeSelf());
+    EXPECT_FALSE(entries.back()->entity().activeSelf());
 }
 
 TEST_F(Screens, ALevelWithNothingPlayableReturnsToTheBrowserWithAMessageBox) {

@@ -90,6 +90,8 @@ struct State {
     std::vector<AxisRuntime> axes;
     Vector2 mouseAccumulated;
     Vector2 mouseDelta;
+    float wheelAccumulated = 0.0f;
+    float wheel = 0.0f;
     Vector2 pointerFed;
     Vector2 pointerPrevious;
     PointerState pointer;
@@ -290,6 +292,12 @@ void Input::FeedMouseDelta(Vector2 pixels) {
 
 void Input::FeedPointer(Vector2 position) { S().pointerFed = position; }
 
+void Input::FeedWheel(float notches) {
+    if (Mathf::IsFinite(notches)) S().wheelAccumulated = Mathf::Clamp(S().wheelAccumulated + notches, -100.0f, 100.0f);
+}
+
+float Input::Wheel() { return S().wheel; }
+
 void Input::FeedTouch(int fingerId, Vector2 position, TouchPhase phase) {
     auto& feeds = S().touchFeeds;
     auto it = std::find_if(feeds.begin(), feeds.end(),
@@ -403,6 +411,8 @@ void Input::Update(float unscaledDelta) {
     }
     s.mouseDelta = s.mouseAccumulated;
     s.mouseAccumulated = Vector2::zero();
+    s.wheel = s.wheelAccumulated;
+    s.wheelAccumulated = 0.0f;
     for (auto& a : s.axes) FoldAxis(a, dt);
 
     s.pointer.delta = s.pointerFed - s.pointerPrevious;

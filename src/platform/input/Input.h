@@ -74,6 +74,8 @@ public:
     [[nodiscard]] static bool MouseButtonDown(int button);
     [[nodiscard]] static bool MouseButtonUp(int button);
     [[nodiscard]] static const PointerState& Pointer();
+    // Wheel notches turned this frame; positive scrolls up (away from the player).
+    [[nodiscard]] static float Wheel();
     [[nodiscard]] static const std::vector<Touch>& Touches();
     [[nodiscard]] static int TouchCount();
     static void SetCursorLocked(bool locked);  // locked also hides the cursor
@@ -91,6 +93,7 @@ public:
     static void FeedAxis(std::string_view name, float value, InputFeed feed);  // a level
     static void FeedMouseDelta(Vector2 pixels);  // accumulates until the next update
     static void FeedPointer(Vector2 position);
+    static void FeedWheel(float notches);  // accumulates until the next update
     static void FeedTouch(int fingerId, Vector2 position, TouchPhase phase);
     // Releases every key, button and axis level of one source (a lost window focus, a removed pad).
     static void ReleaseAll(InputFeed feed);

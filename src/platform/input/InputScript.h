@@ -6,6 +6,7 @@
 //     {"frame": 5,  "button": "Fire1", "down": true},           named button, held until "down": false
 //     {"frame": 20, "pointer": [640, 360], "down": true},       window pixels, origin bottom left;
 //                                                               "down" (primary button) optional
+//     {"frame": 25, "wheel": -2},                            wheel notches this frame, positive up
 //     {"frame": 30, "touch": 1, "position": [100, 600], "phase": "began"}
 //   ]}                                                          phase: began|moved|stationary|ended|cancelled
 //
@@ -28,13 +29,13 @@
 namespace vl {
 
 struct InputEvent {
-    enum class Kind { Axis, Key, Button, Pointer, Touch };
+    enum class Kind { Axis, Key, Button, Pointer, Touch, Wheel };
     enum class Phase { Began, Moved, Stationary, Ended, Cancelled };
 
     int frame = 0;
     Kind kind = Kind::Axis;
     std::string name;          // axis or button name
-    float value = 0.0f;        // axis value
+    float value = 0.0f;        // axis value, wheel notches
     int key = 0;               // key code
     bool down = false;         // key, button, pointer primary button
     bool hasDown = false;      // pointer events may leave the button as it is

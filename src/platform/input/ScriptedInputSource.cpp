@@ -40,6 +40,7 @@ void ScriptedInputSource::Feed(int frame) const {
                 Input::FeedPointer(e.position);
                 if (e.hasDown) Input::FeedKey(KeyCode::kMouse0, e.down, InputFeed::Scripted);
                 break;
+            case InputEvent::Kind::Wheel: Input::FeedWheel(e.value); break;
             case InputEvent::Kind::Touch: Input::FeedTouch(e.touchId, e.position, ToTouchPhase(e.phase)); break;
         }
     }

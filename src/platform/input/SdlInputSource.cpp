@@ -59,6 +59,8 @@ int SdlInputSource::MapKey(int sdlKeycode) {
         case SDLK_TAB: return KeyCode::kTab;
         case SDLK_DELETE: return KeyCode::kDelete;
         case SDLK_UP: return KeyCode::kUpArrow;
+        case SDLK_PAGEUP: return KeyCode::kPageUp;
+        case SDLK_PAGEDOWN: return KeyCode::kPageDown;
         case SDLK_DOWN: return KeyCode::kDownArrow;
         case SDLK_LEFT: return KeyCode::kLeftArrow;
         case SDLK_RIGHT: return KeyCode::kRightArrow;
@@ -231,6 +233,11 @@ bool SdlInputSource::Handle(const SDL_Event& event, int windowWidth, int windowH
             Input::FeedMouseDelta({static_cast<float>(event.motion.xrel), -static_cast<float>(event.motion.yrel)});
             Input::FeedPointer({static_cast<float>(event.motion.x), height - static_cast<float>(event.motion.y)});
             return true;
+        case SDL_MOUSEWHEEL: {
+            const float notches = static_cast<float>(event.wheel.y);
+            Input::FeedWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+            return true;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (event.button.which == SDL_TOUCH_MOUSEID) return true;

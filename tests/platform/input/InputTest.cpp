@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -142,6 +143,23 @@ TEST_F(InputTest, MouseDeltaDrivesLookAxesForOneFrame) {
     Input::Update(kDt);
     EXPECT_EQ(Input::Axis("Mouse X"), 0.0f);
     EXPECT_EQ(Input::Pointer().delta, Vector2::zero());
+}
+
+TEST_F(InputTest, WheelNotchesAddUpForOneFrameFromTheScriptAndTheDevice) {
+    ScriptedInputSource source(Script(R"({"events": [
+        {"frame": 0, "wheel": -2},
+        {"frame": 2, "wheel": 1e30}
+    ]})"));
+    Input::FeedWheel(0.5f);
+    Input::FeedWheel(std::numeric_limits<float>::quiet_NaN());  // ignored, not poisoning the sum
+    Input::Update(kDt);
+    EXPECT_FLOAT_EQ(Input::Wheel(), -1.5f);
+    Input::Update(kDt);
+    EXPECT_EQ(Input::Wheel(), 0.0f);
+    Input::Update(kDt);
+    EXPECT_FLOAT_EQ(Input::Wheel(), 100.0f);  // a runaway value is bounded
+    EXPECT_FALSE(InputScript::Parse(R"({"events": [{"frame": 0, "wheel": "up"}]})").ok());
+    EXPECT_FALSE(InputScript::Parse(R"({"events": [{"frame": 0, "wheel": 1, "down": true}]})").ok());
 }
 
 TEST_F(InputTest, TouchPhasesAndDeltas) {

@@ -112,6 +112,21 @@ TEST_F(SdlInputSourceTest, KeyboardMapsCodesAndIgnoresRepeats) {
     EXPECT_EQ(SdlInputSource::MapKey(SDLK_SPACE), 32);
 }
 
+TEST_F(SdlInputSourceTest, WheelAndPageKeysReachTheInput) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = 1;
+    EXPECT_TRUE(source.Handle(e, 800, 600));
+    e.wheel.y = 2;
+    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // natural scrolling reports the other sign
+    EXPECT_TRUE(source.Handle(e, 800, 600));
+    KeyEvent(SDLK_PAGEDOWN, true);
+    Input::Update(kDt);
+    EXPECT_FLOAT_EQ(Input::Wheel(), -1.0f);
+    EXPECT_TRUE(Input::KeyDown(KeyCode::kPageDown));
+    EXPECT_EQ(SdlInputSource::MapKey(SDLK_PAGEUP), KeyCode::kPageUp);
+}
+
 TEST_F(SdlInputSourceTest, RemovedControllerReleasesEverything) {
     Button(SDL_CONTROLLER_BUTTON_A, true);
     Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
