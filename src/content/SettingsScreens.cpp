@@ -138,7 +138,7 @@ InputField& AddField(Scene& scene, Entity& parent, Vector2 at, Settings& setting
     Entity& e = scene.CreateEntity("Field", &parent.transform());
     RectTransform& rt = e.Add<RectTransform>();
     rt.anchoredPosition = at;
-    rt.sizeDelta = {220.0f, 80.0f};
+    rt.sizeDelta = {180.0f, 80.0f};
     e.Add<Image>().color = kFieldColor;
     InputField& field = e.Add<InputField>();
     field.contentType = InputContentType::DecimalNumber;
@@ -169,10 +169,16 @@ Entity& BuildSettingsScreen(Scene& scene, Entity& canvas) {
     settings.Menu = true;
     AddPreview(scene, screen, settings);
     Label(scene, screen, "Controls", {0.0f, 410.0f}, 80.0f, {900.0f, 100.0f}).color = palette::Accent();
-    Label(scene, screen, "Look X", {-560.0f, 320.0f}, 40.0f, {260.0f, 80.0f}, TextAnchor::MiddleRight);
-    settings.xSens = AddField(scene, screen, {-300.0f, 320.0f}, settings);
-    Label(scene, screen, "Look Y", {40.0f, 320.0f}, 40.0f, {260.0f, 80.0f}, TextAnchor::MiddleRight);
-    settings.ySens = AddField(scene, screen, {300.0f, 320.0f}, settings);
+    const auto lookRow = [&](const char* label, float x, Ref<Slider>& slider, Ref<InputField>& field) {
+        Label(scene, screen, label, {x - 320.0f, 320.0f}, 40.0f, {200.0f, 80.0f}, TextAnchor::MiddleRight);
+        Slider& s = AddSlider(scene, screen, std::string(label) + " sensitivity", {x, 320.0f}, {380.0f, 40.0f},
+                              kFieldColor, palette::Accent());
+        s.onValueChanged = Op(settings, "SlideSens");
+        slider = s;
+        field = AddField(scene, screen, {x + 320.0f, 320.0f}, settings);
+    };
+    lookRow("Look X", -450.0f, settings.xSensSlider, settings.xSens);
+    lookRow("Look Y", 430.0f, settings.ySensSlider, settings.ySens);
     Label(scene, screen, "Tap a control, move it with the stick, resize it with + and -", {0.0f, 240.0f}, 32.0f,
           {1500.0f, 60.0f});
 

@@ -19,7 +19,7 @@
 namespace vl {
 
 VL_FIELDS(Settings, Menu, MoveSpeed)
-VL_OPERATIONS(Settings, UpdateHUD, UpdateSens, LoadSens, ChangeSens, LoadHUD, SaveHUD, ResetHud, PressedJoystick,
+VL_OPERATIONS(Settings, UpdateHUD, UpdateSens, LoadSens, ChangeSens, SlideSens, LoadHUD, SaveHUD, ResetHud, PressedJoystick,
               PressedAttack1, PressedJump, PressedSlide, PressedAttack2, PressedChangeWeapon, PressedSlowmo, CallHUDINI,
               InvokeNextFrame)
 
@@ -90,6 +90,17 @@ float TypedSensitivity(const Ref<InputField>& field) {
     return std::isfinite(v) ? v : 0.0f;
 }
 
+void PrepareSlider(const Ref<Slider>& slider, float value) {
+    if (Slider* s = slider.Get()) {
+        s->minValue = Settings::kMinSliderSensitivity;
+        s->maxValue = Settings::kMaxSliderSensitivity;
+        s->SetValueWithoutNotify(value);
+    }
+}
+
+// Tenths: a drag lands on numbers a player can read and type again.
+float SlidSensitivity(const Ref<Slider>& slider) { return std::round(slider->value * 10.0f) / 10.0f; }
+
 }  // namespace
 
 void Settings::OnStart() {
@@ -122,11 +133,29 @@ void Settings::UpdateSens() {
 void Settings::LoadSens() {
     if (xSens) xSens->SetTextWithoutNotify(hud::FormatNumber(Prefs::GetFloat(keys::SensX)));
     if (ySens) ySens->SetTextWithoutNotify(hud::FormatNumber(Prefs::GetFloat(keys::SensY)));
+    PrepareSlider(xSensSlider, Prefs::GetFloat(keys::SensX));
+    PrepareSlider(ySensSlider, Prefs::GetFloat(keys::SensY));
 }
 
 void Settings::ChangeSens() {
     Prefs::SetFloat(keys::SensX, TypedSensitivity(xSens));
     Prefs::SetFloat(keys::SensY, TypedSensitivity(ySens));
+    PrepareSlider(xSensSlider, Prefs::GetFloat(keys::SensX));
+    PrepareSlider(ySensSlider, Prefs::GetFloat(keys::SensY));
+}
+
+void Settings::SlideSens() {
+    const std::pair<const Ref<Slider>*, std::string_view> sliders[] = {{&xSensSlider, keys::SensX},
+                                                                        {&ySensSlider, keys::SensY}};
+    for (const auto& [slider, key] : sliders) {
+        // Only a slider that moved is stored: the other keeps a value typed outside the span.
+        if (!*slider) continue;
+        const float shown = std::clamp(Prefs::GetFloat(key), kMinSliderSensitivity, kMaxSliderSensitivity);
+        if (SlidSensitivity(*slider) == std::round(shown * 10.0f) / 10.0f) continue;
+        Prefs::SetFloat(key, SlidSensitivity(*slider));
+    }
+    if (xSens) xSens->SetTextWithoutNotify(hud::FormatNumber(Prefs::GetFloat(keys::SensX)));
+    if (ySens) ySens->SetTextWithoutNotify(hud::FormatNumber(Prefs::GetFloat(keys::SensY)));
 }
 
 void Settings::LoadHUD() {

@@ -10,6 +10,7 @@
 #include "platform/ui/InitialPositionMarker.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 
 namespace vl {
 
@@ -17,6 +18,9 @@ class Settings : public Component {
     VL_COMPONENT(Settings)
 public:
     static constexpr float kDefaultSensitivity = 3.0f;
+    // The sliders' span; a value typed outside it is kept as typed and the slider rests at its end.
+    static constexpr float kMinSliderSensitivity = 0.1f;
+    static constexpr float kMaxSliderSensitivity = 10.0f;
     // A layout or an edit never takes a control outside these scales: smaller vanishes under a
     // thumb, negative mirrors it.
     static constexpr float kMinScale = 0.2f;
@@ -32,7 +36,8 @@ public:
     Ref<RectTransform> currentObject;  // selected for editing; none at start
     Ref<RectTransform> SelectionUI;    // frame drawn over the selection
     float MoveSpeed = 5.0f;            // interface units per frame at full deflection
-    Ref<InputField> xSens, ySens;
+    Ref<InputField> xSens, ySens;        // the numbers, shown beside the sliders and typeable
+    Ref<Slider> xSensSlider, ySensSlider;
     Ref<Entity> ControlsRoot;                   // play: root of the touch controls
     std::vector<Ref<InitialPositionMarker>> r;  // play: the markers found under ControlsRoot
 
@@ -43,6 +48,7 @@ public:
     void UpdateSens();
     void LoadSens();
     void ChangeSens();
+    void SlideSens();
     void LoadHUD();
     void SaveHUD();
     void ResetHud();

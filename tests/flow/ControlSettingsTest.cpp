@@ -38,6 +38,11 @@ protected:
         Entity& fields = engine.scene().CreateEntity("Fields", &root.transform());
         s.xSens = &engine.scene().CreateEntity("x", &fields.transform()).Add<InputField>();
         s.ySens = &engine.scene().CreateEntity("y", &fields.transform()).Add<InputField>();
+        for (Ref<Slider>* slider : {&s.xSensSlider, &s.ySensSlider}) {
+            Slider& made = engine.scene().CreateEntity("slider", &fields.transform()).Add<Slider>();
+            made.onValueChanged = OperationBinding::To(s, "SlideSens");
+            *slider = made;
+        }
         root.SetActive(true);
         Application::SetScreenSize(1920, 1080);
         return s;
@@ -169,6 +174,28 @@ TEST_F(ControlSettings, TypedSensitivityIsStoredAndUnparsableTextBecomesZeroUnti
     s.UpdateSens();  // the next opening replaces the 0 by 3
     EXPECT_EQ(Prefs::GetFloat(keys::SensX), 3.0f);
     EXPECT_EQ(s.ySens->text, "7");
+}
+
+TEST_F(ControlSettings, SlidersStoreTenthsTheNumbersFollowAndTypedValuesMoveThem) {
+    Settings& s = Screen(true);
+    s.UpdateHUD();
+    EXPECT_FLOAT_EQ(s.xSensSlider->value, 3.0f);
+    s.xSensSlider->SetValue(5.04f);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat(keys::SensX), 5.0f);
+    EXPECT_EQ(s.xSens->text, "5");
+    s.ySensSlider->SetValue(99.0f);  // past the end: the slider's top
+    EXPECT_FLOAT_EQ(Prefs::GetFloat(keys::SensY), Settings::kMaxSliderSensitivity);
+    EXPECT_EQ(s.ySens->text, "10");
+
+    // A number typed beyond the span is kept when the other slider moves.
+    s.xSens->text = "25";
+    s.ChangeSens();
+    EXPECT_FLOAT_EQ(s.xSensSlider->value, Settings::kMaxSliderSensitivity);
+    s.ySensSlider->SetValue(1.26f);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat(keys::SensX), 25.0f);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat(keys::SensY), 1.3f);
+    EXPECT_EQ(s.xSens->text, "25");
+    EXPECT_EQ(s.ySens->text, "1.3");
 }
 
 TEST_F(ControlSettings, PlayRoleAppliesTheLayoutAndMovesMarkersOneFrameLater) {
