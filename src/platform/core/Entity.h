@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/Recycler.h"
 #include "platform/core/Transform.h"
 
 namespace vl {
@@ -32,6 +33,9 @@ constexpr bool DeclaresCollisionHooks() {
 
 class Entity : public Object {
 public:
+    // Recycled storage: every spawn makes one and every destroy drops it.
+    using ComponentList = std::vector<std::unique_ptr<Component>, recycler::Allocator<std::unique_ptr<Component>>>;
+
     Entity(Scene& scene, std::string name);
     ~Entity() override;
 
@@ -105,7 +109,7 @@ public:
             child->entity().template GetAllInChildren<T>(out, includeInactive);
     }
     [[nodiscard]] Component* GetByTypeName(std::string_view typeName) const;
-    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    [[nodiscard]] const ComponentList& components() const { return components_; }
 
 private:
     friend class Scene;
@@ -126,7 +130,7 @@ private:
     bool destroyed_ = false;
     bool keepAcrossLoads_ = false;
     bool ticksWhileWorldPaused_ = false;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 }  // namespace vl

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/core/Recycler.h"
+
 namespace vl {
 namespace {
 
@@ -31,6 +33,10 @@ Object::Object() {
 }
 
 Object::~Object() { ReleaseSlot(); }
+
+void* Object::operator new(std::size_t size) { return recycler::Take(size); }
+
+void Object::operator delete(void* block, std::size_t size) noexcept { recycler::Give(block, size); }
 
 void Object::ReleaseSlot() {
     if (released_) return;

@@ -9,6 +9,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/core/Recycler.h"
+
 namespace vl {
 
 enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, Until };
@@ -29,6 +31,9 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { std::terminate(); }  // game code throws nothing
+        // Frames of routines started every spawn are recycled like the components that start them.
+        static void* operator new(std::size_t size) { return recycler::Take(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { recycler::Give(frame, size); }
     };
 
     Routine() = default;

@@ -24,6 +24,7 @@ Scene::Scene() : previous_(g_current) {
     scheduled_.reserve(256);
     routines_.reserve(64);
     destroyQueue_.reserve(256);
+    teardownScratch_.reserve(256);
 }
 
 Scene::~Scene() {
@@ -372,21 +373,28 @@ void Scene::TearDownComponent(Component& c) {
 }
 
 void Scene::TearDown(Entity& entity) {
-    // Disable the whole subtree first, parents before children, then destroy it.
-    std::vector<Entity*> subtree{&entity};
-    for (size_t i = 0; i < subtree.size(); ++i)
-        for (Transform* child : subtree[i]->transform_.children()) subtree.push_back(&child->entity());
-    for (Entity* e : subtree) {
+    // Disable the whole subtree first, parents before children, then destroy it. The subtree goes on
+    // the end of a scratch list kept between frames; hooks that destroy more nest above it.
+    const size_t first = teardownScratch_.size();
+    teardownScratch_.push_back(&entity);
+    for (size_t i = first; i < teardownScratch_.size(); ++i)
+        for (Transform* child : teardownScratch_[i]->transform_.children())
+            teardownScratch_.push_back(&child->entity());
+    const size_t end = teardownScratch_.size();
+    for (size_t k = first; k < end; ++k) {
+        Entity* e = teardownScratch_[k];
         if (e->destroyed_) continue;
         for (size_t i = 0; i < e->components_.size(); ++i) DisableComponent(*e->components_[i]);
         StopRoutinesOf(*e);
     }
-    for (Entity* e : subtree) {
+    for (size_t k = first; k < end; ++k) {
+        Entity* e = teardownScratch_[k];
         if (e->destroyed_) continue;
         e->destroyed_ = true;
         for (size_t i = 0; i < e->components_.size(); ++i) TearDownComponent(*e->components_[i]);
         e->ReleaseSlot();
     }
+    teardownScratch_.resize(first);
     garbage_ = true;
 }
 

@@ -199,6 +199,7 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingCreate_;
     std::vector<PendingDestroy> destroyQueue_;
+    std::vector<Entity*> teardownScratch_;  // subtrees being torn down, innermost last
     std::vector<ScheduledOp> scheduled_;
     std::vector<RunningRoutine> routines_;
     std::vector<std::unique_ptr<Entity>> graveyard_;

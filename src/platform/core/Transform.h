@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Recycler.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
@@ -70,7 +71,7 @@ public:
     bool SetParent(Transform* newParent, bool worldPositionStays = true);
     [[nodiscard]] int childCount() const { return static_cast<int>(children_.size()); }
     [[nodiscard]] Transform& GetChild(int index) const { return *children_[static_cast<size_t>(index)]; }
-    [[nodiscard]] const std::vector<Transform*>& children() const { return children_; }
+    [[nodiscard]] const std::vector<Transform*, recycler::Allocator<Transform*>>& children() const { return children_; }
     // Room for `extra` more children, for a parent that objects move in and out of during play, so
     // those moves never allocate mid-frame.
     void ReserveChildren(int extra) { children_.reserve(children_.size() + static_cast<size_t>(std::max(extra, 0))); }
@@ -119,7 +120,7 @@ private:
 
     Entity* entity_ = nullptr;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    std::vector<Transform*, recycler::Allocator<Transform*>> children_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();

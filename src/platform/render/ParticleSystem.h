@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Recycler.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 
@@ -23,6 +24,9 @@ struct Particle {
 class ParticleSystem : public Component {
     VL_COMPONENT(ParticleSystem)
 public:
+    // Recycled storage: effects spawned on every hit get a used pool, not a fresh one.
+    using ParticleList = std::vector<Particle, recycler::Allocator<Particle>>;
+
     explicit ParticleSystem(int maxParticles = 256);
 
     float duration = 1.0f;          // seconds of emission per play
@@ -52,7 +56,7 @@ public:
     [[nodiscard]] int particleCount() const { return live_; }
     [[nodiscard]] int maxParticles() const { return static_cast<int>(pool_.size()); }
     // Live particles occupy the first particleCount() slots.
-    [[nodiscard]] const std::vector<Particle>& particles() const { return pool_; }
+    [[nodiscard]] const ParticleList& particles() const { return pool_; }
     // Seconds into the current play.
     [[nodiscard]] float time() const { return time_; }
 
@@ -67,7 +71,7 @@ private:
     void EmitOne();
     [[nodiscard]] float Next01();
 
-    std::vector<Particle> pool_;
+    ParticleList pool_;
     int live_ = 0;
     int oldest_ = 0;  // slot replaced when the pool is full
     float time_ = 0.0f;
