@@ -2,6 +2,8 @@
 // heap allocations frame by frame once the scene has warmed up. Behind the wall nobody fires, so no
 // shot spawns a bullet: what is counted is the enemies' own frame.
 #include "enemies/EnemyFixture.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "support/AllocationCounter.h"
 
 namespace vl::testing {
@@ -61,6 +63,23 @@ TEST_F(EnemyFrameAllocationTest, SteadyEnemyFramesAllocateNothing) {
         EXPECT_TRUE(e.ai->IsAlerted);
         EXPECT_FALSE(e.health->Dead);
     }
+}
+
+// A body whose controller lacks what its behaviour asks for warns once and then costs nothing per frame.
+TEST_F(EnemyFrameAllocationTest, AnAnimatorAskedForWhatItLacksAllocatesOnlyForItsWarning) {
+    Entity& body = engine.scene().CreateEntity("Body");
+    Animator& anim = body.Add<Animator>(std::make_shared<AnimatorController>("Bare"));
+    Run(2);
+    anim.SetFloat("Action", 1.0f, 0.2f, 0.02f);  // the first ask warns, and may allocate
+    anim.Play("Attack", 0, 0.01f);
+    anim.SetLayerWeight(3, 1.0f);
+    const size_t before = bench::Allocations();
+    for (int i = 0; i < 100; ++i) {
+        anim.SetFloat("Action", 1.0f, 0.2f, 0.02f);
+        anim.Play("Attack", 0, 0.01f);
+        anim.SetLayerWeight(3, 1.0f);
+    }
+    EXPECT_EQ(bench::Allocations(), before);
 }
 
 }  // namespace

@@ -48,18 +48,19 @@ bool Animator::SetController(std::string_view registeredName) {
     Engine* engine = Engine::CurrentOrNull();
     AnimatorControllerPtr found = engine != nullptr ? AnimatorControllers::Of(*engine).Find(registeredName) : nullptr;
     if (!found) {
-        WarnOnce("controller:" + std::string(registeredName),
-                 "Animator: no controller named '" + std::string(registeredName) + "'");
+        if (FirstWarning("controller", registeredName))
+            Log::Warn("Animator: no controller named '" + std::string(registeredName) + "'");
         return false;
     }
     SetController(std::move(found));
     return true;
 }
 
-void Animator::WarnOnce(const std::string& key, const std::string& text) const {
-    if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return;
-    warned_.push_back(key);
-    Log::Warn(text);
+bool Animator::FirstWarning(std::string_view kind, std::string_view subject, int number) const {
+    for (const Warned& w : warned_)
+        if (w.number == number && w.kind == kind && w.subject == subject) return false;
+    warned_.push_back({kind, std::string(subject), number});
+    return true;
 }
 
 void Animator::Reset() {
@@ -113,7 +114,8 @@ void Animator::Bind() {
         Transform* t = b.path.empty() ? &transform() : transform().Find(b.path);
         b.target.Reset(t != nullptr ? &t->entity() : nullptr);
         if (t == nullptr)
-            WarnOnce("path:" + b.path, "Animator on '" + name() + "': no child at path '" + b.path + "'");
+            if (FirstWarning("path", b.path))
+                Log::Warn("Animator on '" + name() + "': no child at path '" + b.path + "'");
     }
 }
 
@@ -131,13 +133,13 @@ float Animator::StateSeconds(const AnimatorState& state) const {
 int Animator::ResolveParameter(std::string_view name, ParameterType wanted) const {
     const int index = controller_ ? controller_->FindParameter(name) : -1;
     if (index < 0) {
-        WarnOnce("param:" + std::string(name),
-                 "Animator on '" + this->name() + "': parameter '" + std::string(name) + "' does not exist");
+        if (FirstWarning("param", name))
+            Log::Warn("Animator on '" + this->name() + "': parameter '" + std::string(name) + "' does not exist");
         return -1;
     }
     if (controller_->parameters()[static_cast<std::size_t>(index)].type != wanted) {
-        WarnOnce("paramtype:" + std::string(name),
-                 "Animator on '" + this->name() + "': parameter '" + std::string(name) + "' has another type");
+        if (FirstWarning("paramtype", name))
+            Log::Warn("Animator on '" + this->name() + "': parameter '" + std::string(name) + "' has another type");
         return -1;
     }
     return index;
@@ -205,7 +207,8 @@ bool Animator::HasParameter(std::string_view name) const {
 int Animator::ResolveLayerForState(std::string_view state, int layer, int& stateIndex) const {
     stateIndex = -1;
     if (!controller_) {
-        WarnOnce("nocontroller", "Animator on '" + name() + "': no controller to play '" + std::string(state) + "'");
+        if (FirstWarning("nocontroller"))
+            Log::Warn("Animator on '" + name() + "': no controller to play '" + std::string(state) + "'");
         return -1;
     }
     const auto& layers = controller_->layers();
@@ -226,9 +229,9 @@ int Animator::ResolveLayerForState(std::string_view state, int layer, int& state
             if (stateIndex >= 0) return li;
         }
     }
-    WarnOnce("state:" + std::string(state) + "@" + std::to_string(layer),
-             "Animator on '" + name() + "': state '" + std::string(state) + "' not found" +
-                 (layer >= 0 ? " on layer " + std::to_string(layer) : std::string()));
+    if (FirstWarning("state", state, layer))
+        Log::Warn("Animator on '" + name() + "': state '" + std::string(state) + "' not found" +
+                  (layer >= 0 ? " on layer " + std::to_string(layer) : std::string()));
     return -1;
 }
 
@@ -309,7 +312,7 @@ void Animator::CrossFadeInFixedTime(std::string_view state, float fixedDuration,
 
 AnimatorStateInfo Animator::StateInfo(int layer, bool next) const {
     if (layer < 0 || layer >= layerCount()) {
-        WarnOnce("layer:" + std::to_string(layer), "Animator on '" + name() + "': no layer " + std::to_string(layer));
+        if (FirstWarning("layer", {}, layer)) Log::Warn("Animator on '" + name() + "': no layer " + std::to_string(layer));
         return {};
     }
     const LayerRuntime& l = layers_[static_cast<std::size_t>(layer)];
@@ -337,7 +340,7 @@ float Animator::GetLayerWeight(int layer) const {
 
 void Animator::SetLayerWeight(int layer, float weight) {
     if (layer < 0 || layer >= layerCount()) {
-        WarnOnce("layer:" + std::to_string(layer), "Animator on '" + name() + "': no layer " + std::to_string(layer));
+        if (FirstWarning("layer", {}, layer)) Log::Warn("Animator on '" + name() + "': no layer " + std::to_string(layer));
         return;
     }
     if (layer == 0 || !Mathf::IsFinite(weight)) return;  // the base layer always plays in full
@@ -348,8 +351,8 @@ bool Animator::ConditionsHold(const std::vector<TransitionCondition>& conditions
     for (const TransitionCondition& c : conditions) {
         const int i = controller_->FindParameter(c.parameter);
         if (i < 0) {
-            WarnOnce("param:" + c.parameter,
-                     "Animator on '" + name() + "': parameter '" + c.parameter + "' does not exist");
+            if (FirstWarning("param", c.parameter))
+                Log::Warn("Animator on '" + name() + "': parameter '" + c.parameter + "' does not exist");
             return false;
         }
         const ParameterType type = controller_->parameters()[static_cast<std::size_t>(i)].type;
@@ -403,8 +406,8 @@ bool Animator::TryTransitions(int layer, float beforeSeconds) {
     for (const AnimatorTransition& t : state.transitions) {
         const int dest = def.FindState(t.destination);
         if (dest < 0) {
-            WarnOnce("state:" + t.destination, "Animator on '" + name() + "': transition to unknown state '" +
-                                                   t.destination + "'");
+            if (FirstWarning("transition", t.destination))
+                Log::Warn("Animator on '" + name() + "': transition to unknown state '" + t.destination + "'");
             continue;
         }
         if (t.hasExitTime) {
@@ -565,8 +568,9 @@ void Animator::DispatchEvents() {
             called = true;
         }
         if (!called && self)
-            WarnOnce("event:" + e.operation, "Animator on '" + name() + "': no component has the operation '" +
-                                                 e.operation + "' for an animation event");
+            if (FirstWarning("event", e.operation))
+                Log::Warn("Animator on '" + name() + "': no component has the operation '" + e.operation +
+                          "' for an animation event");
     }
     if (!self) return;
     dispatching_.clear();

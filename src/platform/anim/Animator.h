@@ -125,7 +125,9 @@ private:
 
     int ResolveParameter(std::string_view name, ParameterType wanted) const;
     int ResolveLayerForState(std::string_view state, int layer, int& stateIndex) const;
-    void WarnOnce(const std::string& key, const std::string& text) const;
+    // True the first time a kind of fault meets its subject; checked without building any text, so an
+    // animator asked every frame for something it lacks allocates only for its first warning.
+    [[nodiscard]] bool FirstWarning(std::string_view kind, std::string_view subject = {}, int number = 0) const;
     void Reset();
     void Bind();
     void StartState(int layer, int state, float seconds);
@@ -157,7 +159,12 @@ private:
     std::vector<PendingEvent> pendingEvents_;
     std::vector<PendingEvent> dispatching_;
     std::vector<Ref<Component>> eventTargets_;  // reused by DispatchEvents
-    mutable std::vector<std::string> warned_;
+    struct Warned {
+        std::string_view kind;  // a literal
+        std::string subject;
+        int number = 0;
+    };
+    mutable std::vector<Warned> warned_;
     bool bound_ = false;
 };
 
