@@ -17,6 +17,7 @@
 #include "player/combat/CombatPartners.h"
 #include "player/combat/PlayerAttack.h"
 #include "support/AllocationCounter.h"
+#include "support/BenchEnemy.h"
 #include "support/QuietMain.h"
 
 namespace vl {
@@ -25,12 +26,7 @@ namespace {
 constexpr float kStep = 0.0201f;  // a frame a little over the physics step: every frame holds one step
 constexpr int kEnemies = 16;
 
-class BenchEnemy : public EnemyDamageEntry {
-    VL_COMPONENT(BenchEnemy)
-public:
-    void GetDamage(float damage) override { taken += damage; }
-    float taken = 0.0f;
-};
+using bench::BenchEnemy;
 
 struct Crowd {
     Engine engine;

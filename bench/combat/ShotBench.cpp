@@ -17,17 +17,13 @@
 #include "player/combat/NewWeapon.h"
 #include "player/combat/Timemanager.h"
 #include "support/AllocationCounter.h"
+#include "support/BenchEnemy.h"
 #include "support/QuietMain.h"
 
 namespace vl {
 namespace {
 
-class BenchEnemy : public EnemyDamageEntry {
-    VL_COMPONENT(BenchEnemy)
-public:
-    void GetDamage(float damage) override { taken += damage; }
-    float taken = 0.0f;
-};
+using bench::BenchEnemy;
 
 struct Range {
     Engine engine;
