@@ -8,6 +8,7 @@
 #include "content/EnemyAnimators.h"
 #include "content/EnemyBody.h"
 #include "content/EnemyLooks.h"
+#include "content/Palette.h"
 #include "content/PhysicsLayers.h"
 #include "content/SceneBuilding.h"
 #include "content/SensorBuilding.h"
@@ -32,9 +33,6 @@ namespace vl::content {
 namespace {
 
 // Weapons and gear: dull metal and wood, so the uniforms carry the colour.
-const Color kMetal{0.2f, 0.21f, 0.23f, 1.0f};
-const Color kWood{0.45f, 0.32f, 0.18f, 1.0f};
-const Color kSteel{0.55f, 0.57f, 0.6f, 1.0f};
 const Color kRag{0.35f, 0.33f, 0.3f, 1.0f};
 const Color kWound{0.45f, 0.08f, 0.06f, 1.0f};
 const Color kPustule{0.95f, 0.7f, 0.2f, 1.0f};
@@ -98,8 +96,8 @@ void BuildWeapons(EnemyAI& ai, const enemybody::Body& body) {
     static const AudioClipPtr rifleShot = Lazy("EnemyRifleShot", 0.24f, [] { return Shot(2400.0f, 0.16f, 52u); });
 
     Entity& pistol = AddChild(mount, "Pistol", Vector3::zero());
-    Part(pistol, "Slide", PrimitiveType::Box, {0.0f, 0.04f, 0.07f}, {0.05f, 0.06f, 0.22f}, kMetal);
-    Part(pistol, "Grip", PrimitiveType::Box, {0.0f, -0.02f, 0.0f}, {0.045f, 0.11f, 0.06f}, kMetal, {-12.0f, 0.0f, 0.0f});
+    Part(pistol, "Slide", PrimitiveType::Box, {0.0f, 0.04f, 0.07f}, {0.05f, 0.06f, 0.22f}, palette::kGunMetal);
+    Part(pistol, "Grip", PrimitiveType::Box, {0.0f, -0.02f, 0.0f}, {0.045f, 0.11f, 0.06f}, palette::kGunMetal, {-12.0f, 0.0f, 0.0f});
     ai.muzzle = Muzzle(pistol, 0.2f);
     ai.Pistol = Voice(pistol, "Shot", pistolShot, 0.9f);
     Entity& cap = AddChild(head, "Cap", Vector3::zero());
@@ -108,10 +106,10 @@ void BuildWeapons(EnemyAI& ai, const enemybody::Body& body) {
     ai.pistol_enemy_objects = {pistol, cap};
 
     Entity& rifle = AddChild(mount, "Rifle", Vector3::zero());
-    Part(rifle, "Body", PrimitiveType::Box, {0.0f, 0.03f, 0.12f}, {0.06f, 0.09f, 0.5f}, kMetal);
-    Part(rifle, "Barrel", PrimitiveType::Cylinder, {0.0f, 0.05f, 0.55f}, {0.03f, 0.2f, 0.03f}, kMetal, {90.0f, 0.0f, 0.0f});
-    Part(rifle, "Stock", PrimitiveType::Box, {0.0f, 0.0f, -0.25f}, {0.05f, 0.1f, 0.25f}, kWood);
-    Part(rifle, "Magazine", PrimitiveType::Box, {0.0f, -0.07f, 0.15f}, {0.04f, 0.14f, 0.06f}, kMetal, {15.0f, 0.0f, 0.0f});
+    Part(rifle, "Body", PrimitiveType::Box, {0.0f, 0.03f, 0.12f}, {0.06f, 0.09f, 0.5f}, palette::kGunMetal);
+    Part(rifle, "Barrel", PrimitiveType::Cylinder, {0.0f, 0.05f, 0.55f}, {0.03f, 0.2f, 0.03f}, palette::kGunMetal, {90.0f, 0.0f, 0.0f});
+    Part(rifle, "Stock", PrimitiveType::Box, {0.0f, 0.0f, -0.25f}, {0.05f, 0.1f, 0.25f}, palette::kWood);
+    Part(rifle, "Magazine", PrimitiveType::Box, {0.0f, -0.07f, 0.15f}, {0.04f, 0.14f, 0.06f}, palette::kGunMetal, {15.0f, 0.0f, 0.0f});
     ai.rifle_muzzle = Muzzle(rifle, 0.76f);
     ai.Rifle = Voice(rifle, "Shot", rifleShot, 0.9f);
     Entity& helmet = AddChild(head, "Helmet", Vector3::zero());
@@ -121,9 +119,9 @@ void BuildWeapons(EnemyAI& ai, const enemybody::Body& body) {
     ai.rifle_enemy_objects = {rifle, helmet, vest};
 
     Entity& shovel = AddChild(mount, "Shovel", Vector3::zero());
-    Part(shovel, "Shaft", PrimitiveType::Cylinder, {0.0f, 0.0f, 0.3f}, {0.04f, 0.5f, 0.04f}, kWood, {90.0f, 0.0f, 0.0f});
-    Part(shovel, "Blade", PrimitiveType::Box, {0.0f, 0.0f, 0.9f}, {0.24f, 0.03f, 0.3f}, kSteel);
-    Part(shovel, "Handle", PrimitiveType::Box, {0.0f, 0.0f, -0.2f}, {0.14f, 0.03f, 0.03f}, kWood);
+    Part(shovel, "Shaft", PrimitiveType::Cylinder, {0.0f, 0.0f, 0.3f}, {0.04f, 0.5f, 0.04f}, palette::kWood, {90.0f, 0.0f, 0.0f});
+    Part(shovel, "Blade", PrimitiveType::Box, {0.0f, 0.0f, 0.9f}, {0.24f, 0.03f, 0.3f}, palette::kSteel);
+    Part(shovel, "Handle", PrimitiveType::Box, {0.0f, 0.0f, -0.2f}, {0.14f, 0.03f, 0.03f}, palette::kWood);
     Entity& beanie = AddChild(head, "Beanie", Vector3::zero());
     Part(beanie, "Wool", PrimitiveType::Sphere, {0.0f, 0.24f, -0.01f}, {0.29f, 0.2f, 0.29f}, {0.6f, 0.15f, 0.1f, 1.0f});
     ai.melee_shovel_objects = {shovel, beanie};

@@ -14,6 +14,10 @@ namespace vl::palette {
 inline constexpr Color kGround{0.55f, 0.55f, 0.58f, 1.0f};
 inline constexpr Color kBoundary{0.75f, 0.45f, 0.3f, 1.0f};
 inline constexpr Color kObstacle{0.45f, 0.5f, 0.6f, 1.0f};
+// Props' materials, shared so a gun, a bat and a grenade read as the same steel and wood.
+inline constexpr Color kSteel{0.55f, 0.57f, 0.6f, 1.0f};
+inline constexpr Color kGunMetal{0.2f, 0.21f, 0.23f, 1.0f};
+inline constexpr Color kWood{0.45f, 0.31f, 0.18f, 1.0f};
 inline constexpr float kAccentGlow = 0.35f;  // reads in shadow and through haze
 inline constexpr float kGoalGlow = 1.2f;     // bright enough to bloom
 

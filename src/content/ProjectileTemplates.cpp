@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/GunTemplates.h"
+#include "content/Palette.h"
 #include "content/ProjectileEffects.h"
 #include "content/SceneBuilding.h"
 #include "platform/core/Engine.h"
@@ -25,9 +26,6 @@ namespace vl::content {
 namespace {
 
 const Color kOlive{0.27f, 0.33f, 0.18f, 1.0f};
-const Color kSteel{0.55f, 0.57f, 0.6f, 1.0f};
-const Color kDarkSteel{0.2f, 0.21f, 0.23f, 1.0f};
-const Color kWood{0.45f, 0.3f, 0.17f, 1.0f};
 const Color kBottleGlass{0.2f, 0.5f, 0.25f, 1.0f};
 const Color kRag{1.0f, 0.55f, 0.15f, 1.0f};
 const Color kTape{0.12f, 0.12f, 0.13f, 1.0f};
@@ -91,8 +89,8 @@ void BuildGrenade(Entity& root) {
     shape.radius = 0.06f;
     shape.material.bounciness = 0.3f;
     Part(root, "Shell", PrimitiveType::Sphere, {}, {0.12f, 0.13f, 0.12f}, kOlive);
-    Part(root, "Fuse", PrimitiveType::Cylinder, {0.0f, 0.07f, 0.0f}, {0.04f, 0.02f, 0.04f}, kDarkSteel);
-    Part(root, "Lever", PrimitiveType::Box, {0.02f, 0.04f, 0.0f}, {0.012f, 0.08f, 0.025f}, kSteel, {0.0f, 0.0f, -20.0f});
+    Part(root, "Fuse", PrimitiveType::Cylinder, {0.0f, 0.07f, 0.0f}, {0.04f, 0.02f, 0.04f}, palette::kGunMetal);
+    Part(root, "Lever", PrimitiveType::Box, {0.02f, 0.04f, 0.0f}, {0.012f, 0.08f, 0.025f}, palette::kSteel, {0.0f, 0.0f, -20.0f});
     root.Add<Grenade>().rb = rb;
 }
 
@@ -148,7 +146,7 @@ void BuildRocket(Entity& root) {
     Part(root, "Tube", PrimitiveType::Cylinder, {}, {0.1f, 0.28f, 0.1f}, kOlive, {90.0f, 0.0f, 0.0f});
     Part(root, "Warhead", PrimitiveType::Sphere, {0.0f, 0.0f, 0.3f}, {0.1f, 0.1f, 0.16f}, kWarhead);
     for (int i = 0; i < 4; ++i)
-        Part(root, "Fin", PrimitiveType::Box, {0.0f, 0.0f, -0.26f}, {0.22f, 0.01f, 0.1f}, kDarkSteel,
+        Part(root, "Fin", PrimitiveType::Box, {0.0f, 0.0f, -0.26f}, {0.22f, 0.01f, 0.1f}, palette::kGunMetal,
              {0.0f, 0.0f, 45.0f + 90.0f * static_cast<float>(i)});
     Entity& exhaust = AddChild(root, "Exhaust", {0.0f, 0.0f, -0.35f});
     exhaust.transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
@@ -164,11 +162,11 @@ void BuildNailBomb(Entity& root) {
     BoxCollider& shape = root.Add<BoxCollider>();
     shape.size = {0.1f, 0.1f, 0.22f};
     shape.material.bounciness = 0.2f;
-    Part(root, "Pipe", PrimitiveType::Cylinder, {}, {0.09f, 0.11f, 0.09f}, kDarkSteel, {90.0f, 0.0f, 0.0f});
+    Part(root, "Pipe", PrimitiveType::Cylinder, {}, {0.09f, 0.11f, 0.09f}, palette::kGunMetal, {90.0f, 0.0f, 0.0f});
     Part(root, "Tape", PrimitiveType::Cylinder, {}, {0.1f, 0.03f, 0.1f}, kTape, {90.0f, 0.0f, 0.0f});
     for (int i = 0; i < 6; ++i)
         Part(root, "Nail", PrimitiveType::Box, {0.0f, 0.0f, -0.08f + 0.032f * static_cast<float>(i)},
-             {0.006f, 0.14f, 0.006f}, kSteel, {0.0f, 0.0f, 30.0f * static_cast<float>(i)});
+             {0.006f, 0.14f, 0.006f}, palette::kSteel, {0.0f, 0.0f, 30.0f * static_cast<float>(i)});
     root.Add<Grenade>().rb = rb;
 }
 
@@ -180,7 +178,7 @@ void AddNail(Entity& root, const Vector3& direction) {
     rb.SetVelocity(direction * kNailSpeed);
     BoxCollider& shape = nail.Add<BoxCollider>();
     shape.size = {0.02f, 0.02f, 0.12f};
-    Part(nail, "Shank", PrimitiveType::Box, {}, {0.012f, 0.012f, 0.12f}, kSteel);
+    Part(nail, "Shank", PrimitiveType::Box, {}, {0.012f, 0.012f, 0.12f}, palette::kSteel);
     ThrowingAxe& axe = nail.Add<ThrowingAxe>();
     axe.rb = rb;
     axe.cc = shape;
@@ -200,8 +198,8 @@ void BuildThrowingAxe(Entity& root) {
     BoxCollider& shape = root.Add<BoxCollider>();
     shape.size = {0.05f, 0.45f, 0.2f};
     shape.center = {0.0f, 0.0f, 0.04f};
-    Part(root, "Handle", PrimitiveType::Box, {0.0f, -0.03f, 0.0f}, {0.035f, 0.42f, 0.035f}, kWood);
-    Part(root, "Head", PrimitiveType::Box, {0.0f, 0.15f, 0.06f}, {0.02f, 0.11f, 0.14f}, kSteel);
+    Part(root, "Handle", PrimitiveType::Box, {0.0f, -0.03f, 0.0f}, {0.035f, 0.42f, 0.035f}, palette::kWood);
+    Part(root, "Head", PrimitiveType::Box, {0.0f, 0.15f, 0.06f}, {0.02f, 0.11f, 0.14f}, palette::kSteel);
     Part(root, "Edge", PrimitiveType::Box, {0.0f, 0.15f, 0.135f}, {0.012f, 0.14f, 0.02f},
          {0.8f, 0.82f, 0.85f, 1.0f});
     ThrowingAxe& axe = root.Add<ThrowingAxe>();
