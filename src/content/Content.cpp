@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/ArenaScene.h"
+#include "content/BuildingCubes.h"
 #include "content/EmbeddedTemplates.h"
 #include "content/CourseScene.h"
 #include "content/DemoScene.h"
@@ -29,6 +30,7 @@ void RegisterAll(Engine& engine) {
     RegisterPlayerTemplate(engine);
     RegisterPowerupTemplate(engine);
     RegisterPickupTemplates(engine);
+    RegisterBuildingCubes(engine);
     RegisterEnemyTemplate(engine);
     RegisterCourseScene(engine);
     RegisterRangeScene(engine);
