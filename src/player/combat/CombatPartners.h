@@ -53,6 +53,17 @@ public:
     int enemies_unsuspected_killed = 0;  // mercenaries killed from beyond their look range
     int enemies_sus_killed = 0;          // every mercenary killed
     virtual void SpawnMoneyMercs(const Vector3& position) = 0;
+    // What a helicopter's crash and its crate leave behind; a director without an open world drops none.
+    virtual void SpawnMoneyHelicopter(const Vector3& /*position*/) {}
+    virtual void SpawnAmmo(const Vector3& /*position*/, int /*amount*/) {}
+    virtual void SpawnMercs(const Vector3& /*position*/) {}
+};
+
+// A helicopter the director sends: a supply run when `Airdrop` is set before its first tick, an attack
+// otherwise. Without a helicopter template the director sends nothing.
+class HelicopterSortie : public Component {
+public:
+    bool Airdrop = false;
 };
 
 // A pickup a killed zombie drops: it becomes a money pickup of `amount` and shows itself.
