@@ -1,0 +1,7 @@
+#include "flow/LevelPrefab.h"
+
+namespace vl {
+
+VL_FIELDS(LevelPrefab, End)
+
+}  // namespace vl
