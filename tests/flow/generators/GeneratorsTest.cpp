@@ -15,7 +15,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Template.h"
-#include "platform/math/MathTestUtil.h"  // before any vl::testing, which would hide ::testing
+#include "platform/math/MathTestUtil.h"
 
 namespace vl::testing {
 namespace {

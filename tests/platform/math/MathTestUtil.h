@@ -18,17 +18,17 @@ inline std::ostream& operator<<(std::ostream& os, const Quaternion& q) {
     return os << "(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
 }
 
-inline testing::AssertionResult Near(const Vector3& a, const Vector3& b, float tol = 1e-4f) {
+inline ::testing::AssertionResult Near(const Vector3& a, const Vector3& b, float tol = 1e-4f) {
     if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << a << " vs " << b;
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << a << " vs " << b;
 }
 
 // Same rotation: q and -q turn every vector alike.
-inline testing::AssertionResult SameRotation(const Quaternion& a, const Quaternion& b, float tol = 1e-4f) {
+inline ::testing::AssertionResult SameRotation(const Quaternion& a, const Quaternion& b, float tol = 1e-4f) {
     const float dot = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-    if (1.0f - dot <= tol) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << a << " vs " << b << " (|dot| " << dot << ")";
+    if (1.0f - dot <= tol) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << a << " vs " << b << " (|dot| " << dot << ")";
 }
 
 // Same Euler angle modulo 360.
