@@ -3,10 +3,12 @@
 #include <functional>
 
 #include "content/SceneBuilding.h"
+#include "effects/ScopeFlare.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSynth.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
+#include "platform/render/LensFlare.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "player/combat/NewWeapon.h"
@@ -25,6 +27,17 @@ const Color kScopeGlass{0.25f, 0.45f, 0.6f, 1.0f};
 void Part(Entity& gun, const char* name, PrimitiveType mesh, const Vector3& at, const Vector3& size,
           const Color& color, const Vector3& euler = Vector3::zero()) {
     AddPrimitive(gun, name, mesh, at, size, color, false, euler);
+}
+
+// The scope's lens flare, fading in once the gun is out.
+void AddScopeGlint(Entity& gun, const Vector3& at) {
+    Entity& glint = AddChild(gun, "ScopeGlint", at);
+    LensFlare& flare = glint.Add<LensFlare>();
+    flare.color = {0.85f, 0.95f, 1.0f, 1.0f};
+    flare.size = 0.1f;
+    flare.brightness = 0.0f;
+    flare.SetEnabled(false);
+    glint.Add<ScopeFlare>().lensflare = flare;
 }
 
 // Barrels are cylinders laid along z.
@@ -74,6 +87,7 @@ void BuildModel(Entity& gun, GunKind kind) {
             Part(gun, "Scope", PrimitiveType::Cylinder, {0.0f, 0.1f, 0.08f}, {0.05f, 0.14f, 0.05f}, kGunMetal,
                  {90.0f, 0.0f, 0.0f});
             Part(gun, "Lens", PrimitiveType::Sphere, {0.0f, 0.1f, 0.22f}, {0.04f, 0.04f, 0.01f}, kScopeGlass);
+            AddScopeGlint(gun, {0.0f, 0.1f, 0.23f});
             break;
     }
 }

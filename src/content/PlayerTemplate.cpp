@@ -10,6 +10,7 @@
 #include "content/SecondaryRig.h"
 #include "content/SensorBuilding.h"
 #include "content/TraversalTemplates.h"
+#include "effects/AnimReference.h"
 #include "flow/CamPrefs.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -46,10 +47,29 @@ namespace {
 using P = ParameterType;
 using C = ConditionMode;
 
-ClipPtr MakeClip(const char* name, float length, bool loop, const char* path, TrackProperty property,
-                 std::vector<Keyframe> keys) {
+std::shared_ptr<Clip> NewClip(const char* name, float length, bool loop, const char* path, TrackProperty property,
+                              std::vector<Keyframe> keys) {
     auto clip = std::make_shared<Clip>(name, length, loop);
     clip->AddTrack(path, property, std::move(keys), Interpolation::Smooth);
+    return clip;
+}
+
+ClipPtr MakeClip(const char* name, float length, bool loop, const char* path, TrackProperty property,
+                 std::vector<Keyframe> keys) {
+    return NewClip(name, length, loop, path, property, std::move(keys));
+}
+
+// The arms' clips carry the spare magazine's hooks: it shows in the left hand through the middle of
+// a reload, and every other state puts it away as it starts, however the reload was cut short.
+ClipPtr ArmsClip(const char* name, float length, bool loop, const char* path, TrackProperty property,
+                 std::vector<Keyframe> keys) {
+    auto clip = NewClip(name, length, loop, path, property, std::move(keys));
+    if (std::string_view(name) == "ArmsReload") {
+        clip->AddEvent(0.15f, "ActiveObject1");
+        clip->AddEvent(0.85f, "Disablebject1");
+    } else {
+        clip->AddEvent(0.0f, "Disablebject1");
+    }
     return clip;
 }
 
@@ -64,34 +84,34 @@ void RegisterArmsController() {
     const auto rot = TrackProperty::Rotation;
     base.AddState(
         "Idle",
-        MakeClip("ArmsIdle", 2.0f, true, "Hands", pos,
+        ArmsClip("ArmsIdle", 2.0f, true, "Hands", pos,
                  {{0.0f, {0.0f, -0.25f, 0.4f}}, {1.0f, {0.0f, -0.27f, 0.4f}}, {2.0f, {0.0f, -0.25f, 0.4f}}}));
-    base.AddState("Run", MakeClip("ArmsRun", 0.6f, true, "Hands", pos,
+    base.AddState("Run", ArmsClip("ArmsRun", 0.6f, true, "Hands", pos,
                                   {{0.0f, {0.0f, -0.25f, 0.4f}},
                                    {0.3f, {0.0f, -0.32f, 0.38f}},
                                    {0.6f, {0.0f, -0.25f, 0.4f}}}));
     base.AddState(
         "Handsjump",
-        MakeClip("ArmsJump", 0.5f, false, "Hands", pos,
+        ArmsClip("ArmsJump", 0.5f, false, "Hands", pos,
                  {{0.0f, {0.0f, -0.25f, 0.4f}}, {0.2f, {0.0f, -0.1f, 0.45f}}, {0.5f, {0.0f, -0.25f, 0.4f}}}));
     base.AddState(
         "DashLeft",
-        MakeClip("ArmsDashLeft", 0.4f, false, "Hands", rot,
+        ArmsClip("ArmsDashLeft", 0.4f, false, "Hands", rot,
                  {{0.0f, {0.0f, 0.0f, 0.0f}}, {0.15f, {0.0f, 0.0f, 25.0f}}, {0.4f, {0.0f, 0.0f, 0.0f}}}));
     base.AddState(
         "DashRight",
-        MakeClip("ArmsDashRight", 0.4f, false, "Hands", rot,
+        ArmsClip("ArmsDashRight", 0.4f, false, "Hands", rot,
                  {{0.0f, {0.0f, 0.0f, 0.0f}}, {0.15f, {0.0f, 0.0f, -25.0f}}, {0.4f, {0.0f, 0.0f, 0.0f}}}));
-    base.AddState("WallRunLeft", MakeClip("ArmsWallL", 0.5f, true, "Hands", rot,
+    base.AddState("WallRunLeft", ArmsClip("ArmsWallL", 0.5f, true, "Hands", rot,
                                           {{0.0f, {0.0f, 0.0f, -12.0f}}, {0.5f, {0.0f, 0.0f, -12.0f}}}));
-    base.AddState("WallRunRight", MakeClip("ArmsWallR", 0.5f, true, "Hands", rot,
+    base.AddState("WallRunRight", ArmsClip("ArmsWallR", 0.5f, true, "Hands", rot,
                                            {{0.0f, {0.0f, 0.0f, 12.0f}}, {0.5f, {0.0f, 0.0f, 12.0f}}}));
-    base.AddState("Slide", MakeClip("ArmsSlide", 0.5f, true, "Hands", pos,
+    base.AddState("Slide", ArmsClip("ArmsSlide", 0.5f, true, "Hands", pos,
                                     {{0.0f, {0.0f, -0.15f, 0.5f}}, {0.5f, {0.0f, -0.15f, 0.5f}}}));
     // The gun comes up from below the view when it is drawn, and dips and tilts while it reloads.
-    base.AddState("DrawPistol", MakeClip("ArmsDraw", 0.3f, false, "Hands", pos,
+    base.AddState("DrawPistol", ArmsClip("ArmsDraw", 0.3f, false, "Hands", pos,
                                          {{0.0f, {0.0f, -0.5f, 0.4f}}, {0.3f, {0.0f, -0.25f, 0.4f}}}));
-    base.AddState("Reload", MakeClip("ArmsReload", 1.0f, true, "Hands", rot,
+    base.AddState("Reload", ArmsClip("ArmsReload", 1.0f, true, "Hands", rot,
                                      {{0.0f, {0.0f, 0.0f, 0.0f}}, {0.3f, {25.0f, 0.0f, 30.0f}},
                                       {0.7f, {25.0f, 0.0f, 30.0f}}, {1.0f, {0.0f, 0.0f, 0.0f}}}));
     base.SetDefaultState("Idle");
@@ -382,6 +402,10 @@ void BuildPlayer(Entity& root) {
     hands.Add<WDragRotation>();
     AddArm(hands, "L", -1.0f);
     AddArm(hands, "R", 1.0f);
+    Entity& spareMagazine = AddPrimitive(hands, "SpareMagazine", PrimitiveType::Box, Vector3(-0.16f, 0.04f, 0.4f),
+                                         Vector3(0.03f, 0.1f, 0.05f), {0.2f, 0.2f, 0.22f, 1.0f}, false);
+    spareMagazine.SetActive(false);
+    arms.Add<AnimReference>().object1 = spareMagazine;
     Entity& top = AddChild(arms, "TopRotate", Vector3::zero());
     top.SetTag("Toprotate");
 

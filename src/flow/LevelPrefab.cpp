@@ -4,4 +4,6 @@ namespace vl {
 
 VL_FIELDS(LevelPrefab, End)
 
+LevelPrefab::~LevelPrefab() = default;
+
 }  // namespace vl

@@ -8,6 +8,9 @@ namespace vl {
 class LevelPrefab : public Component {
     VL_COMPONENT(LevelPrefab)
 public:
+    // Out of line: it keeps the type's vtable, and so its registration, in the .cpp every user links.
+    ~LevelPrefab() override;
+
     // The piece's exit: the next piece starts at its position, turned as it is. Unset keeps the next
     // piece where this one started.
     Ref<Entity> End;
