@@ -155,6 +155,42 @@ TEST_F(Screens, TheLevelListScrollsWithWheelKeysAndDragAndItsThumbShowsWhere) {
     EXPECT_FALSE(entries.back()->entity().activeSelf());
 }
 
+// The list is at its top, so pulling it down moves nothing and the entry stays under the pointer: only
+// the drag itself tells this release from a tap.
+TEST_F(Screens, ADragEndingOnAnEntryStartsNoLevelWhereATapOnItDoes) {
+    UiInput::Install(engine);
+    OpenMenu();
+    Entity& browser = Screen("CustomLevelsScreen");
+    browser.SetActive(true);
+    Run(1);
+    std::vector<CustomLevel*> entries;
+    browser.GetAllInChildren<CustomLevel>(entries, true);
+    ASSERT_FALSE(entries.empty());
+    const RectTransform& entry = *entries[0]->entity().Get<RectTransform>();
+    const Rect r = entry.screenRect();
+    const float perPixel = entry.rect().height / r.height;
+    const Vector2 from = r.center();
+    const Vector2 to = from - Vector2{0.0f, 40.0f / perPixel};  // 40 canvas units, well past a tap's slop
+    const auto point = [](Vector2 p) { return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + "]"; };
+    auto parsed = InputScript::Parse(R"({"events": [
+        {"frame": 0, "pointer": )" + point(from) + R"(, "down": true},
+        {"frame": 1, "pointer": )" + point(to) + R"(},
+        {"frame": 2, "pointer": )" + point(to) + R"(, "down": false},
+        {"frame": 4, "pointer": )" + point(from) + R"(, "down": true},
+        {"frame": 5, "pointer": )" + point(from) + R"(, "down": false}
+    ]})");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    ScriptedInputSource source(std::move(parsed.script));
+    Run(2);
+    ASSERT_TRUE(entry.entity().activeInHierarchy() && entry.ContainsScreenPoint(to))
+        << "the release must land on the pressed entry";
+    Run(2);
+    EXPECT_EQ(CustomLevelManager::ChosenLevel(), "");
+    Run(2);
+    EXPECT_EQ(CustomLevelManager::ChosenLevel(),
+              browser.Get<CustomLevelManager>()->filepaths[static_cast<std::size_t>(entries[0]->levelindex)]);
+}
+
 TEST_F(Screens, ALevelWithNothingPlayableReturnsToTheBrowserWithAMessageBox) {
     OpenMenu();  // folders and prefs as a real run has them
     const auto path = folder / "CustomLevels" / "empty.clv";
