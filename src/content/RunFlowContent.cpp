@@ -25,6 +25,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -285,6 +286,8 @@ Levelmanager& AddRunFlow(Scene& scene, Entity* player, const std::string& levelN
     scene.TickWhileWorldPaused(loader.entity());
     Entity& pauseButton = AddButton(scene, hud, "II", {0.0f, 0.0f}, {OperationBinding::To(hub, "PauseButton")},
                                     {96.0f, 96.0f});
+    // The mouse reaches it in play too, where the cursor is locked to the view.
+    pauseButton.Get<Button>()->takesLockedPointer = true;
     RectTransform& pr = *pauseButton.Get<RectTransform>();
     pr.SetAnchor({1.0f, 1.0f});
     pr.anchoredPosition = {-70.0f, -70.0f};

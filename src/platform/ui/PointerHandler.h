@@ -20,6 +20,9 @@ public:
     virtual ~PointerHandler() = default;
     // False while the element must not receive (not interactable, hidden); it still blocks presses.
     [[nodiscard]] virtual bool AcceptsPointer() const = 0;
+    // Whether a press of the mouse lands here even while the cursor is locked to mouse look (a pause
+    // button in play); every other element hears the mouse only while the cursor is free.
+    [[nodiscard]] virtual bool TakesLockedPointer() const { return false; }
     // Whether a press at this point lands on the element; `insideRect` is its rectangle's answer.
     [[nodiscard]] virtual bool CatchesAt(Vector2 /*screenPoint*/, bool insideRect) const { return insideRect; }
     // A finger went down on this element; it keeps the finger until it lifts.

@@ -18,6 +18,7 @@ class Selectable : public Component, public PointerHandler {
     VL_COMPONENT(Selectable)
 public:
     bool interactable = true;
+    bool takesLockedPointer = false;  // pressed by the mouse while the cursor is locked too
     Color normalColor = Color::white();
     Color highlightedColor{0.96f, 0.96f, 0.96f, 1.0f};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
@@ -33,6 +34,7 @@ public:
     [[nodiscard]] bool isPressed() const { return pressed_; }
 
     [[nodiscard]] bool AcceptsPointer() const override { return interactable && isActiveAndEnabled(); }
+    [[nodiscard]] bool TakesLockedPointer() const override { return takesLockedPointer; }
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e, bool over) override;
     void OnHover(bool hovered) override { hovered_ = hovered; }

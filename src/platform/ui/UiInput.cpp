@@ -70,13 +70,11 @@ void UiInput::Update() {
         }
         samples_.push_back({t.fingerId, t.position, phase, true});
     }
-    // A locked cursor belongs to mouse look: it neither hovers nor clicks the interface.
-    if (!Input::CursorLocked()) {
-        const PointerState& p = Input::Pointer();
-        PointerSample mouse{kMousePointerId, p.position, PointerPhase::Moved, p.down};
-        if (p.pressed) mouse.phase = PointerPhase::Began;
-        samples_.push_back(mouse);
-    }
+    const PointerState& p = Input::Pointer();
+    PointerSample mouse{kMousePointerId, p.position, PointerPhase::Moved, p.down};
+    if (p.pressed) mouse.phase = PointerPhase::Began;
+    mouse.locked = Input::CursorLocked();
+    samples_.push_back(mouse);
     Process(samples_);
 }
 
@@ -192,6 +190,11 @@ void UiInput::Process(std::span<const PointerSample> samples) {
     for (Finger& f : fingers_) f.seen = false;
     for (const PointerSample& s : samples) {
         Finger* f = FindFinger(s.id);
+        if (s.locked && (f == nullptr || !f->down)) {
+            // Mouse look owns a locked cursor: only a fresh press onto an element that asks for it counts.
+            const PointerHandler* h = s.down && s.phase == PointerPhase::Began ? HitTest(s.position) : nullptr;
+            if (h == nullptr || !h->TakesLockedPointer()) continue;
+        }
         if (f == nullptr) {
             fingers_.push_back(Finger{s.id, s.position, s.position, {}, false, false});
             f = &fingers_.back();

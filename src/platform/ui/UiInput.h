@@ -27,6 +27,9 @@ struct PointerSample {
     Vector2 position;
     PointerPhase phase = PointerPhase::Moved;
     bool down = true;  // the mouse reports itself with down = false while only hovering
+    // The cursor is locked to mouse look: the mouse neither hovers nor presses, except onto an element
+    // that takes the locked pointer, which then keeps it until it lifts.
+    bool locked = false;
 };
 
 class UiInput : public SceneSystem {
