@@ -31,7 +31,8 @@ constexpr std::string_view kUsage =
     "  --screenshot FILE   render frame N to a PNG and exit\n"
     "  --shots PREFIX      write PREFIX-<frame>.png every K frames (at most 1000)\n"
     "  --shot-every K      the K of --shots\n"
-    "  --size WxH          window size in pixels (default 1280x720); --window WxH is the same\n"
+    "  --size WxH          window size in pixels (default 1280x720); --window WxH is the same;\n"
+    "                      headless, the screen the interface and pointer positions refer to\n"
     "  --quiet             no log lines on stderr\n"
     "  --help              this text\n";
 
@@ -201,7 +202,6 @@ AppOptionsResult ParseAppOptions(std::span<const std::string> args) {
         if (!framesGiven) return fail("--headless needs --frames N");
         if (!o.screenshotPath.empty()) return fail("--screenshot needs the window; leave out --headless");
         if (!o.shotsPrefix.empty() || o.shotEvery > 0) return fail("--shots needs the window; leave out --headless");
-        if (o.windowWidth > 0) return fail("--size needs the window; leave out --headless");
     } else if (!o.saveReplayPath.empty()) {
         return fail("--save-replay needs --headless; in the window the finish screen saves replays");
     } else {

@@ -12,6 +12,8 @@ namespace vl {
 
 struct AppOptions {
     static constexpr float kDefaultFrameTime = 1.0f / 60.0f;  // seconds
+    static constexpr int kDefaultWidth = 1280;                // pixels, a window's and a headless screen's
+    static constexpr int kDefaultHeight = 720;                // pixels
     static constexpr float kLongestFrameTime = 1.0f;          // seconds; longer is surely a typo
     static constexpr int kMaxShots = 1000;                    // a forgotten run cannot fill the disk
 
@@ -31,7 +33,7 @@ struct AppOptions {
     std::string screenshotPath;          // windowed: render frame `frames` to this PNG and exit
     std::string shotsPrefix;             // windowed: PREFIX-<frame>.png every `shotEvery` frames
     int shotEvery = 0;                   // 0: no shots
-    int windowWidth = 0;                 // windowed: pixels; 0: the window's default
+    int windowWidth = 0;                 // pixels; 0: the default size
     int windowHeight = 0;
 
     // A build index when `scene` is written as one.

@@ -14,6 +14,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/store/Files.h"
+#include "platform/ui/UiInput.h"
 
 namespace vl {
 namespace {
@@ -74,6 +75,11 @@ bool HeadlessRun::Start(const AppOptions& options, std::string& error) {
     // frame 0 is fed in the first frame's input phase.
     Input::Reset();
     Input::Install(engine_);
+    // Menus answer the script's pointer and touches as they answer a window's, on a screen of the
+    // size asked for (pointer positions are pixels of it).
+    UiInput::Install(engine_);
+    if (options.windowWidth > 0) Application::SetScreenSize(options.windowWidth, options.windowHeight);
+    else Application::SetScreenSize(AppOptions::kDefaultWidth, AppOptions::kDefaultHeight);
     input_.emplace(std::move(script));
     dt_ = options.dt;
     return true;

@@ -129,7 +129,6 @@ TEST(AppOptionsParse, RefusesBadCommandLinesNamingTheMistake) {
         {"--size 1280", "--size needs a window size WxH, each side 64 to 8192 pixels, not '1280'"},
         {"--size 10x720", "--size needs a window size WxH"},
         {"--size 1280x720x2", "--size needs a window size WxH"},
-        {"--headless --scene Demo --frames 1 --size 1280x720", "--size needs the window"},
         {"--level a.level --scene Demo", "--level plays its own scene; leave out --scene"},
         {"--replay r.json --seed 3", "--replay starts its own scene, level, seed and input"},
         {"--replay r.json --level a.level", "--replay starts its own scene, level, seed and input"},

@@ -9,8 +9,18 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
+#include "app/Headless.h"
+#include "flow/Levelmanager.h"
 #include "flow/PlayerSettings.h"
+#include "platform/core/Application.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/store/DataFolder.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "support/TempFolder.h"
 
 namespace vl {
@@ -129,6 +139,72 @@ TEST(HeadlessRun, ReplaysTheInputScriptOnTheFramesItNames) {
         EXPECT_EQ(line["Rover/Rover.jumping"].get<bool>(), i == 5 || i == 6 || i == 8);
         EXPECT_EQ(line["Rover/Rover.jumps"].get<int>(), i < 5 ? 0 : (i < 8 ? 1 : 2));
     }
+}
+
+// A press and release at the centre of the shown button of that name, starting `frame` frames on.
+std::string ClickOn(Scene& scene, const std::string& name, int frame) {
+    std::vector<Button*> buttons;
+    scene.FindComponents<Button>(buttons);
+    for (const Button* b : buttons) {
+        if (b->entity().name() != name || !b->entity().activeInHierarchy()) continue;
+        const Vector2 c = b->rectTransform()->screenRect().center();
+        const std::string at = "[" + std::to_string(c.x) + ", " + std::to_string(c.y) + "]";
+        return R"({"frame": )" + std::to_string(frame) + R"(, "pointer": )" + at + R"(, "down": true}, {"frame": )" +
+               std::to_string(frame + 1) + R"(, "pointer": )" + at + R"(, "down": false})";
+    }
+    ADD_FAILURE() << "no button " << name << " is shown";
+    return R"({"frame": 0, "wheel": 0})";
+}
+
+// The menu is worked by the pointer alone, as a player clicks it, in a headless run at the phone size:
+// the Levels screen, the Range, and in play (the cursor locked to the view) the pause button.
+TEST(HeadlessRun, AScriptedPointerClicksThroughTheMenuIntoPlayAndPausesIt) {
+    const test::TempFolder dir;
+    DataFolder::SetRoot(dir.path());
+    Prefs::Close();
+    AppOptions options;
+    options.headless = true;
+    options.scene = "0";
+    options.frames = 1;
+    options.windowWidth = 2340;
+    options.windowHeight = 1080;
+    HeadlessRun run;
+    std::string error;
+    ASSERT_TRUE(run.Start(options, error)) << error;
+    std::ostringstream out;
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(run.Frame(out));
+    };
+    const auto script = [](const std::string& events) {
+        InputScriptResult parsed = InputScript::Parse(R"({"events": [)" + events + "]}");
+        EXPECT_TRUE(parsed.ok()) << parsed.error;
+        return std::make_unique<ScriptedInputSource>(std::move(parsed.script));
+    };
+    frames(2);
+    EXPECT_EQ(Application::ScreenWidth(), 2340);
+    auto clicks = script(ClickOn(run.engine().scene(), "Levels", 0));
+    frames(60);  // the screens swap behind a one-second fade
+    Entity* levels = run.engine().scene().FindEntity("Levels", true);
+    clicks = script(ClickOn(run.engine().scene(), "Range", 0));
+    for (int i = 0; i < 120 && SceneManager::ActiveName() != "Range"; ++i) frames(1);
+    ASSERT_EQ(SceneManager::ActiveName(), "Range") << (levels != nullptr ? "" : "no Levels screen");
+    frames(30);
+    ASSERT_TRUE(Input::CursorLocked()) << "play locks the cursor to the view";
+    const Levelmanager* hub = run.engine().scene().FindComponent<Levelmanager>();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_FALSE(hub->isPaused());
+    clicks = script(ClickOn(run.engine().scene(), "II", 0));
+    frames(3);
+    EXPECT_TRUE(hub->isPaused());
+    EXPECT_TRUE(run.engine().scene().worldPaused());
+    EXPECT_FALSE(Input::CursorLocked());
+    // With the cursor free, the pause menu's own buttons take the pointer: Resume lets the world go.
+    clicks = script(ClickOn(run.engine().scene(), "Resume", 0));
+    frames(3);
+    EXPECT_FALSE(hub->isPaused());
+    EXPECT_FALSE(run.engine().scene().worldPaused());
+    clicks.reset();
+    Prefs::Close();
 }
 
 TEST(HeadlessRun, ZeroFramesChecksEverythingAndPrintsNothing) {

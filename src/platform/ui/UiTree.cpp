@@ -22,7 +22,10 @@ void CollectRootCanvases(Scene& scene, std::vector<Canvas*>& out) {
     out.clear();
     scene.FindComponents<Canvas>(out);
     std::erase_if(out, [](const Canvas* c) { return !c->isActiveAndEnabled() || !c->isRoot(); });
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // An insertion sort keeps equal orders in scene order as a stable sort would, without the buffer
+    // a stable sort allocates on every call (this runs every frame; there are a handful of canvases).
+    const auto before = [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; };
+    for (auto it = out.begin(); it != out.end(); ++it) std::rotate(std::upper_bound(out.begin(), it, *it, before), it, it + 1);
 }
 
 // Reused between frames so a steady interface allocates nothing; the walks never nest.
