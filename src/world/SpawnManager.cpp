@@ -1,0 +1,476 @@
+#include "world/SpawnManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/AudioManager.h"
+#include "enemies/CheckEnable.h"
+#include "enemies/EnemyAI.h"
+#include "flow/Levelmanager.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Template.h"
+#include "platform/core/Time.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/store/Prefs.h"
+#include "world/AmmoBox.h"
+
+namespace vl {
+
+VL_FIELDS(SpawnManager, enemiesAlerted, enemies_unsuspected_killed, enemies_sus_killed, Easy, Medium, Hard,
+          wall, lvlmanager, EnemyAI, kindTemplates, zombie_horde_Number, zombies_in_horde, roaming_Zombies,
+          roaming_ExplosiveZombies, merc_horde_Number, mercs_in_horde, x, z, AttackHelicopter, AmmoBox,
+          numberofAmmoBoxinBuilding, numberofAmmoBox, numberofMoneyInBuilding, numberofMoney, numberofGold,
+          tempPos, tempAmount, flashLight, MorningNightOverlay, fogDay, fogNight, Lights, TimePerDay,
+          dayTimer, isDay, EventsCycleTime, eventTimer, morningambience, nightambience, t_morning, t_night,
+          stingerRandomised)
+VL_OPERATIONS(SpawnManager, CountNearbyEnemies, CheckDistEnemyNormal, SwitchMorning, SwitchNight,
+              SpawnAmmoTimer, DaySwitch, DespawnNearby, Quit)
+
+namespace {
+
+constexpr const char* kDayTimerKey = "DayTimer";
+constexpr const char* kIsDayKey = "IsDay";
+constexpr const char* kPosXKey = "PreviousPosX";
+constexpr const char* kPosYKey = "PreviousPosY";
+constexpr const char* kPosZKey = "PreviousPosZ";
+const std::string kStinger = "stingerambience";
+
+int RandomYaw() { return Random::Range(0, 360); }
+
+// The pickup template comes as ammunition: each placement says what it is.
+void SetKind(vl::AmmoBox& box, bool ammo, bool money, bool gold) {
+    box.IsAmmo = ammo;
+    box.IsMoney = money;
+    box.IsGold = gold;
+}
+
+void Activate(const std::vector<Ref<Entity>>& objects, bool active) {
+    for (const Ref<Entity>& e : objects)
+        if (Entity* object = e.Get()) object->SetActive(active);
+}
+
+}  // namespace
+
+SpawnManager::~SpawnManager() = default;
+
+Entity* SpawnManager::Player() const {
+    const Levelmanager* hub = lvlmanager.Get();
+    return hub != nullptr ? hub->PlayerMovement.Get() : nullptr;
+}
+
+void SpawnManager::OnCreate() {
+    if (!lvlmanager) lvlmanager = Scene::Find<Levelmanager>(true);
+    if (Levelmanager* hub = lvlmanager.Get(); hub != nullptr && !hub->spawnmanager) hub->spawnmanager = *this;
+}
+
+// The director's creation work waits for its first tick: a scene's colliders join the physics world only
+// once the whole scene is built, and the first pass probes them.
+void SpawnManager::Begin() {
+    ScheduleRepeating("CountNearbyEnemies", kCountFirst, kCountPeriod);
+    stingerRandomised = Random::Range(kStingerMin, kStingerMax);
+    float stored = Prefs::GetFloat(kDayTimerKey);
+    if (stored != 0.0f && !std::isfinite(stored)) {
+        Log::Warn("SpawnManager: the stored clock is not a number; a fresh day begins");
+        stored = 0.0f;
+    }
+    if (stored != 0.0f) {
+        // A shorter phase than the stored clock's run keeps the clock inside one phase.
+        dayTimer = std::min(stored, TimePerDay);
+        if (Prefs::GetInt(kIsDayKey) == 1) {
+            isDay = true;
+            Pass();
+            SwitchMorning();
+        } else {
+            isDay = false;
+            Pass();
+            SwitchNight();
+        }
+    } else {
+        isDay = true;
+        dayTimer = TimePerDay;
+        Prefs::SetInt(kIsDayKey, 1);
+        Pass();
+    }
+    eventTimer = EventsCycleTime;
+}
+
+void SpawnManager::OnStart() {
+    Begin();
+    if (Prefs::GetFloat(kPosXKey) != 0.0f) {
+        const Vector3 stored{Prefs::GetFloat(kPosXKey), Prefs::GetFloat(kPosYKey), Prefs::GetFloat(kPosZKey)};
+        if (!stored.IsFinite() || !wholeMap.Contains(stored.x, stored.z)) {
+            Log::Warn(
+                "SpawnManager: the stored position " +
+                Log::Quote(std::to_string(stored.x) + ", " + std::to_string(stored.y) + ", " +
+                           std::to_string(stored.z)) +
+                " lies outside the map or is not a number; the player starts where the scene puts them");
+        } else if (Entity* player = Player()) {
+            player->transform().SetLocalPosition(stored);
+        }
+    }
+    DespawnNearby();
+}
+
+void SpawnManager::OnFrame() {
+    const float dt = Time::Delta();
+
+    eventTimer -= dt;
+    if (eventTimer < 0.0f) {
+        eventTimer = EventsCycleTime;
+        if (isDay && Random::Range(0, kSupplyOneIn) == 0) {
+            SampleIn(wholeMap);
+            SendHelicopter(true);
+        }
+    }
+
+    dayTimer -= dt;
+    if (dayTimer < 0.0f) {
+        dayTimer = TimePerDay;
+        isDay = !isDay;
+        Schedule(isDay ? "SwitchMorning" : "SwitchNight", kSwitchDelay);
+        if (Animator* overlay = MorningNightOverlay.Get()) overlay->Play(isDay ? "Morning" : "Night");
+    }
+
+    t_morning = Mathf::Clamp01(t_morning + (isDay ? dt : -dt));
+    t_night = Mathf::Clamp01(t_night + (isDay ? -dt : dt));
+    if (AudioSource* day = morningambience.Get()) day->SetVolume(t_morning);
+    if (AudioSource* night = nightambience.Get()) night->SetVolume(t_night);
+
+    if (!isDay) {
+        stingerRandomised -= dt;
+        if (stingerRandomised < 0.0f) {
+            stingerRandomised = Random::Range(kStingerMin, kStingerMax);
+            if (AudioManager* sounds = AudioManager::instance.Get()) sounds->Play(kStinger);
+        }
+    }
+
+    if (!isDay) return;
+    const int threshold = Hard ? kHardKills : Medium ? kMediumKills : Easy ? kEasyKills : 0;
+    if (threshold > 0 && enemies_unsuspected_killed >= threshold) {
+        enemies_unsuspected_killed = 0;
+        SendHelicopter(false);
+    }
+    if (enemies_sus_killed >= kMercKills) {
+        enemies_sus_killed = 0;
+        SampleIn(wholeMap);
+        SendHelicopter(false);
+    }
+}
+
+void SpawnManager::OnQuit() { Quit(); }
+
+void SpawnManager::Quit() {
+    PrefsBatch batch;
+    if (const Entity* player = Player()) {
+        const Vector3 at = player->transform().localPosition();
+        Prefs::SetFloat(kPosXKey, at.x);
+        Prefs::SetFloat(kPosYKey, at.y);
+        Prefs::SetFloat(kPosZKey, at.z);
+    }
+    Prefs::SetFloat(kDayTimerKey, dayTimer);
+    Prefs::SetInt(kIsDayKey, isDay ? 1 : 0);
+}
+
+void SpawnManager::SwitchMorning() {
+    DaySwitch();
+    RenderSettings& look = RenderSettings::Current();
+    if (DayMaterial) look.skybox = DayMaterial;
+    look.fogColor = fogDay;
+    Activate(Lights, true);
+    if (Entity* light = flashLight.Get()) light->SetActive(false);
+}
+
+void SpawnManager::SwitchNight() {
+    DaySwitch();
+    RenderSettings& look = RenderSettings::Current();
+    if (NightMaterial) look.skybox = NightMaterial;
+    look.fogColor = fogNight;
+    Activate(Lights, false);
+    if (Entity* light = flashLight.Get()) light->SetActive(true);
+}
+
+void SpawnManager::DaySwitch() {
+    std::vector<vl::AmmoBox*> pickups;
+    Scene::FindAll<vl::AmmoBox>(pickups, true);
+    for (vl::AmmoBox* box : pickups) DestroyNow(box->entity());
+    if (const Entity* player = Player())
+        RemoveEnemiesNear(player->transform().position(), kClearRadius, false);
+    enemiesAlerted = 0;
+    Pass();
+}
+
+void SpawnManager::Pass() {
+    const float hordes = isDay ? 1.0f : kNightHordes;
+    const float ammo = isDay ? 1.0f : kNightAmmo;
+    const float money = isDay ? 1.0f : kNightMoney;
+    const float gold = isDay ? 1.0f : kNightGold;
+    Hit hit;
+
+    SampleIn(innerArea);
+    if (!IsScheduled("CheckDistEnemyNormal"))
+        ScheduleRepeating("CheckDistEnemyNormal", 0.0f, kSwitchOnPeriod);
+
+    // Each loop runs while its index is below the real-valued count: 1.5 x 3 hordes makes 5.
+    for (int i = 0; static_cast<float>(i) < hordes * static_cast<float>(zombie_horde_Number); ++i) {
+        SampleIn(innerArea);
+        for (int j = 0; j < zombies_in_horde; ++j)
+            if (ProbeAt(x + Random::Range(0.0f, kHordeSpread), z + Random::Range(0.0f, kHordeSpread), hit))
+                SpawnEnemy(AnyZombie(), hit.point);
+    }
+    for (int i = 0; static_cast<float>(i) < hordes * static_cast<float>(roaming_Zombies); ++i) {
+        SampleIn(innerArea);
+        if (ProbeAt(x, z, hit)) SpawnEnemy(AnyZombie(), hit.point);
+    }
+    for (int i = 0; i < roaming_ExplosiveZombies; ++i) {
+        SampleIn(innerArea);
+        if (ProbeAt(x, z, hit)) SpawnEnemy(Kind::ExplodingZombie, hit.point);
+    }
+    if (isDay) {
+        for (int i = 0; i < merc_horde_Number; ++i) {
+            SampleIn(innerArea);
+            RemoveEnemiesNear({x, 5.0f, z}, kMercClearRadius, true);
+            for (int j = 0; j < mercs_in_horde; ++j)
+                if (ProbeAt(x + Random::Range(0.0f, kHordeSpread), z + Random::Range(0.0f, kHordeSpread),
+                            hit))
+                    SpawnEnemy(AnyMercenary(), hit.point);
+        }
+    }
+    PlacePickups(Pickup::Ammo, Place::InBuilding, numberofAmmoBoxinBuilding);
+    PlacePickups(Pickup::Ammo, Place::Anywhere,
+                 static_cast<int>(std::ceil(ammo * static_cast<float>(numberofAmmoBox))));
+    PlacePickups(Pickup::Money, Place::InBuilding, numberofMoneyInBuilding);
+    const int moneyTotal = static_cast<int>(std::ceil(money * static_cast<float>(numberofMoney)));
+    PlacePickups(Pickup::Money, Place::Anywhere, moneyTotal - numberofMoneyInBuilding);
+    for (int i = 0; static_cast<float>(i) < gold * static_cast<float>(numberofGold); ++i) {
+        SampleIn(innerArea);
+        if (!ProbeAt(x, z, hit)) continue;
+        if (Entity* pickup = SpawnPickup(hit.point)) {
+            vl::AmmoBox* box = pickup->GetInChildren<vl::AmmoBox>(true);
+            if (box == nullptr) continue;
+            box->Spawned = true;
+            SetKind(*box, false, false, true);
+            box->GoldAmmount = Random::Range(kPlacedGoldMin, kPlacedGoldMax + 1);
+            box->Spawn();
+        }
+    }
+    DespawnNearby();
+}
+
+void SpawnManager::PlacePickups(Pickup what, Place where, int count) {
+    if (count <= 0) return;
+    Hit hit;
+    int placed = 0;
+    const long budget = static_cast<long>(count) * kMaxProbesPerPlacement;
+    for (long attempts = 0; placed < count; ++attempts) {
+        if (attempts >= budget) {
+            Log::Warn("SpawnManager: " +
+                      std::string(where == Place::InBuilding ? "no \"Bld\" building" : "nothing") +
+                      " met by " + std::to_string(budget) + " probes; placed " + std::to_string(placed) +
+                      " of " + std::to_string(count) + (what == Pickup::Ammo ? " ammunition" : " money") +
+                      " pickups");
+            return;
+        }
+        SampleIn(wholeMap);
+        if (!ProbeAt(x, z, hit)) continue;
+        if (where == Place::InBuilding && hit.collider->entity().name().find("Bld") == std::string::npos)
+            continue;
+        ++placed;
+        Entity* pickup = SpawnPickup(hit.point);
+        vl::AmmoBox* box = pickup != nullptr ? pickup->GetInChildren<vl::AmmoBox>(true) : nullptr;
+        if (box == nullptr) continue;
+        if (what == Pickup::Ammo) {
+            SetKind(*box, true, false, false);
+        } else {
+            box->Spawned = true;
+            SetKind(*box, false, true, false);
+            box->MoneyAmmount = Random::Range(kPlacedMoneyMin, kPlacedMoneyMax + 1);
+        }
+        box->Spawn();
+    }
+}
+
+void SpawnManager::SampleIn(const SpawnArea& area) {
+    x = Random::Range(area.xMin, area.xMax);
+    z = Random::Range(area.zMin, area.zMax);
+}
+
+bool SpawnManager::Probe(const Vector3& from, Hit& chosen) {
+    if (!Ground(from)) return false;
+    chosen = hits_[static_cast<std::size_t>(Random::Range(0, static_cast<int>(hits_.size())))];
+    return true;
+}
+
+bool SpawnManager::FirstGround(const Vector3& from, Hit& nearest) {
+    if (!Ground(from)) return false;
+    nearest = hits_.front();
+    return true;
+}
+
+bool SpawnManager::Ground(const Vector3& from) {
+    Physics::RaycastAll(from, -transform().up(), hits_, kProbeLength, wall);
+    // Bodies (pickups, enemies, drops) share the scenery's layers; nothing is placed on them.
+    std::erase_if(hits_, [](const Hit& h) {
+        return h.rigidbody != nullptr || h.collider->entity().GetInParent<vl::AmmoBox>() != nullptr;
+    });
+    return !hits_.empty();
+}
+
+SpawnManager::Kind SpawnManager::AnyZombie() {
+    return Random::Range(0, 2) == 0 ? Kind::Zombie : Kind::FastZombie;
+}
+
+SpawnManager::Kind SpawnManager::AnyMercenary() {
+    const Kind mercs[] = {Kind::Rifle, Kind::Pistol, Kind::Shovel};
+    return mercs[Random::Range(0, 3)];
+}
+
+void SpawnManager::SpawnEnemy(Kind kind, const Vector3& at) {
+    const auto index = static_cast<std::size_t>(kind);
+    const bool ownTemplate = index < kindTemplates.size() && Templates::Exists(kindTemplates[index]);
+    Entity* enemy =
+        Spawn(ownTemplate ? std::string_view(kindTemplates[index]) : std::string_view(EnemyAI), at);
+    if (enemy == nullptr) return;
+    vl::EnemyAI* ai = enemy->GetInChildren<vl::EnemyAI>(true);
+    if (ai == nullptr) return;
+    ai->PistolEnemy = kind == Kind::Pistol;
+    ai->RifleEnemy = kind == Kind::Rifle;
+    ai->MeleeEnemy = kind == Kind::Shovel;
+    ai->ZombieEnemy = kind == Kind::Zombie;
+    ai->FastZombieEnemy = kind == Kind::FastZombie;
+    ai->ZombieExplosionEnemy = kind == Kind::ExplodingZombie;
+    ai->transform().SetRotation(Quaternion::Euler(0.0f, static_cast<float>(RandomYaw()), 0.0f));
+}
+
+Entity* SpawnManager::SpawnPickup(const Vector3& at) {
+    return Spawn(AmmoBox, at, Quaternion::Euler(0.0f, static_cast<float>(RandomYaw()), 0.0f));
+}
+
+void SpawnManager::Drop(const Vector3& position, bool gold, int amount) {
+    Entity* pickup = Spawn(AmmoBox, position);
+    vl::AmmoBox* box = pickup != nullptr ? pickup->GetInChildren<vl::AmmoBox>(true) : nullptr;
+    if (box == nullptr) return;
+    SetKind(*box, false, !gold, gold);
+    (gold ? box->GoldAmmount : box->MoneyAmmount) = amount;
+    box->Spawn();
+    pickup->transform().SetRotation(Quaternion::Euler(
+        Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f)));
+}
+
+void SpawnManager::SpawnMoneyMercs(const Vector3& position) {
+    if (Random::Range(0, kMercGoldOneIn) == 0)
+        Drop(position, true, kMercGold);
+    else
+        Drop(position, false, Random::Range(kMercMoneyMin, kMercMoneyMax + 1));
+}
+
+void SpawnManager::SpawnMoneyHelicopter(const Vector3& position) {
+    if (Random::Range(0, kHeliGoldOneIn) != 0)
+        Drop(position, false, kHeliMoney);
+    else
+        Drop(position, true, kHeliGold);
+}
+
+void SpawnManager::SpawnAmmo(const Vector3& position, int amount) {
+    tempPos = position;
+    tempAmount = amount;
+    Schedule("SpawnAmmoTimer", kSpawnAmmoDelay);
+}
+
+void SpawnManager::SpawnAmmoTimer() {
+    Hit hit;
+    for (int i = 0; i < tempAmount; ++i) {
+        x = Random::Range(tempPos.x - kAmmoSpread, tempPos.x + kAmmoSpread);
+        z = Random::Range(tempPos.z - kAmmoSpread, tempPos.z + kAmmoSpread);
+        if (!FirstGround({x, tempPos.y + kAmmoProbeRise, z}, hit)) continue;
+        Entity* pickup = SpawnPickup(hit.point);
+        vl::AmmoBox* box = pickup != nullptr ? pickup->GetInChildren<vl::AmmoBox>(true) : nullptr;
+        if (box == nullptr) continue;
+        SetKind(*box, true, false, false);
+        box->Spawn();
+    }
+}
+
+void SpawnManager::SpawnMercs(const Vector3& position) {
+    Hit hit;
+    for (int i = 0; i < mercs_in_horde; ++i) {
+        const Vector3 from{position.x + Random::Range(-kSquadSpread, kSquadSpread), kProbeHeight,
+                           position.z + Random::Range(-kSquadSpread, kSquadSpread)};
+        if (FirstGround(from, hit)) SpawnEnemy(AnyMercenary(), hit.point);
+    }
+}
+
+void SpawnManager::SpawnZombies(const Vector3& position) {
+    Hit hit;
+    for (int i = 0; i < zombies_in_horde; ++i) {
+        const Vector3 from{position.x + Random::Range(-kSquadSpread, kSquadSpread), kProbeHeight,
+                           position.z + Random::Range(-kSquadSpread, kSquadSpread)};
+        if (FirstGround(from, hit)) SpawnEnemy(AnyZombie(), hit.point);
+    }
+}
+
+void SpawnManager::SendHelicopter(bool airdrop) {
+    if (!Templates::Exists(AttackHelicopter)) return;  // no helicopter in this build: nobody comes
+    Entity* heli = Spawn(AttackHelicopter, {x, kHelicopterHeight, z});
+    if (heli == nullptr) return;
+    if (HelicopterSortie* sortie = heli->GetInChildren<HelicopterSortie>(true)) sortie->Airdrop = airdrop;
+}
+
+void SpawnManager::DespawnNearby() {
+    if (const Entity* player = Player())
+        RemoveEnemiesNear(player->transform().position(), kDespawnRadius, true);
+}
+
+// A whole-world clear also takes the enemies that are switched on (their root sphere is off then, so
+// only their body's collider finds them); the other clears take only the roots' spheres.
+void SpawnManager::RemoveEnemiesNear(const Vector3& centre, float radius, bool logEach) {
+    const bool bodiesToo = radius >= kClearRadius;
+    Physics::OverlapSphere(centre, radius, nearby_, LayerMask::Everything(), QueryTriggers::Collide);
+    doomed_.clear();
+    for (const Collider* c : nearby_) {
+        Entity& object = c->entity();
+        if (object.CompareTag("enemyCheck")) {
+            doomed_.emplace_back(object);
+        } else if (bodiesToo && object.CompareTag("enemy")) {
+            if (Transform* root = object.transform().parent()) doomed_.emplace_back(root->entity());
+        }
+    }
+    // Destroyed at once, so the pass that follows (and its own despawn) no longer meets them.
+    for (const Ref<Entity>& e : doomed_) {
+        Entity* root = e.Get();
+        if (root == nullptr || root->IsDestroyed()) continue;
+        DestroyNow(*root);
+        if (logEach) Log::Info("despawned");
+    }
+    doomed_.clear();
+}
+
+void SpawnManager::CountNearbyEnemies() {
+    const Entity* player = Player();
+    if (player == nullptr) return;
+    Physics::OverlapSphere(player->transform().position(), kCountRadius, nearby_);
+    int count = 0;
+    for (const Collider* c : nearby_)
+        if (c->entity().CompareTag("enemy")) ++count;
+    // An empty count keeps the last one: only a switch resets it.
+    if (count > 0) enemiesAlerted = count;
+}
+
+void SpawnManager::CheckDistEnemyNormal() {
+    const Entity* player = Player();
+    if (player == nullptr) return;
+    Physics::OverlapSphere(player->transform().position(), kSwitchOnRadius, nearby_, LayerMask::Everything(),
+                           QueryTriggers::Collide);
+    for (const Collider* c : nearby_) {
+        if (!c->entity().CompareTag("enemyCheck")) continue;
+        if (CheckEnable* check = c->entity().Get<CheckEnable>()) check->Enable();
+    }
+}
+
+}  // namespace vl
