@@ -24,6 +24,7 @@
 #include "player/combat/HitVolumeTrigger.h"
 #include "player/combat/MeleeInput.h"
 #include "player/combat/PlayerAttack.h"
+#include "player/combat/Referemce.h"
 #include "player/combat/SecondaryWeapons.h"
 #include "player/movement/DetectObstruction.h"
 #include "player/movement/RigidbodyFirstPersonController.h"
@@ -147,6 +148,24 @@ void ExtendMeleeControllers() {
         OneShot(base, "SlideKick", duck("ArmsSlideKick", 0.6f, {0.0f, -0.2f, 0.55f}), "Idle");
         OneShot(base, "TraversalKickLCam", duck("ArmsAirKickL", 0.5f, {0.15f, -0.4f, 0.3f}), "Idle");
         OneShot(base, "TraversalKickRCam", duck("ArmsAirKickR", 0.5f, {-0.15f, -0.4f, 0.3f}), "Idle");
+        // A bash drives one forearm across the front, elbow first; it lands a tenth of a second in.
+        const auto bash = [&](const char* name, const char* hook, const char* endHook, float sign) {
+            return BlowClip(name, 0.45f, "Hands", pos,
+                            {{0.0f, rest}, {0.1f, rest + Vector3(-0.16f * sign, 0.04f, 0.22f)}, {0.45f, rest}}, hook,
+                            0.1f, endHook, 0.28f);
+        };
+        OneShot(base, "BashLeft", bash("ArmsBashLeft", "BashLeft", "EndBashLeft", 1.0f), "Idle");
+        OneShot(base, "BashRight", bash("ArmsBashRight", "BashRight", "EndBashRight", -1.0f), "Idle");
+        // A disarm: both hands go out to the gun, twist it free and bring it back; the last hook lets the
+        // player move again.
+        const auto disarm = [&](const char* name) {
+            return BlowClip(name, 0.9f, "Hands", pos,
+                            {{0.0f, rest}, {0.2f, rest + Vector3(0.0f, 0.06f, 0.35f)},
+                             {0.45f, rest + Vector3(0.08f, -0.04f, 0.25f)}, {0.9f, rest}},
+                            "afterdisarmplayer", 0.85f);
+        };
+        for (const char* state : {"DisarmPistol", "DisarmShotgun", "DisarmSMG", "DisarmMGplayer", "Disarmsniperplayer"})
+            OneShot(base, state, disarm((std::string("Arms") + state).c_str()), "Idle");
         // The dash power-up's reach forward.
         OneShot(base, "Dash", duck("ArmsDash", 0.5f, {0.0f, -0.1f, 0.7f}), "Idle");
     });
@@ -241,6 +260,8 @@ void AddMeleeRig(Entity& root) {
     // Landing on an enemy's head bounces the player off it.
     attack.obs = AddSensor(root, "BounceDetect", Vector3(0.0f, -1.1f, 0.0f), Vector3(0.5f, 0.3f, 0.5f), "enemy", false);
 
+    // The arms' clips end a disarm through this hook.
+    arms.Add<Referemce>();
     MeleeInput& button = arms.Add<MeleeInput>();
     button.reach = reach;
     button.cam = camera;

@@ -341,6 +341,48 @@ void AddSettingsScreens(Scene& scene, Entity& canvas, Entity& mainScreen) {
     if (returning) mainScreen.SetActive(false);
 }
 
+namespace {
+
+// The fighting controls beyond the seven of the stored layout, at their factory places: the ability
+// stick (holding it holds E, so a tap uses the chosen ability and a hold opens the wheel it steers;
+// letting go chooses), and the melee, bash and disarm buttons.
+void AddCombatControls(Scene& scene, Entity& controls) {
+    const auto place = [&](const char* name, Vector2 position, float size) -> Entity& {
+        Entity& e = scene.CreateEntity(name, &controls.transform());
+        RectTransform& rt = e.Add<RectTransform>();
+        rt.SetAnchor({1.0f, 0.0f});
+        rt.anchoredPosition = position;
+        rt.sizeDelta = {size, size};
+        return e;
+    };
+    constexpr float kStickSize = 190.0f;
+    OnScreenJoystick& wheel = place("AbilityStickControl", {-470.0f, 610.0f}, kStickSize).Add<OnScreenJoystick>();
+    wheel.horizontalAxis = "Horizontal1";
+    wheel.verticalAxis = "Vertical1";
+    wheel.keyCode = KeyCode::kE;
+    wheel.radius = kStickSize * 0.35f;
+    wheel.thumbRadius = kStickSize * 0.14f;
+    wheel.label = "Ability";
+    wheel.labelSize = kStickSize * 0.14f;
+    const struct {
+        const char* name;
+        const char* label;
+        int key;
+        Vector2 position;
+    } buttons[] = {{"MeleeControl", "Hit", KeyCode::kMouse1, {-640.0f, 320.0f}},
+                   {"BashControl", "Bash", KeyCode::kV, {-800.0f, 220.0f}},
+                   {"DisarmControl", "Disarm", KeyCode::kX, {-800.0f, 380.0f}}};
+    constexpr float kButtonSize = 120.0f;
+    for (const auto& b : buttons) {
+        OnScreenButton& button = place(b.name, b.position, kButtonSize).Add<OnScreenButton>();
+        button.keyCode = b.key;
+        button.label = b.label;
+        button.labelSize = kButtonSize * 0.22f;
+    }
+}
+
+}  // namespace
+
 Settings& AddPlayControls(Scene& scene) {
     Entity& canvas = AddCanvas(scene, "TouchControls", kTouchControlsSortOrder);
     Settings& settings = canvas.Add<Settings>();
@@ -377,6 +419,7 @@ Settings& AddPlayControls(Scene& scene) {
         }
         control->marker = marker;
     }
+    AddCombatControls(scene, controls);
     // Captions sit under the song title, clear of the controls.
     Entity& captions = AddLabel(scene, canvas, "", {0.0f, 0.0f}, 38.0f, {1400.0f, 180.0f});
     RectTransform& cr = *captions.Get<RectTransform>();

@@ -13,14 +13,14 @@ namespace {
 
 const Color kScreenColor{0.07f, 0.09f, 0.14f, 1.0f};
 const Color kHeaderColor{0.75f, 0.78f, 0.85f, 1.0f};
-constexpr std::size_t kRowsPerColumn = 8;
+constexpr std::size_t kRowsPerColumn = 9;
 constexpr float kColumnStep = 940.0f;  // canvas units from the left column to the right one
 constexpr float kNameX = -760.0f;
 constexpr float kKeyX = -455.0f;
 constexpr float kPadX = -185.0f;
 constexpr float kTopRow = 255.0f;
-constexpr float kRowStep = 80.0f;
-const Vector2 kCellSize{250.0f, 72.0f};
+constexpr float kRowStep = 72.0f;
+const Vector2 kCellSize{250.0f, 64.0f};
 constexpr float kCellText = 32.0f;
 
 Text& Cell(Scene& scene, Entity& screen, Vector2 at, RemapOptions& remap, const char* op, int action) {

@@ -292,6 +292,14 @@ void EnemyAI::Action(float time) {
     body->SetVelocity(Vector3::zero());
 }
 
+const char* EnemyAI::DisarmState() const {
+    const EnemyHealth* h = health.Get();
+    if (h == nullptr || h->Dead) return nullptr;
+    if (PistolEnemy) return "DisarmPistol";
+    if (RifleEnemy) return "DisarmSMG";
+    return nullptr;
+}
+
 void EnemyAI::ActionNoTimer() { isAction = true; }
 
 void EnemyAI::FinishAction() {

@@ -119,6 +119,7 @@ public:
     void Alerted() override;
     void AlertOthers();
     void Action(float time) override;
+    [[nodiscard]] const char* DisarmState() const override;
     void ActionNoTimer();
     void DIE();
     void EnableObject(Ref<Entity> obj, float timeopen, float timeend);

@@ -73,6 +73,10 @@ void DefineActions() {
     InputBindings::Define(Action("Reload", KeyCode::kR, KeyCode::kR, PadInput::X));
     InputBindings::Define(Action("Secondary", KeyCode::kF, KeyCode::kF, PadInput::LeftTrigger));
     InputBindings::Define(Action("Ability", KeyCode::kE, KeyCode::kE, PadInput::Y));
+    // The attack button reads the right mouse button's code, whatever emits it.
+    InputBindings::Define(Action("Melee", KeyCode::kMouse1, KeyCode::kMouse1, PadInput::LeftShoulder));
+    InputBindings::Define(Action("Bash", KeyCode::kV, KeyCode::kV, PadInput::LeftStickClick));
+    InputBindings::Define(Action("Disarm", KeyCode::kX, KeyCode::kX, PadInput::RightStickClick));
     InputBindings::Define(Action("Slow motion", KeyCode::kQ, KeyCode::kQ, PadInput::RightShoulder));
     InputBindings::Define(Action("Inventory", KeyCode::kZ, KeyCode::kZ, PadInput::Back));
     InputBindings::Define(Action("Pause", KeyCode::kEscape, KeyCode::kEscape, PadInput::Start));

@@ -15,8 +15,8 @@ namespace vl::controls {
 [[nodiscard]] std::string KeyPref(std::string_view action);
 [[nodiscard]] std::string PadPref(std::string_view action);
 
-// Defines every action the game reads (move, look, jump, crouch, fire, reload, secondary, ability,
-// slow motion, inventory, pause) at its default inputs.
+// Defines every action the game reads (move, look, jump, crouch, fire, reload, secondary, ability, melee,
+// bash, disarm, slow motion, inventory, pause) at its default inputs.
 void DefineActions();
 // Defines the actions and applies the stored bindings. A stored name that is no input of that
 // device reads as the default with one warning naming the action and the text.

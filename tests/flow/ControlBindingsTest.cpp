@@ -24,9 +24,9 @@ TEST_F(ControlBindingsTest, RebindSwapAndResetTable) {
         int swappedKey;
     };
     const Case cases[] = {
-        {"Crouch / slide", 'x', "", 0},                        // a free key: nobody else changes
-        {"Jump", 'x', "Crouch / slide", KeyCode::kSpace},      // taken: crouch gets Space
-        {"Fire", KeyCode::kMouse1, "", 0},                     // mouse buttons bind too
+        {"Crouch / slide", 'j', "", 0},                        // a free key: nobody else changes
+        {"Jump", 'j', "Crouch / slide", KeyCode::kSpace},      // taken: crouch gets Space
+        {"Fire", KeyCode::kMouse2, "", 0},                     // mouse buttons bind too
         {"Reload", 'w', "Move forward", 'r'},                  // movement keys are actions like any other
     };
     for (const Case& c : cases) {
@@ -53,7 +53,7 @@ TEST_F(ControlBindingsTest, RebindSwapAndResetTable) {
 
     // Stored at once: a fresh table read back from the store is the edited one.
     controls::LoadStored();
-    EXPECT_EQ(Key("Jump"), 'x');
+    EXPECT_EQ(Key("Jump"), 'j');
     EXPECT_EQ(Key("Crouch / slide"), KeyCode::kSpace);
     EXPECT_EQ(Key("Move forward"), 'r');
     EXPECT_EQ(Pad("Move"), PadInput::RightStick);
@@ -65,6 +65,29 @@ TEST_F(ControlBindingsTest, RebindSwapAndResetTable) {
     EXPECT_FALSE(Prefs::HasKey(controls::KeyPref("Jump")));
     controls::LoadStored();
     EXPECT_EQ(Key("Reload"), 'r');
+}
+
+// Melee, bash and disarm reach the game as the codes the attack button and keys read, from either device.
+TEST_F(ControlBindingsTest, TheFightingActionsEmitTheirCodesFromKeyboardAndPad) {
+    struct Case {
+        const char* action;
+        int code;
+        int key;
+        PadInput pad;
+    };
+    const Case cases[] = {{"Melee", KeyCode::kMouse1, KeyCode::kMouse1, PadInput::LeftShoulder},
+                          {"Bash", 'v', 'v', PadInput::LeftStickClick},
+                          {"Disarm", 'x', 'x', PadInput::RightStickClick}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        EXPECT_EQ(InputBindings::CodeForKey(c.key), c.code);
+        EXPECT_EQ(InputBindings::CodeForPad(c.pad, KeyCode::kNone), c.code);
+        // Rebound to another key, that key emits the action's code.
+        ASSERT_TRUE(controls::StoreKey(c.action, 'k'));
+        EXPECT_EQ(InputBindings::CodeForKey('k'), c.code);
+        controls::ResetToDefaults();
+    }
+    EXPECT_TRUE(InputBindings::Conflicts().empty());
 }
 
 TEST_F(ControlBindingsTest, AStoredBindingNamingNoInputReadsAsTheDefaultWithOneWarning) {

@@ -13,7 +13,7 @@
 namespace vl {
 
 VL_FIELDS(OnScreenControl, color, pressedColor)
-VL_FIELDS(OnScreenJoystick, mode, radius, thumbRadius, deadZone, horizontalAxis, verticalAxis)
+VL_FIELDS(OnScreenJoystick, mode, radius, thumbRadius, deadZone, horizontalAxis, verticalAxis, keyCode, label, labelSize)
 VL_FIELDS(OnScreenLookArea, sensitivity, horizontalAxis, verticalAxis)
 VL_FIELDS(OnScreenButton, keyCode, label, icon, labelSize)
 VL_FIELDS(InitialPositionMarker, visible)

@@ -78,6 +78,7 @@ void OnScreenControls::Emit(Scene& scene) {
             float& v = s.wantAxes[stick->verticalAxis];
             h = Mathf::Clamp(h + stick->value().x, -1.0f, 1.0f);
             v = Mathf::Clamp(v + stick->value().y, -1.0f, 1.0f);
+            if (stick->keyCode != 0 && stick->isHeld()) s.wantKeys.push_back(stick->keyCode);
         } else if (auto* look = dynamic_cast<OnScreenLookArea*>(c)) {
             const Vector2 d = look->delta();
             const AxisDefinition* hx = Input::FindAxis(look->horizontalAxis);

@@ -1,6 +1,7 @@
 // The movement stick: a finger that lands on it drives two named axes until that finger lifts.
 // Fixed mode: the stick stays put and only presses on its base take it. Dynamic mode: a press
-// anywhere in the control's rectangle re-centres the stick under the thumb.
+// anywhere in the control's rectangle re-centres the stick under the thumb. A stick may also hold a key
+// while it is held, so one thumb both opens something and steers it.
 #pragma once
 
 #include <string>
@@ -20,6 +21,9 @@ public:
     float deadZone = 0.1f;     // fraction of full deflection that reads as 0; the rest is rescaled to 0..1
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
+    int keyCode = 0;          // held down while a finger holds the stick (0: none), like a button's
+    std::string label;        // drawn on the base; may be empty
+    float labelSize = 28.0f;  // canvas units
 
     // The stick's value in [-1, 1] on each axis, length at most 1.
     [[nodiscard]] Vector2 value() const { return value_; }

@@ -225,6 +225,7 @@ public:
         DrawCircle(base, r, Scaled(stick.color, 0.5f));
         DrawCircle(base, r, stick.color, std::max(1.0f, 3.0f * scale));
         DrawCircle(stick.thumbPosition(), stick.thumbRadius * scale, stick.isHeld() ? stick.pressedColor : stick.color);
+        DrawControlLabel(stick.label, stick.labelSize * scale, base, stick.color);
     }
 
     void DrawButton(const OnScreenButton& button, const Rect& r, float scale) {
@@ -239,17 +240,18 @@ public:
             DrawTextured({c.x - inset, c.y - inset, inset * 2.0f, inset * 2.0f}, {1.0f, 1.0f, 1.0f, color.a}, button.icon,
                          {0.0f, 0.0f}, {1.0f, 1.0f});
         }
-        if (!button.label.empty() && color.a > 0.0f) {
-            const float px = button.labelSize * scale;
-            const Vector2 size = MeasureText(button.label, px);
-            const Vector2 c = r.center();
-            UiDrawCommand& cmd = Add(UiDrawKind::Text, {1.0f, 1.0f, 1.0f, Mathf::Min(1.0f, color.a * 1.25f)});
-            cmd.min = ToWindow({c.x - size.x * 0.5f, c.y + size.y * 0.5f});
-            cmd.max = ToWindow({c.x + size.x * 0.5f, c.y - size.y * 0.5f});
-            cmd.fontSize = px;
-            cmd.align = UiTextAlign::Center;
-            SetString(cmd, button.label);
-        }
+        DrawControlLabel(button.label, button.labelSize * scale, r.center(), color);
+    }
+
+    void DrawControlLabel(const std::string& label, float px, Vector2 c, const Color& color) {
+        if (label.empty() || color.a <= 0.0f) return;
+        const Vector2 size = MeasureText(label, px);
+        UiDrawCommand& cmd = Add(UiDrawKind::Text, {1.0f, 1.0f, 1.0f, Mathf::Min(1.0f, color.a * 1.25f)});
+        cmd.min = ToWindow({c.x - size.x * 0.5f, c.y + size.y * 0.5f});
+        cmd.max = ToWindow({c.x + size.x * 0.5f, c.y - size.y * 0.5f});
+        cmd.fontSize = px;
+        cmd.align = UiTextAlign::Center;
+        SetString(cmd, label);
     }
 
 private:

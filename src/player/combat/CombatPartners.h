@@ -36,6 +36,9 @@ public:
 class EnemyActionEntry : public NoiseListener {
 public:
     virtual void Action(float time) = 0;
+    // The player's body state that takes the gun this enemy holds ("DisarmPistol"...), or null while it
+    // holds none or is dead: only a living gunman can be disarmed.
+    [[nodiscard]] virtual const char* DisarmState() const { return nullptr; }
 };
 
 // The day/night clock of the open world. Without one it is always day: gunfire alerts nobody.

@@ -12,6 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/CameraShake.h"
 #include "platform/ui/Slider.h"
+#include "player/combat/SecondaryWeapons.h"
 #include "player/combat/player_health.h"
 #include "player/movement/DetectObstruction.h"
 #include "player/movement/PlayerRig.h"
@@ -62,6 +63,7 @@ void PlayerAttack::OnStart() {
     if (!slide) slide = rig::Find<Sliding>(*this);
     if (!wallrun) wallrun = GetInParent<Wallrun>();
     if (!playerhealth) playerhealth = GetInParent<player_health>();
+    if (!secondary) secondary = rig::Find<SecondaryWeapons>(*this);
     ChooseButton();
 }
 

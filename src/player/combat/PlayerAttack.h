@@ -23,6 +23,7 @@ class RigidbodyFirstPersonController;
 class Sliding;
 class Slider;
 class SoundManager;
+class SecondaryWeapons;
 class Wallrun;
 class player_health;
 
@@ -38,6 +39,7 @@ public:
     static constexpr float kBlinkCost = 50.0f;
     static constexpr float kBlinkMinimum = 25.0f;     // stamina a blink or a stim needs
     static constexpr float kCrashCost = 100.0f;
+    static constexpr float kGrappleCost = 25.0f;      // stamina of a grapple that catches; a miss is free
     static constexpr float kShieldDrain = 10.0f;      // stamina per second while the shield is up
     static constexpr float kStimDrain = 5.0f;         // stamina per second while the stim runs
     static constexpr float kStaminaCap = 100.0f;      // regeneration stops above it
@@ -81,6 +83,7 @@ public:
     bool BlinkChosen = false, StimChosen = false, GrappleChosen = false, ShieldChosen = false, CrashChosen = false;
     float z = 0.0f;                  // pointer angle at the last commit, degrees 0..360
     float BlinkBoost = 30.0f;        // m/s along the view; scene
+    Ref<SecondaryWeapons> secondary;  // casts the grapple ability's hook; found in the rig at the first tick
     Ref<Entity> Shield;              // the shield model
     std::string ShieldHitParticle;   // template spawned under the shield for a blocked hit
     // Pixels of mouse movement that swing the wheel's pointer a full stick deflection (desktop).
@@ -155,6 +158,7 @@ private:
     void Blink();
     void ShieldStep();
     void StimStep();
+    void GrappleStep();
     [[nodiscard]] bool CanUseAbility() const;  // the conditions blink, shield and stim share
     [[nodiscard]] float PointerAngle() const;
     void SetChosen(int sector);

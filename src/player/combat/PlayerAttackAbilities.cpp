@@ -15,6 +15,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Slider.h"
 #include "player/combat/PlayerAttack.h"
+#include "player/combat/SecondaryWeapons.h"
 #include "player/combat/Timemanager.h"
 #include "player/movement/RigidbodyFirstPersonController.h"
 
@@ -129,6 +130,7 @@ void PlayerAttack::AbilitySteps() {
     Blink();
     ShieldStep();
     StimStep();
+    GrappleStep();
     if (Slider* bar = StaminaSlider.Get()) bar->value = currentStamina;
 }
 
@@ -180,7 +182,7 @@ void PlayerAttack::SteerPointer(float h, float v) {
 void PlayerAttack::RegenerateStamina() {
     const RigidbodyFirstPersonController* c = rbfps.Get();
     if (currentStamina > kStaminaCap) return;
-    if (c != nullptr && (c->IsBlink || c->IsStim || c->IsShield)) return;
+    if (c != nullptr && (c->IsBlink || c->IsStim || c->IsShield || c->IsGrapple)) return;
     if (const Animator* fx = AbilityEffects.Get();
         fx != nullptr && fx->GetCurrentStateInfo(kEffectsCrashLayer).IsName("CrashEffect"))
         return;
@@ -231,6 +233,16 @@ void PlayerAttack::ShieldStep() {
     if (!c->IsShield) return;
     currentStamina -= kShieldDrain * Time::Delta();
     if (currentStamina <= 0.0f) c->IsShield = false;
+}
+
+// The grapple slot casts the secondary weapons' hook along the view without spending a stored count:
+// stamina pays for it, and only when the hook catches something.
+void PlayerAttack::GrappleStep() {
+    if (!releasedE_ || !GrappleChosen || !CanUseAbility() || currentStamina < kBlinkMinimum) return;
+    const RigidbodyFirstPersonController* c = rbfps.Get();
+    SecondaryWeapons* hook = secondary.Get();
+    if (hook == nullptr || c->IsGrapple) return;
+    if (hook->GrappleAbility()) currentStamina -= kGrappleCost;
 }
 
 void PlayerAttack::StimStep() {

@@ -242,7 +242,11 @@ void SecondaryWeapons::Use(int kind) {
     }
 }
 
-void SecondaryWeapons::FireGrapple() {
+void SecondaryWeapons::FireGrapple() { (void)CastGrapple(); }
+
+bool SecondaryWeapons::GrappleAbility() { return CanUse() && CastGrapple(); }
+
+bool SecondaryWeapons::CastGrapple() {
     Sound("grapple");
     col = nullptr;
     for (const Ref<Entity>& assist : HookAssists) {
@@ -258,9 +262,11 @@ void SecondaryWeapons::FireGrapple() {
         Restart("GrappleFire");
         Action(1.0f);
     }
-    if (!col) return;
+    if (!col) return false;
+    if (rbfps_) rbfps_->IsGrapple = true;
     Schedule("StartPull", 0.1f);
     Schedule("Pull", 0.5f);
+    return true;
 }
 
 void SecondaryWeapons::UpdateHook(float dt) {
@@ -282,6 +288,7 @@ void SecondaryWeapons::StartPull() {
 void SecondaryWeapons::Pull() {
     if (NewPlayer* vitals = newplayer.Get()) vitals->time_in_Air = -1.0f;
     IsPulling = false;
+    if (rbfps_) rbfps_->IsGrapple = false;
     const Entity* point = GrapplePoint.Get();
     Rigidbody* body = playerRB.Get();
     if (point == nullptr || body == nullptr) return;

@@ -106,6 +106,10 @@ public:
     // Loads the nine counts from the stored preferences; absent, negative or not whole numbers read as 0.
     void UpdateAmmo();
 
+    // The ability wheel's grapple: the hook cast as a use of the grappling hook would, with no stored count
+    // spent; false when a use window is open or no aim ray catches anything.
+    bool GrappleAbility();
+
     // The selected kind; -1 when none is.
     [[nodiscard]] int Selected() const;
     // The count of kind `i`; null outside 0-8.
@@ -132,6 +136,7 @@ private:
     void Swing(const Blade& blade);
     void Throw(const std::string& prefab);
     void FireGrapple();
+    [[nodiscard]] bool CastGrapple();
     void UpdateHook(float dt);
     void Sound(const char* name);
     void ShakeCamera(float magnitude, float roughness, float fadeOut);

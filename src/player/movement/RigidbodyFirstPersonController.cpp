@@ -16,7 +16,7 @@ VL_FIELDS(RigidbodyFirstPersonController, speednormal, accelerationSpeed, Airmov
           OnMobile, relativeMovementUpdate, relativeMovement, relativeTransform, canrotate, CanMove, IsSliding,
           IsCrouch, IsWallrunning, IsRolling, IsParkour, IsVaulting, IsClimbing, IsLaddering, IsMonkeyBarring,
           IsZiplining, Afterparkour, AfterJump, afterwallrun, IsHit, IsAttack, IsAction, IsDodge, IsShield, IsStim,
-          IsBlink, IsCrash)
+          IsBlink, IsCrash, IsGrapple)
 VL_OPERATIONS(RigidbodyFirstPersonController, AfterJumpTrue, AfterJumpFalse, AfterWallrun, StopAfterWallrun,
               CamGoBack, Repeat, LastPos, UpdatePos, RotateView, RotateOveride, RotateOverideCamOnly)
 

@@ -61,6 +61,7 @@ public:
     bool IsStim = false;
     bool IsBlink = false;
     bool IsCrash = false;
+    bool IsGrapple = false;  // a grapple's hook is out, from its hit until the yank
 
     [[nodiscard]] bool Grounded() const { return m_IsGrounded; }
     [[nodiscard]] Vector3 Velocity() const;

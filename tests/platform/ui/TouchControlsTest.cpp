@@ -150,6 +150,24 @@ TEST_F(TouchControls, ButtonHoldsItsKeyWhileItsFingerStaysDown) {
     EXPECT_FALSE(Input::Key(kFire));
 }
 
+// A second stick that holds a key opens something with the thumb that then steers it.
+TEST_F(TouchControls, AStickWithAKeyHoldsItWhileHeldAndSteersItsOwnAxes) {
+    auto& wheel = MakeElement(*canvas, "AbilityStick", {600, 450}, {100, 100}).Add<OnScreenJoystick>();
+    wheel.radius = 40;
+    wheel.keyCode = KeyCode::kE;
+    wheel.horizontalAxis = "Horizontal1";
+    wheel.verticalAxis = "Vertical1";
+    Step({{3, {650, 500}, kBegan}});
+    EXPECT_TRUE(Input::KeyDown(KeyCode::kE));
+    Step({{3, {610, 500}, kMoved}});
+    EXPECT_TRUE(Input::Key(KeyCode::kE));
+    EXPECT_NEAR(Input::AxisRaw("Horizontal1"), -1.0f, 1e-4f);
+    EXPECT_EQ(H(), 0.0f) << "the movement stick's axes stay still";
+    Step({{3, {610, 500}, kEnded}});
+    EXPECT_TRUE(Input::KeyUp(KeyCode::kE));
+    EXPECT_EQ(Input::AxisRaw("Horizontal1"), 0.0f);
+}
+
 TEST_F(TouchControls, MoveLookAndFireTogether) {
     Step({{0, {150, 150}, kBegan}, {1, {500, 500}, kBegan}, {2, {650, 150}, kBegan}});
     Step({{0, {230, 150}, kMoved}, {1, {510, 500}, kMoved}, {2, {650, 150}, kMoved}, {3, {650, 350}, kBegan}});

@@ -6,6 +6,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/ui/Slider.h"
 #include "player/combat/PlayerAttack.h"
+#include "player/combat/SecondaryWeapons.h"
 #include "player/combat/player_health.h"
 
 namespace vl::testing {
@@ -294,6 +295,38 @@ TEST_F(AbilitiesTest, TheWheelPointerFollowsTheStickAndKeepsItsAngleAtRest) {
     attack().z = 330.0f;
     attack().ChooseNearestAbility();
     EXPECT_FLOAT_EQ(attack().z, 42.0f);
+}
+
+TEST_F(AbilitiesTest, TheGrappleSlotYanksThePlayerToWhatTheHookCatchesForStaminaAndNoStoredCount) {
+    Stand();
+    Prefs::SetInt("GrappleAmmo", 0);
+    Choose(A::Grapple);
+    attack().currentStamina = 60.0f;
+    // Nothing in the hook's reach: it flies out and nothing is spent.
+    SecondaryWeapons& hook = *player->GetInChildren<SecondaryWeapons>(true);
+    const float reach = hook.GrappleDistance;
+    hook.GrappleDistance = 3.0f;
+    TapAbility();
+    EXPECT_GT(attack().currentStamina, 60.0f);
+    EXPECT_FALSE(c->IsGrapple);
+    hook.GrappleDistance = reach;
+    Run(70);
+    // A wall 12 m ahead: the hook catches, regeneration pauses while it is out and the yank flies the
+    // player towards the wall.
+    Box("Far wall", player->GetInChildren<Camera>(true)->transform().position() + Vector3(0.0f, 0.0f, 12.0f),
+        {6.0f, 6.0f, 0.5f});
+    Run(2);
+    attack().currentStamina = 60.0f;
+    TapAbility();
+    EXPECT_TRUE(c->IsGrapple);
+    EXPECT_NEAR(attack().currentStamina, 60.0f - PlayerAttack::kGrappleCost, 0.5f);
+    const float spent = attack().currentStamina;
+    Run(20);
+    EXPECT_FLOAT_EQ(attack().currentStamina, spent);
+    Run(12);  // the yank, half a second after the cast
+    EXPECT_FALSE(c->IsGrapple);
+    EXPECT_GT(body().velocity().z, 5.0f);
+    EXPECT_EQ(Prefs::GetInt("GrappleAmmo"), 0);
 }
 
 }  // namespace

@@ -10,6 +10,17 @@
 namespace vl::testing {
 namespace {
 
+// A gunman as the disarm meets it: the action windows it was put in; armed until told otherwise.
+class TestGunman : public EnemyActionEntry {
+    VL_COMPONENT(TestGunman)
+public:
+    void Alerted() override {}
+    void Action(float time) override { actions.push_back(time); }
+    [[nodiscard]] const char* DisarmState() const override { return armed ? "DisarmPistol" : nullptr; }
+    bool armed = true;
+    std::vector<float> actions;
+};
+
 class MeleeTest : public CombatTest {
 protected:
     PlayerAttack& attack() const { return *player->GetInChildren<PlayerAttack>(true); }
@@ -265,6 +276,71 @@ TEST_F(MeleeTest, TheBlowFollowsWhatThePlayerIsDoing) {
     EXPECT_TRUE(legsAnim().GetCurrentStateInfo(0).IsName("KickRT"));
     // During a move or a pending blow the button does nothing.
     EXPECT_EQ(melee().Choose(), MeleeInput::Move::None);
+}
+
+TEST_F(MeleeTest, TheMeleeAndBashKeysStartTheirBlowsAndBashesAlternateArms) {
+    StandOnFloor();
+    // The melee action emits the right mouse button's code, which the attack button reads.
+    Tap(KeyCode::kMouse1);
+    EXPECT_TRUE(bodyAnim().GetCurrentStateInfo(0).IsName("Punch1"));
+    Run(60);
+    Tap(KeyCode::kV);
+    EXPECT_TRUE(bodyAnim().GetCurrentStateInfo(0).IsName("BashLeft"));
+    EXPECT_GT(FramesOn(Volume("BashLeftHit")), 3);
+    EXPECT_TRUE(attack().isatk);
+    Run(40);
+    Tap(KeyCode::kV);
+    EXPECT_TRUE(bodyAnim().GetCurrentStateInfo(0).IsName("BashRight"));
+    EXPECT_GT(FramesOn(Volume("BashRightHit")), 3);
+    Run(40);
+    // No bash off the ground: the air has its flying kicks.
+    body().SetVelocity({0.0f, 8.0f, 0.0f});
+    Run(10);
+    ASSERT_FALSE(c->Grounded());
+    EXPECT_EQ(melee().ChooseBash(), MeleeInput::Move::None);
+}
+
+TEST_F(MeleeTest, ADisarmTakesTheGunOfAGunmanInReachAndHoldsThePlayerUntilItsEnd) {
+    StandOnFloor();
+    TestEnemyHealth& health = Dummy("Gunman", 0.5f);
+    TestGunman& gunman = health.entity().Add<TestGunman>();
+    Run(2);
+    Tap(KeyCode::kX);
+    EXPECT_TRUE(bodyAnim().GetCurrentStateInfo(0).IsName("DisarmPistol"));
+    EXPECT_EQ(gunman.actions, std::vector<float>{melee().DisarmStun});
+    EXPECT_EQ(health.taken, std::vector<float>{melee().DisarmDamage});
+    EXPECT_TRUE(body().isKinematic);
+    EXPECT_FALSE(c->canrotate);
+    Run(1);
+    EXPECT_TRUE(c->IsAttack);
+    Run(90);  // the move's last hook lets go
+    EXPECT_FALSE(body().isKinematic);
+    EXPECT_TRUE(c->canrotate);
+    EXPECT_EQ(gunman.actions.size(), 1u);
+
+    Entity* previous = &health.entity();
+    // Someone out of reach, unarmed, or only an enemy's trigger volume: nothing to disarm.
+    struct Case {
+        const char* what;
+        float nearFace;
+        bool armed;
+        bool trigger;
+    };
+    for (const Case& k : {Case{"far", 3.0f, true, false}, Case{"unarmed", 0.5f, false, false},
+                          Case{"trigger", 0.5f, true, true}}) {
+        SCOPED_TRACE(k.what);
+        engine.scene().DestroyNow(*previous);
+        Run(1);
+        TestEnemyHealth& other = Dummy(k.what, k.nearFace);
+        other.entity().Add<TestGunman>().armed = k.armed;
+        other.entity().Get<BoxCollider>()->isTrigger = k.trigger;
+        Run(2);
+        Tap(KeyCode::kX);
+        EXPECT_FALSE(bodyAnim().GetCurrentStateInfo(0).IsName("DisarmPistol"));
+        EXPECT_TRUE(other.taken.empty());
+        EXPECT_FALSE(body().isKinematic);
+        previous = &other.entity();
+    }
 }
 
 TEST_F(MeleeTest, ClosestObjectKeepsTheEarlierOfEqualsAndNothingForAnEmptyList) {
