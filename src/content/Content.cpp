@@ -9,9 +9,9 @@
 #include "content/GunTemplates.h"
 #include "content/LevelScene.h"
 #include "content/MainMenuScene.h"
+#include "content/OpenWorldScene.h"
 #include "content/PhysicsLayers.h"
 #include "content/PickupTemplates.h"
-#include "content/PlaceholderWorldScene.h"
 #include "content/ProjectileReviewScene.h"
 #include "content/ProjectileTemplates.h"
 #include "content/PlayerTemplate.h"
@@ -36,7 +36,7 @@ void RegisterAll(Engine& engine) {
     RegisterRangeScene(engine);
     RegisterArenaScene(engine);
     RegisterMainMenuScene(engine);
-    RegisterPlaceholderWorldScene(engine);
+    RegisterOpenWorldScene(engine);
     RegisterProjectileReviewScene(engine);
     RegisterLevelScene(engine);
     RegisterSampleLevels();

@@ -107,6 +107,7 @@ BuiltLevel BuildLevel(Scene& scene, const level::Document& level) {
     AddSun(scene);
 
     const level::PieceKind* startKind = nullptr;
+    Quaternion startRotation = Quaternion::identity();  // the start's yaw: the way the player faces
     std::optional<Vector3> fallbackStart;
     Bounds bounds;
     std::vector<Entity*> killVolumes;
@@ -120,6 +121,7 @@ BuiltLevel BuildLevel(Scene& scene, const level::Document& level) {
             if (startKind == nullptr) {
                 startKind = kind;
                 built.start = p.position;
+                startRotation = Quaternion::Euler(0.0f, p.rotation.y, 0.0f);
             }
             continue;
         }
@@ -154,7 +156,7 @@ BuiltLevel BuildLevel(Scene& scene, const level::Document& level) {
     const Vector3 spawnAt = *built.start + Vector3{0.0f, kPlayerStandHeight, 0.0f};
     const std::string playerTemplate = startKind != nullptr ? startKind->templateName : kPlayerTemplateName;
     if (Templates::Exists(playerTemplate))
-        built.player = Spawn(playerTemplate, spawnAt);
+        built.player = Spawn(playerTemplate, spawnAt, startRotation);
     else
         Log::Warn("Level: no player template " + Log::Quote(playerTemplate));
 

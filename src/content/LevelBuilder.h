@@ -21,8 +21,8 @@ struct BuiltLevel {
     std::optional<Vector3> start;  // where the player was spawned
 };
 
-// Builds the pieces into the scene in their order, then spawns the player at the first start (or above
-// the first solid piece). Every cause of a bad field is logged once, with a count.
+// Builds the pieces into the scene in their order, then spawns the player at the first start, turned to
+// its yaw (or above the first solid piece). Every cause of a bad field is logged once, with a count.
 BuiltLevel BuildLevel(Scene& scene, const level::Document& level);
 
 }  // namespace vl::content

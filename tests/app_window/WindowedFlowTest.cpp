@@ -13,7 +13,7 @@
 #include "app/Windowed.h"
 #include "content/CourseScene.h"
 #include "content/MainMenuScene.h"
-#include "content/PlaceholderWorldScene.h"
+#include "content/OpenWorldScene.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -61,7 +61,7 @@ TEST_F(WindowedFlow, MenuFlowVisitsEveryScreenAndQuitsByItself) {
     std::vector<std::string> names;
     for (const auto& s : started) names.push_back(s.first);
     // Start, the pause menu's Course, its Restart, then Main menu.
-    EXPECT_EQ(names, (std::vector<std::string>{content::kMainMenuSceneName, content::kPlaceholderWorldSceneName,
+    EXPECT_EQ(names, (std::vector<std::string>{content::kMainMenuSceneName, content::kOpenWorldSceneName,
                                                content::kCourseSceneName, content::kCourseSceneName,
                                                content::kMainMenuSceneName}));
     for (std::size_t i = 1; i < started.size(); ++i)
