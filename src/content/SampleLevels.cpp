@@ -4,6 +4,7 @@
 
 #include "content/ArenaScene.h"
 #include "content/EmbeddedLevels.h"
+#include "content/OpenWorldScene.h"
 #include "content/RangeScene.h"
 #include "flow/EncryptorDecryptor.h"
 #include "platform/store/Files.h"
@@ -12,10 +13,10 @@ namespace vl::content {
 
 std::vector<level::Document> SampleLevels() {
     std::vector<level::Document> out;
-    // The range's and the arena's files are their scenes' own: neither is a level to run.
+    // The range's, the arena's and the city's files are their scenes' own: none is a level to run.
     for (const LevelFile& file : LevelFiles()) {
         const std::string_view name(file.name);
-        if (name != kRangeLevelFile && name != kArenaLevelFile) out.push_back(level::Parse(file.text));
+        if (name != kRangeLevelFile && name != kArenaLevelFile && name != kCityLevelFile) out.push_back(level::Parse(file.text));
     }
     return out;
 }
