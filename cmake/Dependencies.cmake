@@ -11,6 +11,7 @@ find_package(OpenAL REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED CONFIG)
 find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)  # share codes are deflated
 if(VL_BUILD_TESTS)
     find_package(GTest REQUIRED)
 endif()

@@ -7,6 +7,7 @@
 #include "content/DemoScene.h"
 #include "content/EnemyTemplate.h"
 #include "content/GunTemplates.h"
+#include "content/LevelEditorScene.h"
 #include "content/LevelScene.h"
 #include "content/MainMenuScene.h"
 #include "content/OpenWorldScene.h"
@@ -39,6 +40,7 @@ void RegisterAll(Engine& engine) {
     RegisterOpenWorldScene(engine);
     RegisterProjectileReviewScene(engine);
     RegisterLevelScene(engine);
+    RegisterLevelEditorScene(engine);
     RegisterSampleLevels();
     RegisterSettingsScreens(engine);
     // Last: template files are variants of the templates registered above.

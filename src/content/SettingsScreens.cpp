@@ -15,6 +15,7 @@
 #include "flow/CustomLevelManager.h"
 #include "flow/LevelListScroller.h"
 #include "flow/Options.h"
+#include "flow/SceneList.h"
 #include "flow/SelectionFrame.h"
 #include "flow/UIchange.h"
 #include "platform/core/Engine.h"
@@ -242,7 +243,7 @@ void BuildLevelEntry(Entity& root) {
     CustomLevel& level = root.Add<CustomLevel>();
     root.Add<Button>().onClick = {Op(level, "SelectLevel")};
     Entity& name = AddLabel(scene, root, "", {0.0f, 0.0f}, 56.0f);
-    name.Get<RectTransform>()->Stretch(40.0f, 0.0f, 260.0f, 0.0f);
+    name.Get<RectTransform>()->Stretch(40.0f, 0.0f, 470.0f, 0.0f);
     name.Get<Text>()->alignment = TextAnchor::MiddleLeft;
     level.levelname = name.Get<Text>();
     Entity& play = AddLabel(scene, root, "Play >", {0.0f, 0.0f}, 44.0f, {220.0f, 90.0f});
@@ -250,6 +251,10 @@ void BuildLevelEntry(Entity& root) {
     pr.SetAnchor({1.0f, 0.5f});
     pr.anchoredPosition = {-130.0f, 0.0f};
     play.Get<Text>()->color = palette::Accent();
+    Entity& edit = AddButton(scene, root, "Edit", {0.0f, 0.0f}, {Op(level, "EditLevel")}, {180.0f, 110.0f});
+    RectTransform& er = *edit.Get<RectTransform>();
+    er.SetAnchor({1.0f, 0.5f});
+    er.anchoredPosition = {-350.0f, 0.0f};
 }
 
 Entity& BuildLevelBrowser(Scene& scene, Entity& canvas) {
@@ -271,6 +276,10 @@ Entity& BuildLevelBrowser(Scene& scene, Entity& canvas) {
     manager.customlevelholder = content;
     manager.scrollbar = cr;
     manager.PlayScene = kLevelSceneName;
+    manager.WithEditorLevels = true;
+    manager.EditorScene = scenes::kLevelEditor.name;
+    AddButton(scene, screen, "New level", {kListWidth * 0.5f + 20.0f, 410.0f}, {Op(manager, "CreateLevel")},
+              {300.0f, 96.0f});
 
     LevelListScroller& scroller = view.Add<LevelListScroller>();
     scroller.content = cr;

@@ -19,7 +19,7 @@ void CustomLevel::SelectLevel() {
 }
 
 void CustomLevel::EditLevel() {
-    if (CustomLevelManager* m = Manager()) m->Selectlevel(levelindex);
+    if (CustomLevelManager* m = Manager()) m->EditLevel(levelindex);
 }
 
 }  // namespace vl

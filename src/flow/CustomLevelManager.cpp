@@ -8,6 +8,7 @@
 #include "flow/UIchange.h"
 #include "flow/LevelFormat.h"
 #include "flow/GotolvlLoad.h"
+#include "flow/LevelEditorSession.h"
 #include "flow/StoredKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
@@ -20,7 +21,7 @@
 
 namespace vl {
 
-VL_FIELDS(CustomLevelManager, CustomLevel, LevelEditor, CustomLevelPrefab, PlayScene)
+VL_FIELDS(CustomLevelManager, CustomLevel, LevelEditor, CustomLevelPrefab, PlayScene, WithEditorLevels, EditorScene)
 VL_OPERATIONS(CustomLevelManager, UpdateFiles, Selectlevel, EditLevel, CreateLevel, ShowPendingMessage)
 
 namespace {
@@ -78,6 +79,8 @@ void CustomLevelManager::UpdateFiles() {
     if (!customlevel_path.empty() && Files::IsFolder(customlevel_path) &&
         listing.Start(customlevel_path, "*.clv", true))
         AddEntries(listing.Take());
+    else if (WithEditorLevels && !listing.Busy())
+        AddEntries({});
 }
 
 void CustomLevelManager::OnFrame() {
@@ -86,6 +89,11 @@ void CustomLevelManager::OnFrame() {
 
 void CustomLevelManager::AddEntries(std::vector<std::string> found) {
     filepaths = std::move(found);
+    // The editor's own levels follow the browsed ones: a small folder the game writes itself.
+    const std::string editorFolder = Prefs::GetString(keys::LevelEditorFilePath);
+    if (WithEditorLevels && !editorFolder.empty() && editorFolder != customlevel_path && Files::IsFolder(editorFolder))
+        for (std::string& path : Files::List(editorFolder, "*.clv", true))
+            if (std::find(filepaths.begin(), filepaths.end(), path) == filepaths.end()) filepaths.push_back(std::move(path));
     // A folder of broken files is one fault to the reader of the log, not one line per file.
     ReadFaults faults;
     for (std::size_t i = 0; i < filepaths.size(); ++i) {
@@ -154,19 +162,39 @@ void CustomLevelManager::Selectlevel(int levelindex) {
     }
     SetChosenLevel(filepaths[static_cast<std::size_t>(levelindex)]);
     if (auto* change = entity().Get<UIchange>()) change->ChangeUI();
-    if (PlayScene.empty()) return;
+    LoadScene(PlayScene);
+}
+
+void CustomLevelManager::LoadScene(const std::string& name) {
+    if (name.empty()) return;
     const int index = [&] {
         for (const SceneDefinition& def : Engine::Current().sceneRegistry().All())
-            if (def.name == PlayScene) return def.buildIndex;
+            if (def.name == name) return def.buildIndex;
         return -1;
     }();
     if (GotolvlLoad* loader = Scene::Current().Find<GotolvlLoad>(); loader != nullptr && index >= 0)
         loader->LoadLevel(index);
     else
-        SceneManager::Load(PlayScene);
+        SceneManager::Load(name);
 }
 
-void CustomLevelManager::EditLevel(int levelindex) { Selectlevel(levelindex); }
-void CustomLevelManager::CreateLevel(int levelindex) { Selectlevel(levelindex); }
+// Without an editor scene both behave as choosing the level.
+void CustomLevelManager::EditLevel(int levelindex) {
+    if (EditorScene.empty() || levelindex < 0 || static_cast<std::size_t>(levelindex) >= filepaths.size()) {
+        Selectlevel(levelindex);
+        return;
+    }
+    LevelEditorSession::RequestOpen(filepaths[static_cast<std::size_t>(levelindex)]);
+    LoadScene(EditorScene);
+}
+
+void CustomLevelManager::CreateLevel(int levelindex) {
+    if (EditorScene.empty()) {
+        Selectlevel(levelindex);
+        return;
+    }
+    LevelEditorSession::RequestNew();
+    LoadScene(EditorScene);
+}
 
 }  // namespace vl

@@ -30,6 +30,8 @@ public:
     Ref<RectTransform> scrollbar;   // content area that grows with the list
     std::vector<std::string> filepaths;  // every file found, in listing order
     std::string PlayScene;  // scene that plays the chosen file; none: choosing only changes screen
+    bool WithEditorLevels = false;  // also list the folder of "LevelEditorFilePath" after the browsed one
+    std::string EditorScene;  // scene that edits the chosen file (EditLevel) or a new one (CreateLevel)
 
     void OnEnable() override;
     void OnFrame() override;
@@ -64,6 +66,7 @@ private:
         void Report() const;
     };
     void ReadLevelLine(const std::string& file_path, ReadFaults& faults);
+    void LoadScene(const std::string& name);
     // One entry per level among `found`, which becomes `filepaths`.
     void AddEntries(std::vector<std::string> found);
 

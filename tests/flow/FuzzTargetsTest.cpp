@@ -70,7 +70,8 @@ TEST(FuzzTargets, EveryReaderOfOutsideDataSurvivesABoundedFuzzRun) {
               0)
         << Tail(log);
     ASSERT_EQ(RunProgram({"cmake", "--build", (scratch / "build").string(), "-j2"}, log), 0) << Tail(log);
-    for (const char* target : {"fuzz_layout", "fuzz_level", "fuzz_input", "fuzz_settings", "fuzz_template"}) {
+    for (const char* target : {"fuzz_layout", "fuzz_level", "fuzz_input", "fuzz_settings", "fuzz_template",
+                               "fuzz_sharecode"}) {
         const fs::path corpus = scratch / (std::string(target) + "_corpus");
         fs::create_directories(corpus);
         // Ten seconds or a million inputs each, whichever ends first; a slow input is a hang.

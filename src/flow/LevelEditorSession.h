@@ -1,0 +1,49 @@
+// What the editor keeps while its scene is away: the level with its history, where the view was,
+// and the test run in progress, so a test play comes back to the editor as it was left.
+#pragma once
+
+#include <string>
+
+#include "flow/LevelEditModel.h"
+#include "platform/math/Vector3.h"
+
+namespace vl {
+
+struct LevelEditorView {
+    Vector3 cameraPosition{0.0f, 14.0f, -16.0f};
+    float yaw = 0.0f;     // degrees about y
+    float pitch = 40.0f;  // degrees down
+    Vector3 cursor;       // on the grid
+    int kind = 0;         // palette entry
+    int selected = -1;    // piece index; -1: none
+    bool placing = false;  // a palette kind is armed
+};
+
+class LevelEditorSession {
+public:
+    enum class Request { None, New, Open };
+
+    LevelEditModel model;
+    std::string path;  // the file it was opened from or saved to; empty: never saved
+    LevelEditorView view;
+    bool started = false;      // a level is being edited
+    bool testing = false;      // a test run was started from the editor
+    float bestTestTime = 0.0f; // s; 0: no test run reached a finish
+    std::string message;       // for the editor's status line when it opens next
+
+    [[nodiscard]] static LevelEditorSession& Current();
+    // Asked by the level browser before it loads the editor.
+    static void RequestNew();
+    static void RequestOpen(std::string path);
+    // The request, once: the editor scene takes it when it is built.
+    [[nodiscard]] Request TakeRequest(std::string& path);
+
+    // Starts over with `level`, forgetting the view's selection and the test times.
+    void Begin(level::Document level, std::string fromPath);
+
+private:
+    Request request_ = Request::None;
+    std::string requestPath_;
+};
+
+}  // namespace vl
