@@ -42,7 +42,8 @@ int Sextet(char c) {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// False on a character outside the alphabet or leftover bits that a real code never has.
+// False on a character outside the alphabet. Leftover bits are dropped: a cut code is then caught by
+// its stream and checksum, as damaged rather than foreign.
 bool FromBase64Url(std::string_view text, std::string& out) {
     std::uint32_t buffer = 0;
     int bits = 0;
@@ -57,7 +58,7 @@ bool FromBase64Url(std::string_view text, std::string& out) {
             out += static_cast<char>((buffer >> bits) & 0xFF);
         }
     }
-    return bits < 6 && (buffer & ((1u << bits) - 1)) == 0;
+    return true;
 }
 
 void PutU32(std::string& out, std::uint32_t v) {

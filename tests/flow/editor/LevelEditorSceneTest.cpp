@@ -1,0 +1,319 @@
+// The editor as a player meets it: its scene, scripted mouse, keys and touches, test play to the
+// finish and back, saving where the level browser finds it, and level codes across data folders.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "content/Content.h"
+#include "flow/CustomLevelManager.h"
+#include "flow/EncryptorDecryptor.h"
+#include "flow/FlowFixture.h"
+#include "flow/LevelEditor.h"
+#include "flow/LevelEditorFile.h"
+#include "flow/LevelEditorTestRun.h"
+#include "flow/LevelFile.h"
+#include "flow/LevelFinish.h"
+#include "flow/LevelFolders.h"
+#include "flow/SceneList.h"
+#include "flow/ShareCode.h"
+#include "flow/StoredKeys.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/Clipboard.h"
+#include "platform/ui/Text.h"
+
+namespace vl::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Editor : public EngineTest {
+protected:
+    Editor() {
+        content::RegisterAll(engine);
+        LevelFolders::EnsureDefaults();
+        LevelEditorSession::Current() = LevelEditorSession{};
+        CustomLevelManager::SetChosenLevel("");
+        Clipboard::SetText("");
+    }
+    ~Editor() override {
+        LevelEditorSession::Current() = LevelEditorSession{};
+        CustomLevelManager::SetChosenLevel("");
+    }
+
+    LevelEditor& Open() {
+        EXPECT_TRUE(engine.LoadNow(scenes::kLevelEditor.name));
+        Run(2);
+        LevelEditor* editor = Scene::Current().Find<LevelEditor>();
+        EXPECT_NE(editor, nullptr);
+        return *editor;
+    }
+    static int Kind(const LevelEditor& editor, std::string_view name) {
+        const auto& p = editor.palette();
+        return static_cast<int>(std::find(p.begin(), p.end(), name) - p.begin());
+    }
+    // A lane to run down: floor, start, finish, placed and sized with the editor's own tools.
+    static void BuildLane(LevelEditor& editor) {
+        editor.SelectKind(Kind(editor, "Floor"));
+        editor.PlaceAt({0.0f, 0.0f, 10.0f});
+        editor.scaleAxis = 3;
+        for (int i = 0; i < 26; ++i) editor.Grow();
+        editor.scaleAxis = 1;
+        for (int i = 0; i < 2; ++i) editor.Grow();
+        editor.SelectKind(Kind(editor, "Start"));
+        editor.PlaceAt({0.0f, 0.0f, 0.0f});
+        editor.SelectKind(Kind(editor, "Finish"));
+        editor.PlaceAt({0.0f, 0.0f, 14.0f});
+        editor.SelectMode();
+    }
+    void Click(int key) {
+        Input::FeedKey(key, true);
+        Run(1);
+        Input::FeedKey(key, false);
+        Run(1);
+    }
+    void Chord(int modifier, int key) {
+        Input::FeedKey(modifier, true);
+        Click(key);
+        Input::FeedKey(modifier, false);
+    }
+    [[nodiscard]] static std::string EditorFolder() { return Prefs::GetString(keys::LevelEditorFilePath); }
+};
+
+TEST_F(Editor, ALevelBuiltFromNothingIsTestPlayedSavedListedAndImportedOnAFreshDataFolder) {
+    LevelEditor* editor = &Open();
+    ASSERT_GE(editor->palette().size(), 11u);  // every registered kind, the later ones too
+    BuildLane(*editor);
+    editor->SetLevelName("My level");
+    editor->SetCreatorName("Tester");
+    const std::string built = editor->session().model.Text();
+    EXPECT_EQ(editor->session().model.pieceCount(), 3);
+    LevelEditorView& view = editor->session().view;
+    view.cameraPosition = {3.0f, 20.0f, -5.0f};
+    view.yaw = 30.0f;
+
+    // Test play from the Start: forward reaches the finish, and the best time comes back.
+    editor->TestAtStart();
+    Run(2);
+    ASSERT_EQ(SceneManager::ActiveName(), scenes::kCustomLevelPlay.name);
+    LevelFinish* finish = Scene::Current().Find<LevelFinish>();
+    LevelEditorTestRun* run = Scene::Current().Find<LevelEditorTestRun>();
+    ASSERT_TRUE(finish && run);
+    Input::SetVirtualAxis("Vertical", 1.0f);
+    for (int frame = 0; frame < 60 * 10 && !finish->playerEntered(); ++frame) Run(1);
+    ASSERT_TRUE(finish->playerEntered());
+    Run(2);
+    Input::SetVirtualAxis("Vertical", 0.0f);
+    const float best = LevelEditorSession::Current().bestTestTime;
+    EXPECT_GT(best, 0.5f);
+    Input::FeedKey(KeyCode::kTab, true);
+    Run(2);
+    Input::FeedKey(KeyCode::kTab, false);
+    ASSERT_EQ(SceneManager::ActiveName(), scenes::kLevelEditor.name);
+    editor = Scene::Current().Find<LevelEditor>();
+    ASSERT_NE(editor, nullptr);
+    Run(1);
+    EXPECT_EQ(editor->session().model.Text(), built);
+    EXPECT_EQ(editor->session().view.cameraPosition, (Vector3{3.0f, 20.0f, -5.0f}));
+    EXPECT_EQ(editor->session().view.yaw, 30.0f);
+    EXPECT_EQ(editor->bestTimeText->text, "Test best " + RunHud::FormatTime(best));
+
+    // Saved into the editor's folder, scrambled as the browser reads it.
+    editor->Save();
+    const std::string saved = Files::Join(EditorFolder(), "My level.clv");
+    ASSERT_TRUE(Files::Exists(saved)) << editor->status();
+    const level::LevelFileResult read = level::ReadLevelFile(saved);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(level::Format(read.document), built);
+    std::string line;
+    ASSERT_EQ(level::ReadLastLine(saved, 1 << 20, line), level::ReadResult::Read);
+    EXPECT_EQ(line.find('#'), std::string::npos);
+
+    // Listed with the custom levels, and opened from there with Edit.
+    ASSERT_TRUE(engine.LoadNow(scenes::kMainMenu.name));
+    Run(1);
+    Entity* screen = engine.scene().FindEntity("CustomLevelsScreen", true);
+    ASSERT_NE(screen, nullptr);
+    screen->SetActive(true);
+    Run(1);
+    CustomLevelManager* browser = screen->Get<CustomLevelManager>();
+    ASSERT_NE(browser, nullptr);
+    const auto at = std::find(browser->filepaths.begin(), browser->filepaths.end(), saved);
+    ASSERT_NE(at, browser->filepaths.end());
+    EXPECT_GE(browser->filepaths.size(), 4u);  // the samples too
+    LevelEditorSession::Current() = LevelEditorSession{};
+    browser->EditLevel(static_cast<int>(at - browser->filepaths.begin()));
+    RunSeconds(1.5f);
+    ASSERT_EQ(SceneManager::ActiveName(), scenes::kLevelEditor.name);
+    editor = Scene::Current().Find<LevelEditor>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->session().model.Text(), built);
+
+    // Exported as a code and pasted on a fresh data folder.
+    editor->CopyCode();
+    const auto code = Clipboard::GetText();
+    ASSERT_TRUE(code.has_value());
+    EXPECT_TRUE(code->starts_with("VL1."));
+    test::TempFolder fresh;
+    Prefs::Close();
+    DataFolder::SetRoot(fresh.path());
+    Prefs::Open((fs::path(fresh.path()) / "prefs.db").string());
+    LevelFolders::EnsureDefaults();
+    LevelEditorSession::Current() = LevelEditorSession{};
+    LevelEditorSession::RequestNew();
+    editor = &Open();
+    EXPECT_EQ(editor->session().model.pieceCount(), 0);
+    editor->PasteCode();
+    EXPECT_EQ(editor->session().model.Text(), built) << editor->status();
+    editor->Save();
+    EXPECT_TRUE(Files::Exists(Files::Join(EditorFolder(), "My level.clv")));
+    EXPECT_EQ(EditorFolder().rfind(fresh.path(), 0), 0u);
+}
+
+TEST_F(Editor, ScriptedMouseKeysAndTouchPlaceRotateUndoRedoAndDelete) {
+    LevelEditor& editor = Open();
+    const LevelEditModel& model = editor.session().model;
+    editor.SelectKind(Kind(editor, "Wall"));
+    const Vector2 centre{640.0f, 360.0f};  // the grid, clear of every bar
+    Input::FeedPointer(centre);
+    Run(1);
+    Click(KeyCode::kMouse0);
+    ASSERT_EQ(model.pieceCount(), 1);
+    Click(KeyCode::kR);
+    EXPECT_EQ(model.piece(0)->rotation.y, 15.0f);
+    Chord(KeyCode::kLeftShift, KeyCode::kR);
+    Chord(KeyCode::kLeftShift, KeyCode::kR);
+    EXPECT_EQ(model.piece(0)->rotation.y, 345.0f);
+    Chord(KeyCode::kLeftControl, KeyCode::kZ);
+    Chord(KeyCode::kLeftControl, KeyCode::kZ);
+    Chord(KeyCode::kLeftControl, KeyCode::kZ);
+    EXPECT_EQ(model.piece(0)->rotation.y, 0.0f);
+    Chord(KeyCode::kLeftControl, KeyCode::kY);
+    EXPECT_EQ(model.piece(0)->rotation.y, 15.0f);
+
+    // A tap places another piece; it lands beside the first, not inside it.
+    Input::FeedTouch(1, {centre.x + 200.0f, centre.y}, TouchPhase::Began);
+    Run(1);
+    Input::FeedTouch(1, {centre.x + 200.0f, centre.y}, TouchPhase::Ended);
+    Run(2);
+    ASSERT_EQ(model.pieceCount(), 2);
+    EXPECT_GT(model.piece(1)->position.x, model.piece(0)->position.x);
+
+    // Select the first with a click (placing off) and delete it.
+    Click(KeyCode::kEscape);
+    Input::FeedPointer(centre);
+    Run(1);
+    Click(KeyCode::kMouse0);
+    ASSERT_EQ(editor.session().view.selected, 0);
+    Click(KeyCode::kDelete);
+    EXPECT_EQ(model.pieceCount(), 1);
+    EXPECT_EQ(model.piece(0)->kind, "Wall");
+}
+
+TEST_F(Editor, TestPlayAtTheCursorStartsThereAndAnEmptyLevelIsNotTested) {
+    LevelEditor& editor = Open();
+    editor.TestAtCursor();
+    Run(2);
+    EXPECT_EQ(SceneManager::ActiveName(), scenes::kLevelEditor.name);
+    EXPECT_NE(editor.status().find("Place a floor first"), std::string::npos);
+
+    editor.SelectKind(Kind(editor, "Floor"));
+    editor.PlaceAt({0.0f, 0.0f, 0.0f});
+    editor.TestAtStart();
+    EXPECT_NE(editor.status().find("Place a Start first"), std::string::npos);
+    editor.session().view.cursor = {1.0f, 0.0f, 1.0f};
+    editor.TestAtCursor();
+    Run(3);
+    ASSERT_EQ(SceneManager::ActiveName(), scenes::kCustomLevelPlay.name);
+    Levelmanager* hub = Scene::Current().Find<Levelmanager>();
+    ASSERT_TRUE(hub && hub->PlayerMovement);
+    const Vector3 at = hub->PlayerMovement->transform().position();
+    EXPECT_NEAR(at.x, 1.0f, 0.05f);
+    EXPECT_NEAR(at.z, 1.0f, 0.05f);
+    // The level itself did not gain the test's start.
+    EXPECT_EQ(LevelEditorSession::Current().model.pieceCount(), 1);
+}
+
+TEST_F(Editor, ABrokenFileOpensWithItsReadablePiecesAndOneMessageNamingWhatWasDropped) {
+    const fs::path path = fs::path(folder) / "CustomLevels" / "Broken.clv";
+    std::ofstream(path) << "comment\n"
+                        << EncryptorDecryptor::EncryptDecrypt(
+                               "0#Broken#me#Floor|0,-0.5,0|0,0,0|10,1,10#Teleporter|0,0,0|0,0,0|1,1,1#"
+                               "Wall|x,0,0|0,0,0|1,1,1#Start|0,0,0|0,0,0|1,1,1#Wall|4,1,0|0,0,0|1,2,10");
+    LevelEditorSession::RequestOpen(path.string());
+    LogCapture log;
+    LevelEditor& editor = Open();
+    EXPECT_EQ(editor.session().model.pieceCount(), 3);
+    EXPECT_EQ(editor.session().model.level().name, "Broken");
+    const std::string& message = editor.status();
+    EXPECT_NE(message.find("unknown piece kind \"Teleporter\""), std::string::npos) << message;
+    EXPECT_NE(message.find("malformed piece"), std::string::npos) << message;
+    EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                            [](const LogLine& l) { return l.level == LogLevel::Warn; }),
+              1);
+    EXPECT_FALSE(editor.session().model.canUndo());  // what was read is the start of the history
+
+    // Saving it writes a new file in the editor's folder; the one it came from stays as it was.
+    const auto before = Files::ReadAll(path.string());
+    editor.Save();
+    EXPECT_EQ(Files::ReadAll(path.string()), before);
+    EXPECT_TRUE(Files::Exists(Files::Join(EditorFolder(), "Broken.clv")));
+
+    // A file that cannot be read at all opens nothing and leaves the level as it was.
+    const std::string text = editor.session().model.Text();
+    LevelEditorSession::RequestOpen((fs::path(folder) / "missing.clv").string());
+    LevelEditor& again = Open();
+    EXPECT_EQ(again.session().model.Text(), text);
+    EXPECT_NE(again.status().find("does not exist"), std::string::npos) << again.status();
+}
+
+TEST_F(Editor, ARefusedCodeChangesNothingAndSaysWhy) {
+    LevelEditor& editor = Open();
+    BuildLane(editor);
+    const std::string text = editor.session().model.Text();
+    const std::size_t steps = editor.session().model.undoSteps();
+    const std::string good = ShareCode::Encode(editor.session().model.level());
+    const std::pair<std::string, const char*> pasted[] = {
+        {"hello", ShareCode::kNotACode},
+        {"VL2." + good.substr(4), ShareCode::kNewerVersion},
+        {good.substr(0, good.size() - 9), ShareCode::kDamaged},
+    };
+    for (const auto& [code, message] : pasted) {
+        Clipboard::SetText(code);
+        editor.PasteCode();
+        EXPECT_EQ(editor.status(), message);
+        EXPECT_EQ(editor.session().model.Text(), text);
+        EXPECT_EQ(editor.session().model.undoSteps(), steps);
+    }
+}
+
+TEST_F(Editor, SavingNeverWritesOutsideTheFolderNorOverAnotherLevel) {
+    const std::pair<const char*, const char*> names[] = {
+        {"../../etc/passwd", "______etc_passwd.clv"}, {"", "Untitled.clv"}, {"###", "Untitled.clv"},
+        {"  Spaced  ", "Spaced.clv"},                  {"a/b\\c", "a_b_c.clv"}};
+    for (const auto& [name, file] : names) EXPECT_EQ(LevelEditorFile::FileNameFor(name), file) << name;
+
+    LevelEditor& editor = Open();
+    editor.SetLevelName("Twin");
+    editor.Save();
+    LevelEditorSession::RequestNew();
+    LevelEditor& second = Open();
+    second.SetLevelName("Twin");
+    second.SelectKind(Kind(second, "Floor"));
+    second.PlaceAt({});
+    second.Save();
+    EXPECT_TRUE(Files::Exists(Files::Join(EditorFolder(), "Twin.clv")));
+    EXPECT_TRUE(Files::Exists(Files::Join(EditorFolder(), "Twin 2.clv")));
+    EXPECT_TRUE(level::ReadLevelFile(Files::Join(EditorFolder(), "Twin.clv")).document.pieces.empty());
+    // Saving again replaces its own file.
+    second.PlaceAt({5.0f, 0.0f, 0.0f});
+    second.Save();
+    EXPECT_EQ(level::ReadLevelFile(Files::Join(EditorFolder(), "Twin 2.clv")).document.pieces.size(), 2u);
+    EXPECT_FALSE(Files::Exists(Files::Join(EditorFolder(), "Twin 3.clv")));
+}
+
+}  // namespace
+}  // namespace vl::testing
