@@ -1,0 +1,21 @@
+// What a pooled copy does when the pool hands it out again; this one clears the trail on its object.
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace vl {
+
+class TrailRenderer;
+
+class PoolObject : public Component {
+    VL_COMPONENT(PoolObject)
+public:
+    Ref<TrailRenderer> trail;  // found on its own object at creation
+
+    // A reused copy starts without the streak of its last flight.
+    virtual void OnObjectReuse();
+
+    void OnCreate() override;
+};
+
+}  // namespace vl
