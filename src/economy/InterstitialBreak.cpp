@@ -1,5 +1,6 @@
 #include "economy/InterstitialBreak.h"
 
+#include "economy/AdvertWorldHold.h"
 #include "platform/ads/Adverts.h"
 #include "platform/core/Entity.h"
 
@@ -12,7 +13,7 @@ void InterstitialBreak::OnEnable() {
     if (!ads.IsInitialized()) ads.Initialize();
     AdvertCallbacks callbacks;
     callbacks.onClosed = [] { Adverts::Current().Load(AdvertKind::Interstitial); };
-    if (ads.Show(AdvertKind::Interstitial, std::move(callbacks))) ++breaksShown;
+    if (ShowHoldingTheWorld(AdvertKind::Interstitial, std::move(callbacks), *this)) ++breaksShown;
     entity().SetActive(false);
 }
 

@@ -1,5 +1,6 @@
 // The ad-break object of a scene: each activation shows the interstitial advert that is loaded (none:
-// nothing is shown), loads the next one once it closes, and switches itself off again.
+// nothing is shown) with the world held still behind it, loads the next one once it closes, and
+// switches itself off again.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "economy/AdvertWorldHold.h"
 #include "economy/StoredCount.h"
 #include "economy/WeaponManager.h"
 #include "platform/ads/Adverts.h"
@@ -66,7 +67,7 @@ void RewardedAdsButton::ShowRewarded(bool gold) {
         // The next advert is made ready while the player looks at the reward.
         Adverts::Current().Load(AdvertKind::Rewarded);
     };
-    ads.Show(AdvertKind::Rewarded, std::move(callbacks));
+    ShowHoldingTheWorld(AdvertKind::Rewarded, std::move(callbacks), *this);
 }
 
 }  // namespace vl

@@ -106,10 +106,7 @@ void WeaponManager::OpenInventory() {
         // The screen is worked with the pointer; the look takes it back when the screen closes.
         cursorWasLocked_ = Input::CursorLocked();
         Input::SetCursorLocked(false);
-        if (HoldsWorld && !scene().worldPaused()) {
-            scene().SetWorldPaused(true);
-            heldWorld_ = true;
-        }
+        if (HoldsWorld) scene().HoldWorld(this, true);
     }
     SetActive(InventoryUI, true);
     OpenMoneyScreen();
@@ -123,8 +120,7 @@ void WeaponManager::CloseInventory() {
     SetActive(RefillAmmoScreen, false);
     if (wasOpen && cursorWasLocked_) Input::SetCursorLocked(true);
     cursorWasLocked_ = false;
-    if (heldWorld_) scene().SetWorldPaused(false);
-    heldWorld_ = false;
+    scene().HoldWorld(this, false);
 }
 
 void WeaponManager::UpdateInventory() {

@@ -77,7 +77,6 @@ private:
     int primaryID = 0;
     bool buyingSecondary = false;
     bool cursorWasLocked_ = false;
-    bool heldWorld_ = false;  // this screen paused the world and owes its release
 };
 
 }  // namespace vl

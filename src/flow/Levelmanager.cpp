@@ -77,7 +77,8 @@ void Levelmanager::Load(int buildIndex) {
 void Levelmanager::PauseButton() {
     IsPaused = !IsPaused;
     if (PauseUI) PauseUI->entity().SetActive(IsPaused);
-    scene().SetWorldPaused(IsPaused && PauseStopsTheGame);
+    // Its own hold only: an open shop or an advert keeps the world still through a resume.
+    scene().HoldWorld(this, IsPaused && PauseStopsTheGame);
     // As Escape does: the pointer is free to reach the pause menu.
     if (IsPaused) Input::SetCursorLocked(false);
 }

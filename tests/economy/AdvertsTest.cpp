@@ -113,6 +113,35 @@ TEST_F(AdvertTest, TheLocalAdvertPaysWhenItsCountdownEndsAndNothingWhenCutShort)
     EXPECT_EQ(Prefs::GetInt("Gold"), 0);
 }
 
+// Nothing in play moves behind an advert; a rewarded one opened from the shop counts down to its reward
+// while the shop holds the world, and closing leaves the shop's hold in place.
+TEST_F(AdvertTest, AnAdvertHoldsTheWorldStillUntilItClosesAndKeepsNoOtherHoldOpen) {
+    Adverts::SetProvider(std::make_unique<LocalAdvertProvider>(1.0f));
+    Play();
+    const Levelmanager& hub = *Scene::Current().Find<Levelmanager>();
+    Adverts::Current().Load(AdvertKind::Interstitial);
+    adverts().InterstitialAd();
+    ASSERT_TRUE(Adverts::Current().IsShowing());
+    const float clock = hub.TimeTaken;
+    Run(30);
+    EXPECT_TRUE(Scene::Current().worldPaused());
+    EXPECT_EQ(hub.TimeTaken, clock) << "the run clock counted behind the advert";
+    Run(40);
+    EXPECT_FALSE(Adverts::Current().IsShowing());
+    EXPECT_FALSE(Scene::Current().worldPaused());
+    Run(2);
+    EXPECT_GT(hub.TimeTaken, clock);
+
+    Tap(KeyCode::kZ);
+    adverts().ShowMoneyAd();
+    Run(70);
+    EXPECT_FALSE(Adverts::Current().IsShowing()) << "the advert stalled under the open shop";
+    EXPECT_EQ(Prefs::GetInt("Money"), 100);
+    EXPECT_TRUE(Scene::Current().worldPaused()) << "the shop is still open";
+    shop().CloseInventory();
+    EXPECT_FALSE(Scene::Current().worldPaused());
+}
+
 TEST_F(AdvertTest, BreaksComeAtSixtyAndEveryHundredTwentySecondsAndAtADeath) {
     RecordingAdverts& ads = Record();
     Play();

@@ -5,6 +5,7 @@
 #include "content/MainMenuScene.h"
 #include "economy/RewardedAdsButton.h"
 #include "economy/ShopFixture.h"
+#include "flow/Levelmanager.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -223,6 +224,21 @@ TEST_F(ShopTest, ZOpensTheScreenWithBothBalancesAndHoldsTheWorldUntilClosed) {
     EXPECT_TRUE(Scene::Current().worldPaused());
     shop().CloseInventory();
     EXPECT_FALSE(shop().InventoryUI->activeSelf());
+    EXPECT_FALSE(Scene::Current().worldPaused());
+}
+
+// The pause menu and the shop hold the world each on their own account: leaving one leaves the other's hold.
+TEST_F(ShopTest, ThePauseMenuAndTheShopEachKeepTheWorldStillUntilBothAreClosed) {
+    Play();
+    Levelmanager& hub = *Scene::Current().Find<Levelmanager>();
+    Tap(KeyCode::kZ);
+    hub.PauseButton();
+    hub.PauseButton();  // Resume
+    EXPECT_TRUE(Scene::Current().worldPaused()) << "resuming with the shop open let the world go";
+    hub.PauseButton();
+    shop().CloseInventory();
+    EXPECT_TRUE(Scene::Current().worldPaused()) << "closing the shop under the pause menu let the world go";
+    hub.PauseButton();
     EXPECT_FALSE(Scene::Current().worldPaused());
 }
 

@@ -69,6 +69,8 @@ bool LocalAdvertProvider::Show(AdvertKind kind, AdvertCallbacks callbacks) {
     (kind == AdvertKind::Rewarded ? rewardedLoaded_ : interstitialLoaded_) = false;
 
     Entity& root = scene->CreateEntity("LocalAdvert");
+    // It counts down over everything, whatever holds the world still beneath it.
+    scene->TickWhileWorldPaused(root);
     Canvas& canvas = root.Add<Canvas>();
     canvas.sortOrder = kSortOrder;
     Entity& backdrop = scene->CreateEntity("Backdrop", &root.transform());

@@ -410,8 +410,14 @@ void Scene::KeepAcrossLoads(Entity& entity) { entity.transform().root().entity()
 
 void Scene::TickWhileWorldPaused(Entity& entity) { entity.ticksWhileWorldPaused_ = true; }
 
+void Scene::HoldWorld(const void* holder, bool held) {
+    const auto it = std::find(worldHolders_.begin(), worldHolders_.end(), holder);
+    if (held && it == worldHolders_.end()) worldHolders_.push_back(holder);
+    if (!held && it != worldHolders_.end()) worldHolders_.erase(it);
+}
+
 bool Scene::TicksNow(const Component& c) const {
-    if (!worldPaused_) return true;
+    if (worldHolders_.empty()) return true;
     for (const Transform* t = &c.entity_->transform(); t != nullptr; t = t->parent())
         if (t->entity().ticksWhileWorldPaused_) return true;
     return false;
@@ -452,7 +458,7 @@ void Scene::CollectGarbage() {
 }
 
 void Scene::UnloadForSceneChange() {
-    worldPaused_ = false;
+    worldHolders_.clear();
     std::vector<Entity*> doomed;
     for (Entity* root : roots_)
         if (!root->keepAcrossLoads_) doomed.push_back(root);

@@ -84,9 +84,11 @@ public:
     void KeepAcrossLoads(Entity& entity);
     // While the world is paused only the interface runs: components on or below entities marked to
     // tick while paused keep their ticks, routines and named operations run, physics does not step.
-    // A scene change unpauses.
-    void SetWorldPaused(bool paused) { worldPaused_ = paused; }
-    [[nodiscard]] bool worldPaused() const { return worldPaused_; }
+    // Each holder (the pause menu, an open shop, an advert) holds it on its own account, and it runs
+    // again once none holds it. A scene change lets every hold go.
+    void HoldWorld(const void* holder, bool held);
+    void SetWorldPaused(bool paused) { HoldWorld(this, paused); }
+    [[nodiscard]] bool worldPaused() const { return !worldHolders_.empty(); }
     void TickWhileWorldPaused(Entity& entity);
 
     // Creation ticks of components added inside a batch wait until the outermost batch ends,
@@ -209,7 +211,7 @@ private:
     int routineDepth_ = 0;  // routines executing right now (a routine may start another)
     int batchDepth_ = 0;
     bool garbage_ = false;
-    bool worldPaused_ = false;
+    std::vector<const void*> worldHolders_;
 };
 
 void Destroy(Entity& entity, float delay = 0.0f);

@@ -77,5 +77,25 @@ TEST(Engines, APausedWorldTicksOnlyItsInterfaceAndDoesNotStep) {
     EXPECT_FALSE(engine.scene().worldPaused()) << "a new scene starts running";
 }
 
+TEST(Engines, TheWorldRunsAgainOnlyOnceEveryHolderHasLetGo) {
+    Engine engine;
+    engine.sceneRegistry().Register("A", 0, [](Scene&) {});
+    ASSERT_TRUE(engine.LoadNow("A"));
+    test::Recorder& mover = engine.scene().CreateEntity("World").Add<test::Recorder>("world");
+    const int pauseMenu = 0, shop = 0;
+    Scene& scene = engine.scene();
+    scene.HoldWorld(&pauseMenu, true);
+    scene.HoldWorld(&shop, true);
+    scene.HoldWorld(&shop, true);  // a second hold by the same holder is the same hold
+    scene.HoldWorld(&pauseMenu, false);
+    engine.RunFrames(3, test::kFrame);
+    const int frames = mover.frames;
+    EXPECT_TRUE(scene.worldPaused());
+    scene.HoldWorld(&shop, false);
+    EXPECT_FALSE(scene.worldPaused());
+    engine.RunFrames(3, test::kFrame);
+    EXPECT_EQ(mover.frames, frames + 3);
+}
+
 }  // namespace
 }  // namespace vl
