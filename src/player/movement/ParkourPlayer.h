@@ -47,7 +47,8 @@ public:
     float ZiplineSpeed = 30.0f;      // m/s along a zipline; default 30
     float JumpPadUpMultiplier = 12.0f;     // m/s up of Boost and BoostZipline; scene
     float JumpPadSpeedMultiplier = 8.0f;   // m/s forward of Boost (BoostZipline: / 1.5); scene
-    float LadderClimbSpeed = 2.5f;   // m/s up or down a ladder with the stick pushed; default 2.5
+    float LadderClimbSpeed = 7.5f;   // m/s up or down a ladder with the stick pushed; default 7.5 (22 m in 3 s)
+    float LadderClimbAcceleration = 30.0f;  // m/s² from a standstill on the rungs to full speed; default 30
     bool canvault = true;
     bool canclimb = true;
     Ref<Animator> leganim;  // legs controller; scene
@@ -115,6 +116,7 @@ private:
     Ref<Sliding> sliding_;
     Ref<TopRotate> top_;
     bool once = false;  // a free-look phase is active
+    float ladderClimbRate_ = 0.0f;  // m/s the hold height moves on a ladder, up positive
 };
 
 }  // namespace vl

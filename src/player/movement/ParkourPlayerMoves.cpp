@@ -21,7 +21,8 @@
 namespace vl {
 
 VL_FIELDS(ParkourPlayer, travelTimevault, travelTimevault2, travelTimevault3, travelTimeclimb, travelTimeJumpPad,
-          traveltimeBar, ZiplineSpeed, JumpPadUpMultiplier, JumpPadSpeedMultiplier, LadderClimbSpeed, canvault,
+          traveltimeBar, ZiplineSpeed, JumpPadUpMultiplier, JumpPadSpeedMultiplier, LadderClimbSpeed, LadderClimbAcceleration,
+          canvault,
           canclimb, VaultSplineDefaultLoc, Vault2SplineDefaultLoc, Vault3SplineDefaultLoc, ClimbSplineDefaultLoc,
           JumpPadSplineDefaultLoc, CanVault, CanVault2, CanVault3, CanClimb, CanJumpPad, CanLadder, CancelParkour,
           splinedefaultlocation, currenttraveltime, progress, speed, SplineIsPlayerParent, RotateWithSpline,
@@ -74,8 +75,11 @@ void ParkourPlayer::LadderHold() {
     }
     const float dt = Time::Delta();
     // Climbing: the hold height follows the stick, so the top exit and the ground drop can be reached.
+    // The climb picks up over the first rungs and stops as soon as the stick lets go.
     const float v = Input::Axis("Vertical");
-    if (Mathf::Abs(v) > 0.5f) LadderStartYLocation += v * LadderClimbSpeed * dt;
+    const float want = Mathf::Abs(v) > 0.5f ? v * LadderClimbSpeed : 0.0f;
+    ladderClimbRate_ = want == 0.0f ? 0.0f : Mathf::MoveTowards(ladderClimbRate_, want, LadderClimbAcceleration * dt);
+    LadderStartYLocation += ladderClimbRate_ * dt;
     Transform& body = c->transform();
     const Vector3 anchor = ladder->transform().position();
     const Vector3 target(anchor.x, LadderStartYLocation, anchor.z);
@@ -180,6 +184,7 @@ void ParkourPlayer::StartMoves() {
             if (CameraShaker* s = rig::Shaker(*this, shaker_)) s->ShakeOnce(3.0f, 7.0f, 0.1f, 1.0f);
             t = 0.0f;
             LadderStartYLocation = body.position().y;
+            ladderClimbRate_ = 0.0f;
             LadderLocRot = *hold;
             rb->isKinematic = true;
             isparkour = true;

@@ -49,8 +49,10 @@ TEST_F(TraversalTest, CourseRunCompletesTheRouteWithEveryMoveInOrder) {
     };
     std::vector<std::string> seen;
     float rollZ = 0.0f;
+    int ladderFrames = 0;
     for (int frame = 0; frame < 2100 && !finish.playerEntered(); ++frame) {
         Run(1);
+        if (c->IsLaddering) ++ladderFrames;
         for (Move& m : moves) {
             const bool on = m.on();
             if (on && !m.was) {
@@ -67,6 +69,8 @@ TEST_F(TraversalTest, CourseRunCompletesTheRouteWithEveryMoveInOrder) {
     for (const std::string& s : seen)
         if (next < moves.size() && s == moves[next].name) ++next;
     EXPECT_EQ(next, moves.size()) << "moves: " << trace;
+    // The tall ladder is a few seconds' climb, not a long stare at the rungs.
+    EXPECT_NEAR(static_cast<float>(ladderFrames) * kFrame, 3.0f, 0.5f) << ladderFrames << " frames on the ladder";
     // The roll is the landing at the foot of the drop, not a stumble on the way.
     EXPECT_GT(rollZ, 160.0f) << trace;
     EXPECT_TRUE(finish.playerEntered()) << "ended at " << position().z << "; moves: " << trace;
