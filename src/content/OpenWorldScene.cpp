@@ -28,6 +28,7 @@
 #include "platform/ui/RectTransform.h"
 #include "player/combat/NewPlayer.h"
 #include "world/DayNightLook.h"
+#include "world/SpawnManager.h"
 
 namespace vl::content {
 
@@ -129,7 +130,7 @@ Animator& AddOverlay(Scene& scene) {
     return anim;
 }
 
-void AddLook(Scene& scene, Entity* player) {
+DayNightLook& AddLook(Scene& scene, Entity* player) {
     Entity& e = scene.CreateEntity(kDayNightLookName);
     DayNightLook& look = e.Add<DayNightLook>();
     look.DayMaterial = Sky({0.23f, 0.45f, 0.80f, 1.0f}, {0.72f, 0.80f, 0.88f, 1.0f});
@@ -164,6 +165,37 @@ void AddLook(Scene& scene, Entity* player) {
         AddAmbience(scene, "NightAmbience", S::LazyClip("NightAmbience", kAmbienceSeconds, S::kDefaultRate, NightLoop));
     // The first look comes with the scene, so its first picture is right.
     look.SetDay(look.isDay);
+    return look;
+}
+
+// The director with the city's populations, its clock and what its switches turn over.
+void AddDirector(Scene& scene, Levelmanager& hub, DayNightLook& look) {
+    SpawnManager& d = scene.CreateEntity("SpawnManager").Add<SpawnManager>();
+    d.lvlmanager = hub;
+    d.Medium = true;
+    d.zombie_horde_Number = 4;
+    d.zombies_in_horde = 5;
+    d.roaming_Zombies = 14;
+    d.roaming_ExplosiveZombies = 3;
+    d.merc_horde_Number = 3;
+    d.mercs_in_horde = 4;
+    d.numberofAmmoBoxinBuilding = 10;
+    d.numberofAmmoBox = 10;
+    d.numberofMoneyInBuilding = 10;
+    d.numberofMoney = 20;
+    d.numberofGold = 5;
+    d.TimePerDay = 300.0f;
+    d.EventsCycleTime = 60.0f;
+    d.look = look;
+    d.flashLight = look.flashLight;
+    d.MorningNightOverlay = look.MorningNightOverlay;
+    d.DayMaterial = look.DayMaterial;
+    d.NightMaterial = look.NightMaterial;
+    d.fogDay = look.fogDay;
+    d.fogNight = look.fogNight;
+    d.Lights = look.Lights;
+    d.morningambience = look.morningambience;
+    d.nightambience = look.nightambience;
 }
 
 void BuildOpenWorld(Scene& scene) {
@@ -171,7 +203,7 @@ void BuildOpenWorld(Scene& scene) {
     if (built.player != nullptr)
         if (NewPlayer* vitals = built.player->GetInChildren<NewPlayer>(true)) vitals->RespawnAtStart = false;
     Levelmanager& hub = AddRunFlow(scene, built.player);
-    AddLook(scene, built.player);
+    AddDirector(scene, hub, AddLook(scene, built.player));
 
     Entity& pause = hub.PauseUI->entity();
     AddButton(scene, pause, "Course", {0.0f, -330.0f}, {[&] {

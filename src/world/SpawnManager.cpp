@@ -20,6 +20,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/store/Prefs.h"
 #include "world/AmmoBox.h"
+#include "world/DayNightLook.h"
 
 namespace vl {
 
@@ -185,6 +186,7 @@ void SpawnManager::SwitchMorning() {
     look.fogColor = fogDay;
     Activate(Lights, true);
     if (Entity* light = flashLight.Get()) light->SetActive(false);
+    if (DayNightLook* rest = this->look.Get()) rest->SetDay(true);
 }
 
 void SpawnManager::SwitchNight() {
@@ -194,6 +196,7 @@ void SpawnManager::SwitchNight() {
     look.fogColor = fogNight;
     Activate(Lights, false);
     if (Entity* light = flashLight.Get()) light->SetActive(true);
+    if (DayNightLook* rest = this->look.Get()) rest->SetDay(false);
 }
 
 void SpawnManager::DaySwitch() {

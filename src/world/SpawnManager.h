@@ -25,6 +25,7 @@ namespace vl {
 class Animator;
 class AudioSource;
 class Collider;
+class DayNightLook;
 class Levelmanager;
 class Material;
 
@@ -93,6 +94,7 @@ public:
     Vector3 tempPos;
     int tempAmount = 0;
     Ref<Entity> flashLight;
+    Ref<DayNightLook> look;  // the rest of the scene's look (lamps, moon, glow), turned with the phase
     Ref<Animator> MorningNightOverlay;                     // states "Morning" and "Night"
     std::shared_ptr<Material> DayMaterial, NightMaterial;  // sky; null leaves the sky as it is
     Color fogDay{0.68f, 0.77f, 0.87f, 1.0f};

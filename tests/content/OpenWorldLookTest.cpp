@@ -20,6 +20,7 @@
 #include "platform/render/RenderView.h"
 #include "platform/ui/Image.h"
 #include "world/DayNightLook.h"
+#include "world/SpawnManager.h"
 
 namespace vl::testing {
 namespace {
@@ -95,9 +96,32 @@ TEST_F(OpenWorldLook, DayAndNightDifferInSkyFogLightsAndGlow) {
     EXPECT_EQ(Glow(content::kLitWindowTag), 0.0f);
 }
 
+// The director's switches carry the whole look with them, not only its own sky, fog and lights.
+TEST_F(OpenWorldLook, TheDirectorsSwitchesTurnTheWholeLook) {
+    ASSERT_NE(look, nullptr);
+    Run(1);
+    SpawnManager* director = Scene::Current().FindComponent<SpawnManager>();
+    ASSERT_NE(director, nullptr);
+    director->SwitchNight();
+    Run(1);
+    EXPECT_FALSE(look->isDay);
+    EXPECT_EQ(RenderSettings::Current().skybox, look->NightMaterial);
+    EXPECT_EQ(RenderSettings::Current().fogDensity, look->fogDensityNight);
+    ASSERT_TRUE(look->flashLight);
+    EXPECT_TRUE(look->flashLight->activeInHierarchy());
+    EXPECT_GT(Glow(content::kLampHeadTag), 1.0f);
+    EXPECT_FALSE(View().pointLights.empty());
+    director->SwitchMorning();
+    Run(1);
+    EXPECT_TRUE(look->isDay);
+    EXPECT_EQ(RenderSettings::Current().skybox, look->DayMaterial);
+    EXPECT_FALSE(look->flashLight->activeInHierarchy());
+    EXPECT_TRUE(View().pointLights.empty());
+}
+
 TEST_F(OpenWorldLook, BothAmbienceLoopsRunAndOnlyThePhasesOneIsHeard) {
     ASSERT_NE(look, nullptr);
-    Run(2);
+    RunSeconds(2.0f);  // past the director's fade-in
     AudioSource* morning = look->morningambience.Get();
     AudioSource* night = look->nightambience.Get();
     ASSERT_NE(morning, nullptr);

@@ -25,6 +25,7 @@
 #include "player/combat/NewPlayer.h"
 #include "player/movement/ParkourPlayer.h"
 #include "player/movement/RigidbodyFirstPersonController.h"
+#include "world/SpawnManager.h"
 
 namespace vl::testing {
 namespace {
@@ -101,6 +102,9 @@ TEST_F(OpenWorld, ProbesLandEverywhereInTheMapAndBuildingsAnswerToBld) {
 
 TEST_F(OpenWorld, TheRouteRunsFromTheRespawnPointToTheHighestRoof) {
     Load();
+    // The way up, not a fight: no director fills the city.
+    if (SpawnManager* director = Scene::Current().FindComponent<SpawnManager>())
+        Scene::Current().DestroyNow(director->entity());
     const Entity* top = Scene::Current().FindEntity(content::kRouteTopName);
     ASSERT_NE(top, nullptr);
     const float topY = TopOf(*top);

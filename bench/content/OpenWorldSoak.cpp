@@ -1,0 +1,243 @@
+// The open world's endurance run: a bot plays the city headless for an hour of game time (or the
+// minutes given), running about, turning on the nearest enemy and firing, punching, sliding, jumping and
+// dying now and then, through day and night switches. It prints the resident memory's growth after the
+// warm-up, the warnings logged, and the drift of the 99th-percentile frame time from the first to the
+// last window of the run; the exit status is 1 when a figure is over its limit.
+//
+//   soak_open_world [--minutes M] [--seed S]
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+#include "content/Content.h"
+#include "content/OpenWorldScene.h"
+#include "enemies/EnemyHealth.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/Physics.h"
+#include "platform/store/DataFolder.h"
+#include "platform/store/Prefs.h"
+#include "player/combat/NewPlayer.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kWarmUpShare = 1.0f / 6.0f;     // of the run, at most kWarmUpMax, before memory is judged
+constexpr float kWarmUpMax = 300.0f;            // s
+constexpr float kWindowMax = 600.0f;            // s: the p99 windows, first and last, at most this
+constexpr float kRssGrowthLimit = 1.0f;         // % per hour
+constexpr float kDriftLimit = 5.0f;             // % of p99
+constexpr float kDeathPeriod = 240.0f;          // s of game time between the bot's deaths
+constexpr float kSightRange = 35.0f;            // m: enemies the bot turns on
+constexpr float kLookSensitivity = 2.0f;        // the stored yaw sensitivity, degrees per unit
+constexpr int kGKey = 103, kCKey = 99;
+
+long RssKilobytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+float P99(std::vector<float> v) {
+    if (v.empty()) return 0.0f;
+    const std::size_t k = static_cast<std::size_t>(0.99 * static_cast<double>(v.size() - 1));
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+    return v[k];
+}
+
+// What the bot does this frame, from the clock and what it sees.
+class Bot {
+public:
+    void Act(int frame, vl::Entity& player) {
+        using vl::Input;
+        using vl::InputFeed;
+        if (frame % 30 == 0) Look(player);
+        float turn = 0.0f;
+        bool fire = false;
+        if (target_) {
+            turn = vl::Mathf::Clamp(targetAngle_ / (kLookSensitivity * 4.0f), -1.0f, 1.0f);
+            fire = std::abs(targetAngle_) < 12.0f;
+        } else if (frame % 600 < 90) {
+            turn = 0.6f;  // wander round a corner now and then
+        }
+        Input::FeedAxis("Mouse X", turn, InputFeed::Scripted);
+        Input::FeedAxis("Vertical", frame % 900 < 840 ? 1.0f : 0.0f, InputFeed::Scripted);
+        Input::FeedAxis("Horizontal", frame % 1200 < 120 ? 0.7f : 0.0f, InputFeed::Scripted);
+        Input::FeedKey(kGKey, fire || frame % 300 < 20, InputFeed::Scripted);
+        Input::FeedKey(vl::KeyCode::kSpace, frame % 240 == 0, InputFeed::Scripted);
+        Input::FeedKey(kCKey, frame % 420 < 25 && frame % 420 > 5, InputFeed::Scripted);
+        Input::FeedButton("Fire2", frame % 180 == 90, InputFeed::Scripted);
+    }
+    [[nodiscard]] bool fighting() const { return target_; }
+
+private:
+    // The nearest living enemy in sight range, and how far the view must turn to face it.
+    void Look(vl::Entity& player) {
+        target_ = false;
+        enemies_.clear();
+        vl::Scene::Current().FindComponents(enemies_);
+        const vl::Vector3 at = player.transform().position();
+        float best = kSightRange * kSightRange;
+        vl::Vector3 to;
+        for (const vl::EnemyHealth* e : enemies_) {
+            if (e->Dead) continue;
+            const vl::Vector3 d = e->transform().position() - at;
+            if (d.sqrMagnitude() < best) {
+                best = d.sqrMagnitude();
+                to = d;
+                target_ = true;
+            }
+        }
+        if (!target_) return;
+        const vl::Vector3 forward = player.transform().forward();
+        targetAngle_ = vl::Vector3::SignedAngle({forward.x, 0.0f, forward.z}, {to.x, 0.0f, to.z}, vl::Vector3::up());
+    }
+
+    std::vector<vl::EnemyHealth*> enemies_;
+    bool target_ = false;
+    float targetAngle_ = 0.0f;  // degrees, + to the right
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    float minutes = 60.0f;
+    unsigned long long seed = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--minutes" && i + 1 < argc) {
+            minutes = std::strtof(argv[++i], nullptr);
+        } else if (a == "--seed" && i + 1 < argc) {
+            seed = std::strtoull(argv[++i], nullptr, 10);
+        } else {
+            std::fprintf(stderr, "usage: soak_open_world [--minutes M] [--seed S]\n");
+            return 2;
+        }
+    }
+    if (!(minutes > 0.0f) || minutes > 24.0f * 60.0f) {
+        std::fprintf(stderr, "soak_open_world: --minutes must be above 0 and at most a day\n");
+        return 2;
+    }
+    const int frames = static_cast<int>(minutes * 60.0f / kFrame);
+    const float seconds = static_cast<float>(frames) * kFrame;
+    const float warmUp = std::min(kWarmUpMax, seconds * kWarmUpShare);
+    const float window = std::min(kWindowMax, seconds / 3.0f);
+
+    vl::Log::SetEcho(false);
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("vl-soak-" + std::to_string(getpid()));
+    std::filesystem::create_directories(data);
+    vl::DataFolder::SetRoot(data.string());
+    vl::Prefs::Open((data / "prefs.db").string());
+    vl::Prefs::SetFloat("SensX", kLookSensitivity);
+    vl::Prefs::SetFloat("SensY", kLookSensitivity);
+    vl::Random::SetSeed(seed);
+    vl::Time::SetScale(1.0f);
+    vl::Physics::ResetSettings();
+
+    std::vector<float> frameMs;
+    frameMs.reserve(static_cast<std::size_t>(frames));
+    std::map<std::string, int> warnings;
+    int warningCount = 0, deaths = 0, fightingFrames = 0;
+    long rssWarm = 0, rssEnd = 0, rssPeak = 0;
+    int switches = 0;
+    {
+        vl::Engine engine;
+        vl::Input::Reset();
+        vl::Input::Install(engine);
+        vl::content::RegisterAll(engine);
+        vl::LogCapture log;
+        if (!engine.LoadNow(vl::content::kOpenWorldSceneIndex)) {
+            std::fprintf(stderr, "soak_open_world: the open world did not load\n");
+            return 2;
+        }
+        Bot bot;
+        bool wasDead = false;
+        bool lastDay = true;
+        float nextDeath = kDeathPeriod;
+        const auto wall = std::chrono::steady_clock::now();
+        for (int f = 0; f < frames; ++f) {
+            vl::Entity* player = engine.scene().FindEntity("Player");
+            vl::NewPlayer* vitals = player != nullptr ? player->GetInChildren<vl::NewPlayer>(true) : nullptr;
+            if (player != nullptr) bot.Act(f, *player);
+            if (bot.fighting()) ++fightingFrames;
+            const float now = static_cast<float>(f) * kFrame;
+            // The bot dies now and then the way a fight ends it: damage past its health.
+            if (vitals != nullptr && now >= nextDeath) {
+                nextDeath += kDeathPeriod;
+                vitals->TakeDamage(1000.0f);
+            }
+            const auto begin = std::chrono::steady_clock::now();
+            engine.Frame(kFrame);
+            frameMs.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - begin).count());
+            if (vitals != nullptr) {
+                if (vitals->Dead && !wasDead) ++deaths;
+                wasDead = vitals->Dead;
+            }
+            if (const vl::SpawnDirector* director = engine.scene().FindComponent<vl::SpawnDirector>()) {
+                if (director->IsDay() != lastDay) ++switches;
+                lastDay = director->IsDay();
+            }
+            if (f % 60 == 0) {
+                for (const vl::LogLine& line : log.Lines()) {
+                    if (line.level != vl::LogLevel::Warn) continue;
+                    ++warningCount;
+                    if (warnings.size() < 20 || warnings.count(line.text) > 0) ++warnings[line.text];
+                }
+                log.Clear();
+                const long rss = RssKilobytes();
+                rssPeak = std::max(rssPeak, rss);
+                if (rssWarm == 0 && now >= warmUp) rssWarm = rss;
+                rssEnd = rss;
+            }
+        }
+        const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+        std::printf("soak: %.1f game minutes (%d frames) in %.1f s of wall time; %d deaths, %d day/night flips, "
+                    "%.0f %% of frames fighting, %zu entities at the end\n",
+                    static_cast<double>(seconds) / 60.0, frames, wallSeconds, deaths, switches,
+                    100.0 * fightingFrames / frames, engine.scene().EntityCount());
+        vl::Input::Reset();
+    }
+    vl::Prefs::Close();
+    std::filesystem::remove_all(data);
+
+    const double afterWarm = static_cast<double>(seconds - warmUp) / 3600.0;
+    const double growth = rssWarm > 0 && afterWarm > 0.0
+                              ? 100.0 * static_cast<double>(rssEnd - rssWarm) / static_cast<double>(rssWarm) / afterWarm
+                              : 0.0;
+    const auto windowFrames = static_cast<std::ptrdiff_t>(window / kFrame);
+    const float first = P99(std::vector<float>(frameMs.begin(), frameMs.begin() + windowFrames));
+    const float last = P99(std::vector<float>(frameMs.end() - windowFrames, frameMs.end()));
+    const double drift = first > 0.0f ? 100.0 * (last - first) / first : 0.0;
+    const float worst = frameMs.empty() ? 0.0f : *std::max_element(frameMs.begin(), frameMs.end());
+    int over = 0;
+    for (float ms : frameMs) over += ms > 16.7f ? 1 : 0;
+
+    std::printf("rss: %.1f MB after the %.1f min warm-up, %.1f MB at the end (peak %.1f MB): %+.2f %% per hour\n",
+                rssWarm / 1024.0, warmUp / 60.0, rssEnd / 1024.0, rssPeak / 1024.0, growth);
+    std::printf("warnings: %d\n", warningCount);
+    for (const auto& [text, count] : warnings) std::printf("  %dx %s\n", count, text.c_str());
+    std::printf("frame p99: %.3f ms over the first %.1f min, %.3f ms over the last: drift %+.1f %%; "
+                "worst %.2f ms, %d frames over 16.7 ms\n",
+                first, window / 60.0, last, drift, worst, over);
+    const bool ok = growth <= kRssGrowthLimit && warningCount == 0 && drift <= kDriftLimit;
+    std::printf("%s\n", ok ? "soak: within limits" : "soak: OVER A LIMIT");
+    return ok ? 0 : 1;
+}
