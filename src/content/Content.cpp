@@ -7,6 +7,7 @@
 #include "content/DemoScene.h"
 #include "content/EnemyTemplate.h"
 #include "content/GunTemplates.h"
+#include "content/HelicopterTemplate.h"
 #include "content/LevelEditorScene.h"
 #include "content/LevelScene.h"
 #include "content/MainMenuScene.h"
@@ -33,6 +34,7 @@ void RegisterAll(Engine& engine) {
     RegisterPickupTemplates(engine);
     RegisterBuildingCubes(engine);
     RegisterEnemyTemplate(engine);
+    RegisterHelicopterTemplate(engine);
     RegisterCourseScene(engine);
     RegisterRangeScene(engine);
     RegisterArenaScene(engine);

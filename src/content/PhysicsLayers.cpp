@@ -24,6 +24,7 @@ void ApplyPhysicsLayers() {
     Layers::SetName(kEnemySensorLayer, "EnemySensor");
     Layers::SetName(kPlayerLayer, "Player");
     Layers::SetName(kPlayerSensorLayer, "PlayerSensor");
+    Layers::SetName(kHelicopterLayer, "Helicopter");
 }
 
 }  // namespace vl::content

@@ -17,6 +17,8 @@ inline constexpr int kPlayerLayer = 17;  // the player's body
 // The player's movement and combat sensors: an enemy's bones are no ledge, wall or floor to them, alive
 // or fallen, so running into a zombie never climbs onto it.
 inline constexpr int kPlayerSensorLayer = 18;
+// A helicopter's hull and door gunner: its own line-of-sight test looks past them.
+inline constexpr int kHelicopterLayer = 19;
 
 // Sets the layer matrix; once per engine, before any scene is built (RegisterAll does it).
 void ApplyPhysicsLayers();

@@ -7,6 +7,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/SongManager.h"
+#include "content/HelicopterSounds.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/AnimatorControllers.h"
 #include "platform/audio/AudioSynth.h"
@@ -186,6 +187,8 @@ void RegisterSounds() {
         add("Crash", 0.7f, Crash);
         add("click", 0.05f, Click);
         add("pickup", 0.2f, [] { return Ability(880.0f, 1760.0f, 0.2f, Waveform::Triangle); });
+        add("helicopter", kRotorLoopSeconds, RotorLoop);
+        add("helicopterfall", kRotorFailSeconds, RotorFailing);
     }
     if (lib.music.empty()) {
         // Semitones from A440: minor and major chords, the titles shown by the music player.
