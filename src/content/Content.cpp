@@ -6,6 +6,7 @@
 #include "content/CourseScene.h"
 #include "content/DemoScene.h"
 #include "content/EnemyTemplate.h"
+#include "content/GeneratedRunScene.h"
 #include "content/GunTemplates.h"
 #include "content/HelicopterTemplate.h"
 #include "content/LevelEditorScene.h"
@@ -43,6 +44,7 @@ void RegisterAll(Engine& engine) {
     RegisterProjectileReviewScene(engine);
     RegisterLevelScene(engine);
     RegisterLevelEditorScene(engine);
+    RegisterGeneratedRunScene(engine);
     RegisterSampleLevels();
     RegisterSettingsScreens(engine);
     // Last: template files are variants of the templates registered above.

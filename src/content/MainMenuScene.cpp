@@ -2,6 +2,7 @@
 
 #include "content/ArenaScene.h"
 #include "content/CourseScene.h"
+#include "content/MenuTrack.h"
 #include "content/RangeScene.h"
 #include "content/RunFlowContent.h"
 #include "content/SceneBuilding.h"
@@ -12,6 +13,7 @@
 #include "economy/RewardedAdsButton.h"
 #include "economy/WeaponManager.h"
 #include "flow/ErrorScript.h"
+#include "flow/LevelGeneratorRun.h"
 #include "flow/MenuNavigator.h"
 #include "flow/QuitGame.h"
 #include "flow/UIMove.h"
@@ -23,18 +25,44 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 
 namespace vl::content {
 
 namespace {
 
-const Color kBackdrop{0.07f, 0.09f, 0.14f, 1.0f};
+// A veil over the moving track behind the menu, dark enough for the text to read on any roof.
+const Color kBackdrop{0.05f, 0.07f, 0.12f, 0.4f};
+const Color kFieldColor{0.04f, 0.05f, 0.08f, 1.0f};
 const Color kPanel{0.1f, 0.13f, 0.2f, 1.0f};  // opaque: nothing behind the box shows through
 
 OperationBinding Arg(OperationBinding b, int value) {
     b.intArgument = value;
     return b;
+}
+
+// "Generated run" and the seed it plays: a fresh one each time the menu opens, or one typed in.
+void AddGeneratedRunRow(Scene& scene, Entity& screen, GotolvlLoad& loader, Vector2 at) {
+    Entity& row = AddScreen(scene, screen, "GeneratedRunRow");
+    LevelGeneratorRun& run = row.Add<LevelGeneratorRun>();
+    run.loader = loader;
+    run.sceneIndex = scenes::kGeneratedRun.buildIndex;
+    AddButton(scene, row, "Generated run", {at.x - 150.0f, at.y}, {OperationBinding::To(run, "StartRun")},
+              {400.0f, 96.0f});
+    AddLabel(scene, row, "Seed", {at.x + 140.0f, at.y}, 36.0f, {120.0f, 80.0f});
+    Entity& fieldObject = scene.CreateEntity("SeedField", &row.transform());
+    RectTransform& rt = fieldObject.Add<RectTransform>();
+    rt.anchoredPosition = {at.x + 320.0f, at.y};
+    rt.sizeDelta = {240.0f, 80.0f};
+    fieldObject.Add<Image>().color = kFieldColor;
+    InputField& field = fieldObject.Add<InputField>();
+    field.contentType = InputContentType::IntegerNumber;
+    field.characterLimit = 9;
+    Entity& text = AddLabel(scene, fieldObject, "", {}, 40.0f, {240.0f, 80.0f});
+    text.Get<RectTransform>()->Stretch(10.0f, 0.0f, 10.0f, 0.0f);
+    field.textComponent = text.Get<Text>();
+    run.seedField = field;
 }
 
 void BuildMainMenu(Scene& scene) {
@@ -45,7 +73,8 @@ void BuildMainMenu(Scene& scene) {
 
     Entity& cameraObject = scene.CreateEntity("MenuCamera");
     cameraObject.SetTag("MainCamera");
-    cameraObject.Add<Camera>().backgroundColor = kBackdrop;
+    cameraObject.Add<Camera>().farClipPlane = 400.0f;
+    AddMenuTrack(scene, cameraObject);
 
     GotolvlLoad& loader = AddLoader(scene);
     AddFader(scene);
@@ -124,7 +153,8 @@ void BuildMainMenu(Scene& scene) {
               {220.0f, 96.0f});
     AddButton(scene, levels, "Arena", {260.0f, 0.0f}, {Arg(OperationBinding::To(loader, "LoadLevel"), kArenaSceneIndex)},
               {220.0f, 96.0f});
-    Entity& back = AddButton(scene, levels, "Back", {0.0f, -160.0f}, {});
+    AddGeneratedRunRow(scene, levels, loader, {0.0f, -120.0f});
+    Entity& back = AddButton(scene, levels, "Back", {0.0f, -260.0f}, {});
     back.Get<Button>()->onClick.push_back(
         OperationBinding::To(AddScreenSwitch(scene, back, main, levels), "ChangeUIReverse"));
     levels.SetActive(false);
@@ -150,6 +180,7 @@ void BuildMainMenu(Scene& scene) {
 void RegisterMainMenuScene(Engine& engine) {
     RegisterSounds();
     RegisterFlowControllers();
+    RegisterMenuTrack(engine);
     engine.sceneRegistry().Register(kMainMenuSceneName, kMainMenuSceneIndex, BuildMainMenu);
 }
 

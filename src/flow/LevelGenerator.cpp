@@ -6,8 +6,13 @@
 namespace vl {
 
 VL_FIELDS(LevelGenerator, Levelprefabs, parent, count, x, y, z)
+VL_OPERATIONS(LevelGenerator, Generate)
 
-void LevelGenerator::OnStart() {
+void LevelGenerator::OnStart() { Generate(); }
+
+void LevelGenerator::Generate() {
+    if (generated_) return;
+    generated_ = true;
     if (!generator::CheckTemplates("LevelGenerator", name(), Levelprefabs)) return;
     const int pieces = generator::PieceCount("LevelGenerator", name(), count);
     Transform* holder = parent ? &parent->transform() : nullptr;

@@ -18,6 +18,11 @@ public:
     float x = 0.0f, y = 0.0f, z = 0.0f;     // half-extents of the box, in the parent's local units
 
     void OnStart() override;
+    // Builds now, for a scene that needs the pieces while it is built; the first tick then does nothing.
+    void Generate();
+
+private:
+    bool generated_ = false;
 };
 
 }  // namespace vl

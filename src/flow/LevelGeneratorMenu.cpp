@@ -9,6 +9,7 @@ namespace vl {
 
 VL_FIELDS(LevelGeneratorMenu, Levelprefabs, TrackLength, MinX, MaxX, MinY, MaxY, MinZ, MaxZ, currentOffset,
           Oldprefab)
+VL_OPERATIONS(LevelGeneratorMenu, Generate)
 
 namespace {
 
@@ -17,7 +18,11 @@ float Whole(float value) { return std::nearbyint(value); }
 
 }  // namespace
 
-void LevelGeneratorMenu::OnStart() {
+void LevelGeneratorMenu::OnStart() { Generate(); }
+
+void LevelGeneratorMenu::Generate() {
+    if (generated_) return;
+    generated_ = true;
     if (!generator::CheckTemplates("LevelGeneratorMenu", name(), Levelprefabs)) return;
     const int pieces = generator::PieceCount("LevelGeneratorMenu", name(), TrackLength);
     for (int i = 0; i < pieces; ++i) {

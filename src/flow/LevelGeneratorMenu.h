@@ -22,6 +22,11 @@ public:
     Ref<Entity> Oldprefab;  // the previous piece: the scene's first anchor, then the last one laid
 
     void OnStart() override;
+    // Builds now, for a scene that needs the pieces while it is built; the first tick then does nothing.
+    void Generate();
+
+private:
+    bool generated_ = false;
 };
 
 }  // namespace vl

@@ -40,4 +40,13 @@ Entity* SpawnChoice(const std::vector<std::string>& templates, Transform* parent
     return Spawn(templates[static_cast<std::size_t>(index)], Vector3::zero(), Quaternion::identity(), parent);
 }
 
+void WithSeed(std::uint64_t seed, const std::function<void()>& draw) {
+    const std::uint64_t lastSeed = Random::Seed();
+    const Random::State state = Random::GetState();
+    Random::SetSeed(seed);
+    draw();
+    Random::SetSeed(lastSeed);
+    Random::SetState(state);
+}
+
 }  // namespace vl::generator

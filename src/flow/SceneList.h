@@ -14,11 +14,13 @@ inline constexpr SceneId kWorld{"World", 1};  // where the menu's Play and the o
 inline constexpr SceneId kCourse{"Course", 2};
 inline constexpr SceneId kRange{"Range", 3};  // a firing line and targets for trying every gun
 inline constexpr SceneId kArena{"Arena", 4};  // walls and cover with one enemy of each kind alive
+inline constexpr SceneId kGeneratedRun{"GeneratedRun", 5};  // a course stacked from track pieces by seed
 inline constexpr SceneId kCustomLevelPlay{"CustomLevelPlay", 7};
 inline constexpr SceneId kLevelEditor{"LevelEditor", 8};  // builds custom levels; reached from the level browser
 inline constexpr SceneId kProjectiles{"Projectiles", 98};  // every projectile and its effect, for review
 inline constexpr SceneId kDemo{"Demo", 99};
 
-inline constexpr SceneId kAll[] = {kMainMenu, kWorld, kCourse, kRange, kArena, kCustomLevelPlay, kLevelEditor, kProjectiles, kDemo};
+inline constexpr SceneId kAll[] = {kMainMenu,   kWorld,           kCourse,     kRange,       kArena,
+                                   kGeneratedRun, kCustomLevelPlay, kLevelEditor, kProjectiles, kDemo};
 
 }  // namespace vl::scenes
