@@ -100,6 +100,9 @@ void SpawnManager::Begin() {
         Pass();
     }
     eventTimer = EventsCycleTime;
+    // The phase's loop is heard from the start; a flip cross-fades from there.
+    t_morning = isDay ? 1.0f : 0.0f;
+    t_night = isDay ? 0.0f : 1.0f;
 }
 
 void SpawnManager::OnStart() {
@@ -181,22 +184,21 @@ void SpawnManager::Quit() {
 
 void SpawnManager::SwitchMorning() {
     DaySwitch();
-    RenderSettings& look = RenderSettings::Current();
-    if (DayMaterial) look.skybox = DayMaterial;
-    look.fogColor = fogDay;
-    Activate(Lights, true);
-    if (Entity* light = flashLight.Get()) light->SetActive(false);
-    if (DayNightLook* rest = this->look.Get()) rest->SetDay(true);
+    ApplyLook(true);
 }
 
 void SpawnManager::SwitchNight() {
     DaySwitch();
-    RenderSettings& look = RenderSettings::Current();
-    if (NightMaterial) look.skybox = NightMaterial;
-    look.fogColor = fogNight;
-    Activate(Lights, false);
-    if (Entity* light = flashLight.Get()) light->SetActive(true);
-    if (DayNightLook* rest = this->look.Get()) rest->SetDay(false);
+    ApplyLook(false);
+}
+
+void SpawnManager::ApplyLook(bool day) {
+    RenderSettings& settings = RenderSettings::Of(scene());
+    if (const std::shared_ptr<Material>& sky = day ? DayMaterial : NightMaterial) settings.skybox = sky;
+    settings.fogColor = day ? fogDay : fogNight;
+    Activate(Lights, day);
+    if (Entity* light = flashLight.Get()) light->SetActive(!day);
+    if (DayNightLook* whole = look.Get()) whole->SetDay(day);
 }
 
 void SpawnManager::DaySwitch() {

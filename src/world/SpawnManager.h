@@ -8,7 +8,8 @@
 // its first tick, once the scene's colliders are in the world): the player comes from
 // the hub (`lvlmanager`, found in the scene when unset, and told of this director), the map rectangles
 // from `innerArea` and `wholeMap`, difficulty from `Easy`/`Medium`/`Hard`, what the switches turn on and
-// off from `Lights`, `flashLight`, `MorningNightOverlay`, the sky materials, fog colours and ambience.
+// off from `Lights`, `flashLight`, `MorningNightOverlay`, the sky materials, fog colours and ambience, or
+// from a `DayNightLook` (`look`) that holds the scene's whole look, which each switch then sets as well.
 #pragma once
 
 #include <memory>
@@ -154,7 +155,7 @@ private:
     void Drop(const Vector3& position, bool gold, int amount);
     void SendHelicopter(bool airdrop);
     void RemoveEnemiesNear(const Vector3& centre, float radius, bool logEach);
-    void ApplyPhaseLook();
+    void ApplyLook(bool day);
 
     std::vector<Hit> hits_;            // probe results, kept so a probe allocates nothing
     std::vector<Collider*> nearby_;    // overlap results, likewise

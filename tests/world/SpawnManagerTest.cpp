@@ -26,6 +26,7 @@
 #include "platform/store/Prefs.h"
 #include "support/TempFolder.h"
 #include "world/AmmoBox.h"
+#include "world/DayNightLook.h"
 #include "world/SpawnManager.h"
 
 namespace vl {
@@ -327,6 +328,7 @@ TEST_F(DirectorTest, TheClockFlipsAndSwitchesASecondLater) {
         s.TimePerDay = 2.0f;
         s.merc_horde_Number = 1;
         s.mercs_in_horde = 2;
+        s.look = s.scene().CreateEntity("Look").Add<DayNightLook>();
     });
     EXPECT_EQ(Prefs::GetInt("IsDay"), 1) << "a fresh start stores day";
     EXPECT_TRUE(d.isDay);
@@ -336,18 +338,20 @@ TEST_F(DirectorTest, TheClockFlipsAndSwitchesASecondLater) {
     EXPECT_EQ(Count().mercs, 2) << "the switch waits 1 s";
     Run(1.0f);
     EXPECT_EQ(Count().mercs, 0);
-    EXPECT_EQ(RenderSettings::Current().fogColor, d.fogNight);
+    EXPECT_EQ(RenderSettings::Current().fogColor, d.look->fogNight) << "the whole look comes last";
     EXPECT_FALSE(d.Lights[0]->activeSelf());
     EXPECT_TRUE(d.flashLight->activeSelf());
+    EXPECT_FALSE(d.look->isDay) << "the scene's whole look follows";
     EXPECT_FLOAT_EQ(d.t_morning, 0.0f);
     EXPECT_FLOAT_EQ(d.t_night, 1.0f);
     Run(1.0f);
     EXPECT_TRUE(d.isDay);
     Run(1.05f);
     EXPECT_EQ(Count().mercs, 2);
-    EXPECT_EQ(RenderSettings::Current().fogColor, d.fogDay);
+    EXPECT_EQ(RenderSettings::Current().fogColor, d.look->fogDay);
     EXPECT_TRUE(d.Lights[0]->activeSelf());
     EXPECT_FALSE(d.flashLight->activeSelf());
+    EXPECT_TRUE(d.look->isDay);
 }
 
 TEST_F(DirectorTest, NightStingersPlayEveryFiveToFifteenSecondsAndNeverByDay) {
