@@ -114,7 +114,7 @@ void BuildImpact(Entity& root) {
     source.SetSpatialBlend(1.0f);
     source.SetMaxDistance(kImpactHearing);
     ImpactScript& impact = RemoveAfter(root, kImpactLifetime);
-    impact.impactSounds = ImpactSounds();
+    impact.impactSounds.assign(ImpactSounds().begin(), ImpactSounds().end());
     impact.audioSource = source;
 }
 

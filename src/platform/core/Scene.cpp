@@ -247,7 +247,10 @@ bool Scene::Schedule(Component& c, std::string_view op, float delay, float perio
     entry.period = period;
     entry.repeating = repeating;
     entry.notBeforeFrame = Time::Frame() + 1;
-    scheduled_.push_back(entry);
+    // An operation cancelled and scheduled again (a shot re-arming its recoil end) takes the slot it
+    // just left, so a burst between two frames never grows the list or slows the next cancel.
+    if (!scheduled_.empty() && !scheduled_.back().alive) scheduled_.back() = entry;
+    else scheduled_.push_back(entry);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/PhysicsRayShapes.h"
 
 namespace vl {
 namespace {
@@ -115,6 +116,60 @@ struct AllRay final : btCollisionWorld::RayResultCallback {
     std::vector<Hit>& out;
 };
 
+// The all-hits ray's walk of the broadphase: boxes, spheres and capsules (every enemy and wall a shot
+// crosses) are answered exactly here; other shapes (meshes) go through Bullet's own ray test.
+struct AllRayWalk final : btBroadphaseRayCallback {
+    AllRayWalk(AllRay& hits, const PhysicsWorld::Impl& w) : all(hits), world(w) {
+        const btVector3 dir = (all.to - all.from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f ? 1u : 0u;
+        }
+        m_lambda_max = dir.dot(all.to - all.from);
+        fromTrans.setIdentity();
+        fromTrans.setOrigin(all.from);
+        toTrans.setIdentity();
+        toTrans.setOrigin(all.to);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!ObjectPasses(o, world, all.mask, all.triggers)) return true;
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (IsRayPrimitive(*shape)) {
+            Test(o, *shape, o->getWorldTransform(), 0);
+        } else if (shape->isCompound()) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            bool primitives = true;
+            for (int i = 0; i < compound->getNumChildShapes() && primitives; ++i)
+                primitives = IsRayPrimitive(*compound->getChildShape(i));
+            if (!primitives) {
+                btCollisionWorld::rayTestSingle(fromTrans, toTrans, o, shape, o->getWorldTransform(), all);
+                return true;
+            }
+            for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                Test(o, *compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i), i);
+        } else {
+            btCollisionWorld::rayTestSingle(fromTrans, toTrans, o, shape, o->getWorldTransform(), all);
+        }
+        return true;
+    }
+
+    void Test(const btCollisionObject* o, const btCollisionShape& shape, const btTransform& pose, int child) {
+        ColliderRec* rec = world.Resolve(o, child);
+        if (rec == nullptr || !world.Accepts(*rec, all.mask, all.triggers)) return;
+        RayShapeHit hit;
+        if (!RayEntersPrimitive(shape, pose, all.from, all.to, hit)) return;
+        all.out.push_back(MakeHit(*rec, FromBt(all.from.lerp(all.to, hit.fraction)), FromBt(hit.normal),
+                                  hit.fraction * (all.to - all.from).length()));
+    }
+
+    AllRay& all;
+    const PhysicsWorld::Impl& world;
+    btTransform fromTrans;
+    btTransform toTrans;
+};
+
 struct Overlap final : btCollisionWorld::ContactResultCallback {
     Overlap(const btCollisionObject* q, const PhysicsWorld::Impl& w, LayerMask m, QueryTriggers t,
             std::vector<Collider*>& o)
@@ -194,7 +249,8 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, st
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + unit * length);
     AllRay cb(from, to, *impl_, mask, triggers, out);
-    impl_->world.rayTest(from, to, cb);
+    AllRayWalk walk(cb, *impl_);
+    impl_->world.getBroadphase()->rayTest(from, to, walk);
     // One hit per collider, its nearest (a mesh or compound can report several), then nearest first.
     // Sorting in place keeps a shot allocation-free however many colliders it crosses.
     std::sort(out.begin(), out.end(), [](const Hit& a, const Hit& b) {

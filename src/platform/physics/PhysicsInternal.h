@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Recycler.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Quaternion.h"
@@ -32,6 +33,14 @@ inline bool IsFinite(const Quaternion& q) {
 }
 
 struct BodyRec;
+struct ColliderRec;
+using ColliderList = std::vector<ColliderRec*, recycler::Allocator<ColliderRec*>>;
+
+// Records come and go with every spawned shot; their storage is recycled instead of taken from the heap.
+struct Recycled {
+    static void* operator new(std::size_t size) { return recycler::Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { recycler::Give(block, size); }
+};
 
 // What a Bullet object's user pointer points at.
 struct ObjectTag {
@@ -39,7 +48,7 @@ struct ObjectTag {
     struct ColliderRec* collider = nullptr;  // set for a collider's own object (static solid or trigger)
 };
 
-struct ColliderRec {
+struct ColliderRec : Recycled {
     Collider* collider = nullptr;
     Transform* transform = nullptr;  // the collider's own, for stamp reads without the entity
     std::uint32_t id = 0;
@@ -75,15 +84,15 @@ struct ColliderRec {
     bool listens = true;  // a component on the collider's or its body's entity has collision hooks
 };
 
-struct BodyRec {
+struct BodyRec : Recycled {
     Rigidbody* rb = nullptr;
     std::uint32_t id = 0;
     bool alive = true;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
-    std::vector<ColliderRec*> solids;    // in id order; compound child i is solids[i]
-    std::vector<ColliderRec*> triggers;  // separate objects that follow the body
+    ColliderList solids;    // in id order; compound child i is solids[i]
+    ColliderList triggers;  // separate objects that follow the body
     ObjectTag tag;
     Vector3 com;                 // body frame origin in the entity's unscaled frame
     btVector3 unitInertia{1, 1, 1};  // per kg
@@ -154,6 +163,7 @@ struct PhysicsWorld::Impl {
     ~Impl();
 
     Scene& scene;
+    std::vector<const Transform*> walk;  // WakeSubtree's pending list, kept between calls
     btDefaultCollisionConfiguration config;
     PhysicsDispatcher dispatcher{&config, *this};
     btDbvtBroadphase broadphase;

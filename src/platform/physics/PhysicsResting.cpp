@@ -120,7 +120,8 @@ void PhysicsWorld::Impl::RebuildTreesOnceSettled() {
 // A body that joins may own scenery below it: those pieces must find their owner again.
 void PhysicsWorld::Impl::WakeSubtree(const Transform& root) {
     if (resting.empty()) return;
-    std::vector<const Transform*> pending{&root};
+    std::vector<const Transform*>& pending = walk;
+    pending.assign(1, &root);
     while (!pending.empty()) {
         const Transform* t = pending.back();
         pending.pop_back();

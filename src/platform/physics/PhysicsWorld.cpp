@@ -3,6 +3,9 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "platform/core/Entity.h"
@@ -17,6 +20,52 @@ constexpr float kSleepLinearSpeed = 0.05f;  // m/s below which a body may fall a
 constexpr float kSleepAngularSpeed = 0.05f; // rad/s
 
 std::uint32_t g_nextColliderId = 1;
+
+// Bullet's own objects (bodies, shapes, collision objects and its arrays) come and go with every
+// spawned shot: freed blocks wait in per-size lists for the next of their size instead of going back
+// to the C heap, which Bullet takes them from (and which the engine's recycler, built on operator new,
+// does not serve). Each block starts with its size class, which Bullet's free does not pass back.
+constexpr std::size_t kBlockHeader = alignof(std::max_align_t);
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kLargestRecycled = 64 * 1024;  // bigger blocks (whole-world arrays) are rare
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+FreeBlock* g_freeBlocks[kLargestRecycled / kGranule + 1] = {};
+
+void* TakeForBullet(std::size_t size) {
+    const std::size_t cls = (size + kBlockHeader + kGranule - 1) / kGranule;
+    void* block = nullptr;
+    if (cls < std::size(g_freeBlocks) && g_freeBlocks[cls] != nullptr) {
+        block = g_freeBlocks[cls];
+        g_freeBlocks[cls] = g_freeBlocks[cls]->next;
+    } else {
+        block = std::malloc(cls * kGranule);
+        if (block == nullptr) return nullptr;
+    }
+    *static_cast<std::size_t*>(block) = cls;
+    return static_cast<unsigned char*>(block) + kBlockHeader;
+}
+
+void GiveFromBullet(void* memory) {
+    if (memory == nullptr) return;
+    void* block = static_cast<unsigned char*>(memory) - kBlockHeader;
+    const std::size_t cls = *static_cast<const std::size_t*>(block);
+    if (cls >= std::size(g_freeBlocks)) {
+        std::free(block);
+        return;
+    }
+    auto* free = static_cast<FreeBlock*>(block);
+    free->next = g_freeBlocks[cls];
+    g_freeBlocks[cls] = free;
+}
+
+// Installed before main, so no Bullet block is ever freed by another allocator than the one it came from.
+const bool g_bulletMemoryInstalled = [] {
+    btAlignedAllocSetCustom(&TakeForBullet, &GiveFromBullet);
+    return true;
+}();
 
 }  // namespace
 
@@ -183,15 +232,15 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     rb.world_ = nullptr;
     rec->alive = false;
     if (rec->drawnPoseSet) rb.transform().ClearDrawnPose();
-    const std::vector<ColliderRec*> owned = [&] {
-        std::vector<ColliderRec*> all = rec->solids;
-        all.insert(all.end(), rec->triggers.begin(), rec->triggers.end());
-        return all;
-    }();
     impl_->TakeOutJointsOf(*rec);
-    for (ColliderRec* r : owned) {
-        impl_->Detach(*r);
-        r->attached = false;
+    // Detaching takes each collider off the body's lists.
+    for (ColliderList* list : {&rec->solids, &rec->triggers}) {
+        while (!list->empty()) {
+            ColliderRec* r = list->front();
+            impl_->Detach(*r);
+            r->attached = false;
+            if (!list->empty() && list->front() == r) list->erase(list->begin());
+        }
     }
     if (rec->body->isInWorld()) impl_->world.removeRigidBody(rec->body.get());
     auto& list = impl_->bodies;

@@ -12,11 +12,11 @@ void MeshRenderer::OnEnable() { RenderRegistry::Add(scene().System<RenderRegistr
 void MeshRenderer::OnDisable() { RenderRegistry::Remove(scene().System<RenderRegistry>().meshes, this); }
 
 Material& MeshRenderer::material() {
-    if (!ownsShared_) {
-        shared_ = shared_->Clone();
-        ownsShared_ = true;
+    if (shared_) {
+        own_ = *shared_;
+        shared_.reset();
     }
-    return *shared_;
+    return own_;
 }
 
 void MeshRenderer::SetMaterial(std::shared_ptr<Material> material) {
@@ -25,7 +25,6 @@ void MeshRenderer::SetMaterial(std::shared_ptr<Material> material) {
         return;
     }
     shared_ = std::move(material);
-    ownsShared_ = false;
 }
 
 }  // namespace vl

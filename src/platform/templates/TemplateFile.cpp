@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
+#include "platform/core/Recycler.h"
 #include "platform/core/Template.h"
 #include "platform/store/Files.h"
 #include "platform/store/JsonFile.h"
@@ -125,7 +126,9 @@ TemplateFile ReadTemplateFile(const TemplateSource& source, const TemplateFileLi
 void ApplyTemplateFile(const TemplateFile& file, Entity& root, bool report) {
     // Plain values first (adding components as needed), then references, so a reference may point
     // at anything the file itself added.
-    std::vector<std::pair<const ComponentSetting*, Component*>> resolved;
+    // Recycled storage: a template file applied to every spawned shot takes nothing from the heap.
+    using Resolved = std::pair<const ComponentSetting*, Component*>;
+    std::vector<Resolved, recycler::Allocator<Resolved>> resolved;
     for (const ComponentSetting& setting : file.components) {
         Entity* entity = &root;
         if (!setting.entityPath.empty()) {

@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+#include "platform/core/Recycler.h"
 
 namespace vl {
 
@@ -16,7 +17,9 @@ public:
     ~ImpactScript() override;
 
     float despawnTimer = 1.0f;               // seconds from the first tick to removal; default 1
-    std::vector<AudioClipPtr> impactSounds;  // one is played; none when empty
+    // One is played; none when empty. Recycled storage: filling it on every spawned impact never
+    // reaches the heap.
+    std::vector<AudioClipPtr, recycler::Allocator<AudioClipPtr>> impactSounds;
     Ref<AudioSource> audioSource;            // found on the object when left empty
 
     void OnCreate() override;

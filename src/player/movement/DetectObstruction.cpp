@@ -13,8 +13,6 @@ bool RidesSameBody(const Component& volume, const Collider& other) {
 
 VL_FIELDS(DetectObstruction, ObjectTagName, Obstruction)
 
-void DetectObstruction::OnCreate() { Object.reserve(1); }  // reporting never allocates mid-step
-
 void DetectObstruction::Report(Entity& source) {
     Obstruction = true;
     if (Object.empty()) Object.emplace_back(source);

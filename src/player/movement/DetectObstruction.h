@@ -21,7 +21,10 @@ public:
     // The object whose collider last set the flag is element 0, so ladder and bar users can reach it.
     std::vector<Ref<Entity>> Object;
 
-    void OnCreate() override;
+    // Room for the one element up front, where the sensor is built: reporting never allocates mid-step,
+    // not even in the step a hit volume first opens.
+    DetectObstruction() { Object.reserve(1); }
+
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
