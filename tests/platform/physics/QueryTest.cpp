@@ -1,6 +1,11 @@
+#include <cmath>
+#include <string_view>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/physics/PhysicsFixture.h"
 
 namespace vl::test {
@@ -85,6 +90,76 @@ TEST_F(Queries, RaycastAllListsEveryColliderOnceNearestFirst) {
     EXPECT_LT(hits[0].distance, hits[1].distance);
     EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 2u);  // triggers ignored by default
     EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100.0f, LayerMask::GetMask({"Wall"})).size(), 1u);
+}
+
+// The all-hits ray answers boxes, spheres and capsules itself; it meets each where the first-hit ray
+// does, whether the shape is scenery, a body's only collider or one of several, turned or not.
+TEST(RaycastAllShapes, EachPrimitiveIsMetWhereTheFirstHitRayMeetsIt) {
+    Engine engine;
+    Physics::ResetSettings();
+    Scene& scene = engine.scene();
+    struct Case {
+        const char* name;
+        Vector3 at;
+        Vector3 euler;
+        bool body;
+    };
+    const Case cases[] = {
+        {"box", {0.3f, 0.2f, 6.0f}, {0.0f, 0.0f, 0.0f}, false},
+        {"turned box", {-0.2f, 0.1f, 6.0f}, {20.0f, 35.0f, 10.0f}, false},
+        {"sphere", {0.25f, -0.1f, 6.0f}, {}, true},
+        {"standing capsule", {0.3f, 0.0f, 6.0f}, {}, true},
+        {"lying capsule", {0.0f, 0.2f, 6.0f}, {0.0f, 60.0f, 90.0f}, true},
+    };
+    for (const Case& c : cases) {
+        Entity& e = scene.CreateEntity(c.name);
+        e.transform().SetPosition(c.at);
+        e.transform().SetEulerAngles(c.euler);
+        const std::string_view name = c.name;
+        if (name.find("box") != std::string_view::npos) e.Add<BoxCollider>().size = {1.0f, 0.8f, 0.6f};
+        else if (name == "sphere") e.Add<SphereCollider>().radius = 0.4f;
+        else {
+            CapsuleCollider& capsule = e.Add<CapsuleCollider>();
+            capsule.radius = 0.4f;
+            capsule.height = 1.8f;
+        }
+        if (c.body) {
+            e.Add<Rigidbody>().isKinematic = true;
+            // A second collider makes the body a compound; the ray meets its first one.
+            Entity& behind = scene.CreateEntity("behind", &e.transform());
+            behind.transform().SetLocalPosition({0.0f, 0.0f, 3.0f});
+            behind.Add<SphereCollider>().radius = 0.3f;
+        }
+        Physics::SyncTransforms();
+        Hit first;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, first)) << c.name;
+        std::vector<Hit> all;
+        ASSERT_GE(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, all), 1) << c.name;
+        EXPECT_EQ(all[0].collider, first.collider) << c.name;
+        EXPECT_NEAR(all[0].distance, first.distance, 2e-3f) << c.name;
+        EXPECT_NEAR((all[0].point - first.point).magnitude(), 0.0f, 2e-3f) << c.name;
+        EXPECT_GT(Vector3::Dot(all[0].normal, first.normal), 0.995f) << c.name;  // the cast estimates normals
+        EXPECT_NEAR(all[0].normal.magnitude(), 1.0f, 1e-5f) << c.name;
+        scene.DestroyNow(e);
+    }
+    // Where the ray only grazes a shape the cast's estimate drifts by centimetres; this ray is exact.
+    Entity& grazed = scene.CreateEntity("grazed");
+    grazed.transform().SetPosition({0.38f, 0.0f, 6.0f});
+    CapsuleCollider& side = grazed.Add<CapsuleCollider>();
+    side.radius = 0.4f;
+    side.height = 1.8f;
+    Physics::SyncTransforms();
+    const std::vector<Hit> graze = Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
+    ASSERT_EQ(graze.size(), 1u);
+    EXPECT_NEAR(graze[0].distance, 6.0f - std::sqrt(0.4f * 0.4f - 0.38f * 0.38f), 1e-4f);
+    EXPECT_NEAR(graze[0].normal.x, -0.95f, 1e-4f);
+    scene.DestroyNow(grazed);
+    // A ray that starts inside a shape does not count it, as the first-hit ray does not.
+    Entity& around = scene.CreateEntity("around");
+    around.Add<SphereCollider>().radius = 2.0f;
+    Physics::SyncTransforms();
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 0u);
 }
 
 TEST_F(Queries, LinecastIsBlockedByATaggedWall) {
