@@ -8,6 +8,7 @@
 #include "content/EnemyTemplate.h"
 #include "content/GeneratedRunScene.h"
 #include "content/GunTemplates.h"
+#include "content/HelicopterReviewScene.h"
 #include "content/HelicopterTemplate.h"
 #include "content/LevelEditorScene.h"
 #include "content/LevelScene.h"
@@ -42,6 +43,7 @@ void RegisterAll(Engine& engine) {
     RegisterMainMenuScene(engine);
     RegisterOpenWorldScene(engine);
     RegisterProjectileReviewScene(engine);
+    RegisterHelicopterReviewScene(engine);
     RegisterLevelScene(engine);
     RegisterLevelEditorScene(engine);
     RegisterGeneratedRunScene(engine);

@@ -1,6 +1,7 @@
 #include "content/HelicopterTemplate.h"
 
 #include <memory>
+#include <string>
 
 #include "content/HelicopterSounds.h"
 #include "content/Palette.h"
@@ -242,9 +243,9 @@ void BuildSounds(Entity& root, AttackHelicopter& heli) {
 
 AnimatorControllerPtr RotorController() {
     auto spin = std::make_shared<Clip>("RotorsSpin", kRotorTurn, true);
-    spin->AddTrack("Rotor", TrackProperty::Rotation,
+    spin->AddTrack(std::string(kModelName) + "/Rotor", TrackProperty::Rotation,
                    {{0.0f, {0.0f, 0.0f, 0.0f}}, {kRotorTurn * 0.5f, {0.0f, 180.0f, 0.0f}}, {kRotorTurn, {0.0f, 360.0f, 0.0f}}});
-    spin->AddTrack("TailRotor", TrackProperty::Rotation,
+    spin->AddTrack(std::string(kModelName) + "/TailRotor", TrackProperty::Rotation,
                    {{0.0f, {0.0f, 0.0f, 0.0f}}, {kRotorTurn * 0.5f, {180.0f, 0.0f, 0.0f}}, {kRotorTurn, {360.0f, 0.0f, 0.0f}}});
     auto controller = std::make_shared<AnimatorController>(kHelicopterControllerName);
     AnimatorLayer& layer = controller->AddLayer("Base");
@@ -264,16 +265,20 @@ void BuildHelicopter(Entity& root) {
     AttackHelicopter& heli = root.Add<AttackHelicopter>();
     heli.rb = rb;
     root.Add<HelicopterHull>().helicopter = heli;
-    BuildHull(root);
-    BuildTail(root);
-    BuildRotor(root);
-    BuildGunner(root, heli);
-    BuildEffects(root, heli);
+    // The supply run turns its back along its velocity: the model flies nose first by facing the root's
+    // back; attacking, the template's offset turns its door to the player.
+    Entity& model = AddChild(root, kModelName, {});
+    model.transform().SetLocalRotation(Quaternion::Euler(0.0f, 180.0f, 0.0f));
+    BuildHull(model);
+    BuildTail(model);
+    BuildRotor(model);
+    BuildGunner(model, heli);
+    BuildEffects(model, heli);
     BuildSounds(root, heli);
     heli.anim = root.Add<Animator>(AnimatorControllers::Current().Find(kHelicopterControllerName));
 
     // Buildings ahead of and below the cabin hold it up.
-    Entity& sensor = AddChild(root, "DetectBuilding", {0.0f, -2.5f, 3.0f});
+    Entity& sensor = AddChild(model, "DetectBuilding", {0.0f, -2.5f, 3.0f});
     sensor.SetLayer(kHelicopterLayer);
     BoxCollider& volume = sensor.Add<BoxCollider>();
     volume.isTrigger = true;

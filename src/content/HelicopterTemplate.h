@@ -13,9 +13,10 @@ namespace vl::content {
 inline constexpr const char* kAttackHelicopterTemplate = "AttackHelicopter";
 inline constexpr const char* kAirDropTemplate = "AirDrop";
 inline constexpr const char* kHelicopterControllerName = "Helicopter";
-// Paths below the helicopter's root that tests and the animation address.
-inline constexpr const char* kGunnerBodyPath = "Gunner/GunnerBody";
-inline constexpr const char* kMuzzlePath = "GunPivot/Muzzle";
+// Paths below the helicopter's root that tests and the animation address; the model faces the root's back.
+inline constexpr const char* kModelName = "Model";
+inline constexpr const char* kCabinPath = "Model/Cabin";
+inline constexpr const char* kGunnerBodyPath = "Model/Gunner/GunnerBody";
 
 // Registers both bases, the rotor controller and the rotor and crash sounds' clips.
 void RegisterHelicopterTemplate(Engine& engine);

@@ -35,7 +35,8 @@ TEST_F(HelicopterAttackTest, ItClimbsClosesInAndTurnsItsDoorToThePlayerUnderItsC
     EXPECT_LT(toPlayer.magnitude(), 30.0f) << "closed in from 90 m";
     EXPECT_GT(at.y, kHeight - 4.0f) << "at about its flying height";
     EXPECT_LT(at.y, kHeight + 12.0f);
-    EXPECT_GT(Vector3::Dot(heli.transform().right(), toPlayer.normalized()), 0.8f) << "the door side faces the player";
+    const Vector3 door = heli.transform().Find(content::kGunnerBodyPath)->forward();  // the gunner looks out
+    EXPECT_GT(Vector3::Dot(door, toPlayer.normalized()), 0.8f) << "the door side faces the player";
     bool captioned = false;
     for (const Caption& line : Captions::Current()) captioned = captioned || line.text == "Helicopter approaching";
     EXPECT_TRUE(captioned);

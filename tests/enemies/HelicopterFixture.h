@@ -57,7 +57,7 @@ protected:
 
     // What a gun ray or a blast stopped by the hull reaches.
     static HullDamageEntry& Hull(const AttackHelicopter& heli) {
-        return *heli.transform().Find("Cabin")->entity().GetInParent<HullDamageEntry>();
+        return *heli.transform().Find(content::kCabinPath)->entity().GetInParent<HullDamageEntry>();
     }
     // What a gun ray through the gunner's head reaches.
     static EnemyDamageEntry& GunnerHead(const AttackHelicopter& heli) {

@@ -53,6 +53,8 @@ TEST_F(HelicopterSupplyTest, ItFliesThroughThePlayersPointDropsACrateAndASquadTh
     heading.y = 0.0f;
     EXPECT_GT(Vector3::Dot(heading.normalized(), Vector3(line.x, 0.0f, line.z).normalized()), 0.95f)
         << "straight along its line";
+    EXPECT_GT(Vector3::Dot(heli.transform().Find(content::kModelName)->forward(), heading.normalized()), 0.9f)
+        << "nose first";
 
     Run(60 * 5);  // 3 s past the drop it speeds away
     EXPECT_GT(heli.rb->velocity().magnitude(), 15.0f);
