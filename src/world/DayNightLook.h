@@ -36,7 +36,7 @@ public:
     std::vector<Ref<Entity>> Lights;       // on by day only: the sun
     std::vector<Ref<Entity>> nightLights;  // on at night only: the moon and the lamps' lights
     std::vector<Ref<MeshRenderer>> glowing;  // lamp heads and lit windows: they glow at night
-    float nightGlow = 1.6f;        // emission of the glowing parts at night, in multiples of their colour
+    float nightGlow = 1.2f;        // emission of the glowing parts at night, in multiples of their colour
     Ref<Entity> flashLight;        // the player's; on at night
     Ref<Animator> MorningNightOverlay;  // screen tint: states "Morning" and "Night"
     Ref<AudioSource> morningambience;   // looping; heard by day
