@@ -37,8 +37,9 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kWarmUpShare = 1.0f / 6.0f;     // of the run, at most kWarmUpMax, before memory is judged
-constexpr float kWarmUpMax = 300.0f;            // s
+constexpr float kWarmUpShare = 1.0f / 5.0f;     // of the run, at most kWarmUpMax, before memory is judged
+// s: a whole day and night and the next morning's pass, so both phases' populations have been in memory
+constexpr float kWarmUpMax = 660.0f;
 constexpr float kWindowMax = 600.0f;            // s: the p99 windows, first and last, at most this
 constexpr float kRssGrowthLimit = 1.0f;         // % per hour
 constexpr float kDriftLimit = 5.0f;             // % of p99
@@ -54,6 +55,13 @@ long RssKilobytes() {
         std::fclose(f);
     }
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Root objects by name: what piles up shows as a name whose count grows.
+std::map<std::string, int> Census(const vl::Scene& scene) {
+    std::map<std::string, int> out;
+    for (const vl::Entity* root : scene.roots()) ++out[root->name()];
+    return out;
 }
 
 float P99(std::vector<float> v) {
@@ -158,6 +166,10 @@ int main(int argc, char** argv) {
     int warningCount = 0, deaths = 0, fightingFrames = 0;
     long rssWarm = 0, rssEnd = 0, rssPeak = 0;
     int switches = 0;
+    std::map<std::string, int> censusWarm;
+    std::vector<long> rssTenths;  // kB at each tenth of the run
+    int nextTenth = 0;
+    std::vector<std::pair<int, std::string>> grown;
     {
         vl::Engine engine;
         vl::Input::Reset();
@@ -204,8 +216,15 @@ int main(int argc, char** argv) {
                 log.Clear();
                 const long rss = RssKilobytes();
                 rssPeak = std::max(rssPeak, rss);
-                if (rssWarm == 0 && now >= warmUp) rssWarm = rss;
+                if (rssWarm == 0 && now >= warmUp) {
+                    rssWarm = rss;
+                    censusWarm = Census(engine.scene());
+                }
                 rssEnd = rss;
+                if (f >= nextTenth) {
+                    rssTenths.push_back(rss);
+                    nextTenth += frames / 10;
+                }
             }
         }
         const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
@@ -213,6 +232,11 @@ int main(int argc, char** argv) {
                     "%.0f %% of frames fighting, %zu entities at the end\n",
                     static_cast<double>(seconds) / 60.0, frames, wallSeconds, deaths, switches,
                     100.0 * fightingFrames / frames, engine.scene().EntityCount());
+        for (const auto& [name, count] : Census(engine.scene())) {
+            const int before = censusWarm.count(name) > 0 ? censusWarm.at(name) : 0;
+            if (count > before) grown.emplace_back(count - before, name);
+        }
+        std::sort(grown.rbegin(), grown.rend());
         vl::Input::Reset();
     }
     vl::Prefs::Close();
@@ -232,6 +256,13 @@ int main(int argc, char** argv) {
 
     std::printf("rss: %.1f MB after the %.1f min warm-up, %.1f MB at the end (peak %.1f MB): %+.2f %% per hour\n",
                 rssWarm / 1024.0, warmUp / 60.0, rssEnd / 1024.0, rssPeak / 1024.0, growth);
+    std::printf("rss at each tenth of the run (MB):");
+    for (long kb : rssTenths) std::printf(" %.1f", kb / 1024.0);
+    std::printf("\n");
+    std::printf("roots grown since the warm-up:");
+    for (std::size_t i = 0; i < std::min<std::size_t>(grown.size(), 8); ++i)
+        std::printf(" %s +%d", grown[i].second.c_str(), grown[i].first);
+    std::printf("\n");
     std::printf("warnings: %d\n", warningCount);
     for (const auto& [text, count] : warnings) std::printf("  %dx %s\n", count, text.c_str());
     std::printf("frame p99: %.3f ms over the first %.1f min, %.3f ms over the last: drift %+.1f %%; "
