@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/LevelScene.h"
+#include "flow/SceneList.h"
 
 namespace vl {
 namespace {
@@ -17,7 +18,8 @@ constexpr std::string_view kUsage =
     "\n"
     "  --headless          run without a window at full speed with a fixed frame time\n"
     "  --scene NAME|INDEX  the scene to start, by name or build index\n"
-    "  --level FILE        play a level file (a custom level or a readable level text)\n"
+    "  --level FILE        play a level file (a custom level or a readable level text); with\n"
+    "                      --scene LevelEditor, open it in the editor\n"
     "  --replay FILE       play a saved run (its scene, level, seed and input)\n"
     "  --save-replay FILE  headless: write the run as a saved run at its end\n"
     "  --frames N          frames to run (the window closes after them), or the frame to\n"
@@ -194,8 +196,11 @@ AppOptionsResult ParseAppOptions(std::span<const std::string> args) {
         o.scene = "replay";  // replaced by the saved run's scene once it is read
     }
     if (!o.levelPath.empty()) {
-        if (!o.scene.empty()) return fail("--level plays its own scene; leave out --scene");
-        o.scene = content::kLevelSceneName;
+        // The editor opens the file instead of playing it.
+        if (!o.scene.empty() && o.scene != scenes::kLevelEditor.name &&
+            o.scene != std::to_string(scenes::kLevelEditor.buildIndex))
+            return fail("--level plays its own scene; leave out --scene (or give --scene LevelEditor to edit it)");
+        if (o.scene.empty()) o.scene = content::kLevelSceneName;
     }
     if (o.headless) {
         if (o.scene.empty()) return fail("--headless needs --scene NAME|INDEX or --level FILE");

@@ -1,5 +1,6 @@
 #include "content/LevelEditorScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/Palette.h"
@@ -103,21 +104,30 @@ void AddGround(Scene& scene) {
 }
 
 void AddPalette(Scene& scene, Entity& canvas, LevelEditor& editor) {
+    // Listed when the scene is built, so kinds registered later by any area are offered too; past
+    // kMaxRows the list runs into more columns.
     const std::vector<std::string> kinds = level::PieceKinds::Names();
-    const int rows = static_cast<int>((kinds.size() + 1) / 2);
+    constexpr int kMaxRows = 11;
     constexpr float kRow = 58.0f;
-    constexpr float kColumn = 190.0f;
+    constexpr float kColumn = 200.0f;
+    constexpr std::size_t kLongName = 12;  // characters that fit at the palette's font
+    const int columns = std::max(2, static_cast<int>((kinds.size() + kMaxRows - 1) / kMaxRows));
+    const int rows = static_cast<int>((kinds.size() + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns));
     Entity& panel = Bar(scene, canvas, "Palette", {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f},
-                        {2.0f * kColumn + 30.0f, static_cast<float>(rows) * kRow + 70.0f});
+                        {static_cast<float>(columns) * kColumn + 30.0f, static_cast<float>(rows) * kRow + 70.0f});
     Text& title = Line(scene, panel, {0.0f, static_cast<float>(rows) * kRow * 0.5f + 8.0f}, {360.0f, 50.0f}, 30.0f,
                        TextAnchor::MiddleCenter);
     title.text = "Pieces";
     title.color = palette::Accent();
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        const float x = (static_cast<float>(i % 2) - 0.5f) * kColumn;
-        const float y = (static_cast<float>(rows) * 0.5f - 0.5f - static_cast<float>(i / 2)) * kRow - 22.0f;
+        const int column = static_cast<int>(i) % columns;
+        const int row = static_cast<int>(i) / columns;
+        const float x = (static_cast<float>(column) - 0.5f * static_cast<float>(columns - 1)) * kColumn;
+        const float y = (static_cast<float>(rows) * 0.5f - 0.5f - static_cast<float>(row)) * kRow - 22.0f;
+        const float font = kinds[i].size() > kLongName ? kPaletteFont * static_cast<float>(kLongName) / static_cast<float>(kinds[i].size())
+                                                       : kPaletteFont;
         Entity& b = Tool(scene, panel, kinds[i].c_str(), {x, y}, Op(editor, "SelectKind", static_cast<int>(i)),
-                         {kColumn - 10.0f, kRow - 8.0f}, kPaletteFont);
+                         {kColumn - 10.0f, kRow - 8.0f}, font);
         editor.paletteLabels.emplace_back(*b.GetInChildren<Text>(true));
     }
 }

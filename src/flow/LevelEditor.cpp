@@ -153,7 +153,7 @@ void LevelEditor::UpdateTexts() {
         info = std::to_string(s.model.pieceCount()) + " pieces";
     static const char* const kAxes[] = {"all", "x", "y", "z"};
     info += std::string(" | snap ") + (snapping ? "on" : "off") + " | scale " + kAxes[std::clamp(scaleAxis, 0, 3)] +
-            " | height " + std::to_string(static_cast<int>(std::lround(v.cursor.y)));
+            " | grid height " + std::to_string(static_cast<int>(std::lround(v.gridHeight)));
     if (info != shownInfo_) {
         shownInfo_ = info;
         if (infoText) infoText->text = info;
@@ -183,8 +183,8 @@ void LevelEditor::HandleKeys() {
     if (Input::KeyDown(kZ)) Undo();  // the gamepad's Back
     if (Input::KeyDown(kG)) ToggleSnap();
     if (Input::KeyDown(kX)) NextScaleAxis();
-    if (Input::KeyDown('=')) Grow();
-    if (Input::KeyDown('-')) Shrink();
+    if (Input::KeyDown(kEquals)) Grow();
+    if (Input::KeyDown(kMinus)) Shrink();
     if (Input::KeyDown(kF1 + 4)) TestAtCursor();
     if (Input::KeyDown(kF1 + 5)) TestAtStart();
     if (Input::KeyDown(kEscape) || Input::KeyDown(kC)) SelectMode();
@@ -267,11 +267,8 @@ void LevelEditor::HandlePointer() {
         return;
     }
     if (UiInput::Current().IsPointerOverUi(kMousePointerId)) return;
-    if (p.delta.x != 0.0f || p.delta.y != 0.0f || Input::MouseButtonDown(0)) {
-        if (const auto hit = level::OnPlane(ray, v.cursor.y))
-            v.cursor = {snapping ? level::SnapTo(hit->x, gridStep) : hit->x, v.cursor.y,
-                        snapping ? level::SnapTo(hit->z, gridStep) : hit->z};
-    }
+    if (p.delta.x != 0.0f || p.delta.y != 0.0f)
+        if (const auto at = CursorAt(ray)) v.cursor = *at;
     if (Input::MouseButtonDown(0)) ClickAt(p.position);
 }
 
@@ -293,9 +290,6 @@ void LevelEditor::HandleTouch() {
     v.pitch = std::clamp(v.pitch - step.turn.y * turnPerPixel, -kMaxPitch, kMaxPitch);
     if (step.tap) {
         ApplyView();
-        if (const auto hit = level::OnPlane(PointerRay(*step.tap), v.cursor.y))
-            v.cursor = {snapping ? level::SnapTo(hit->x, gridStep) : hit->x, v.cursor.y,
-                        snapping ? level::SnapTo(hit->z, gridStep) : hit->z};
         ClickAt(*step.tap);
         if (dragging_) {  // a tap selects; it does not drag
             dragging_ = false;
@@ -308,17 +302,36 @@ void LevelEditor::ClickAt(Vector2 screen) {
     LevelEditorSession& s = session();
     const Ray ray = PointerRay(screen);
     if (s.view.placing) {
-        if (const auto hit = level::OnPlane(ray, s.view.cursor.y))
-            PlaceAt({snapping ? level::SnapTo(hit->x, gridStep) : hit->x, s.view.cursor.y,
-                     snapping ? level::SnapTo(hit->z, gridStep) : hit->z});
+        if (const auto at = CursorAt(ray)) PlaceAt(*at);
         return;
     }
+    const auto hit = level::Pick(ray, PieceBounds());
+    Select(hit ? hit->index : -1);
+    if (hit) StartDrag(hit->index, ray);
+}
+
+std::vector<level::Bounds3> LevelEditor::PieceBounds() const {
+    const LevelEditModel& model = session().model;
     std::vector<level::Bounds3> boxes;
-    boxes.reserve(static_cast<std::size_t>(s.model.pieceCount()));
-    for (int i = 0; i < s.model.pieceCount(); ++i) boxes.push_back(level::BoundsOf(level::BoxOf(*s.model.piece(i))));
-    const auto hit = level::Pick(ray, boxes);
-    Select(hit.value_or(-1));
-    if (hit) StartDrag(*hit, ray);
+    boxes.reserve(static_cast<std::size_t>(model.pieceCount()));
+    for (int i = 0; i < model.pieceCount(); ++i) boxes.push_back(level::BoundsOf(level::BoxOf(*model.piece(i))));
+    return boxes;
+}
+
+std::optional<Vector3> LevelEditor::CursorAt(const Ray& ray) const {
+    std::optional<Vector3> at = level::OnPlane(ray, session().view.gridHeight);
+    const std::vector<level::Bounds3> boxes = PieceBounds();
+    // A piece in the way: the cursor goes on top of it, so new pieces stack.
+    if (const auto hit = level::Pick(ray, boxes); hit && (!at || hit->distance <= Vector3::Distance(ray.origin, *at))) {
+        at = ray.GetPoint(hit->distance);
+        at->y = boxes[static_cast<std::size_t>(hit->index)].max.y;
+    }
+    if (!at) return std::nullopt;
+    if (snapping) {
+        at->x = level::SnapTo(at->x, gridStep);
+        at->z = level::SnapTo(at->z, gridStep);
+    }
+    return at;
 }
 
 int LevelEditor::PlaceAt(const Vector3& cursor) {
@@ -457,8 +470,15 @@ void LevelEditor::Redo() {
     if (creatorField) creatorField->SetTextWithoutNotify(s.model.level().creator);
 }
 
-void LevelEditor::RaiseCursor() { session().view.cursor.y += gridStep; }
-void LevelEditor::LowerCursor() { session().view.cursor.y -= gridStep; }
+void LevelEditor::RaiseCursor() {
+    session().view.gridHeight += gridStep;
+    session().view.cursor.y = session().view.gridHeight;
+}
+
+void LevelEditor::LowerCursor() {
+    session().view.gridHeight -= gridStep;
+    session().view.cursor.y = session().view.gridHeight;
+}
 void LevelEditor::TestAtCursor() { TestPlay(true); }
 void LevelEditor::TestAtStart() { TestPlay(false); }
 

@@ -3,10 +3,12 @@
 // Mouse and keyboard, gamepad and touch all end in the same operations, which the buttons call too.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "flow/LevelEditorSession.h"
+#include "flow/LevelEditorShapes.h"
 #include "flow/LevelEditorTouch.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -99,6 +101,9 @@ private:
     void Drag(const Ray& ray);
     void TestPlay(bool atCursor);
     [[nodiscard]] Ray PointerRay(Vector2 screen) const;
+    [[nodiscard]] std::vector<level::Bounds3> PieceBounds() const;
+    // Where the ray meets the grid plane, or the top of the first piece it meets before that.
+    [[nodiscard]] std::optional<Vector3> CursorAt(const Ray& ray) const;
     [[nodiscard]] Vector3 Snapped(int index, level::Piece piece) const;
     [[nodiscard]] bool Selected() const;
 

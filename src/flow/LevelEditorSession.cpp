@@ -1,5 +1,9 @@
 #include "flow/LevelEditorSession.h"
 
+#include <algorithm>
+
+#include "flow/PieceKinds.h"
+
 namespace vl {
 
 LevelEditorSession& LevelEditorSession::Current() {
@@ -26,12 +30,21 @@ LevelEditorSession::Request LevelEditorSession::TakeRequest(std::string& path) {
 }
 
 void LevelEditorSession::Begin(level::Document level, std::string fromPath) {
+    const auto start = std::find_if(level.pieces.begin(), level.pieces.end(), [](const level::Piece& p) {
+        const level::PieceKind* kind = level::PieceKinds::Find(p.kind);
+        return kind != nullptr && kind->role == level::PieceRole::Start;
+    });
+    const Vector3 focus = start != level.pieces.end() ? start->position
+                          : level.pieces.empty()       ? Vector3::zero()
+                                                       : level.pieces.front().position;
     model.Reset(std::move(level));
     path = std::move(fromPath);
     const LevelEditorView fresh;
     view.selected = -1;
     view.placing = false;
-    view.cameraPosition = fresh.cameraPosition;
+    view.cursor = {focus.x, 0.0f, focus.z};
+    view.gridHeight = 0.0f;
+    view.cameraPosition = Vector3{focus.x, 0.0f, focus.z} + LevelEditorView::kBehind;
     view.yaw = fresh.yaw;
     view.pitch = fresh.pitch;
     started = true;

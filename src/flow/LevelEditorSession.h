@@ -10,10 +10,13 @@
 namespace vl {
 
 struct LevelEditorView {
-    Vector3 cameraPosition{0.0f, 14.0f, -16.0f};
+    static constexpr Vector3 kBehind{0.0f, 16.0f, -14.0f};  // m from what the view first looks at
+
+    Vector3 cameraPosition = kBehind;
     float yaw = 0.0f;     // degrees about y
-    float pitch = 40.0f;  // degrees down
-    Vector3 cursor;       // on the grid
+    float pitch = 45.0f;  // degrees down
+    Vector3 cursor;       // on the grid or on top of a piece
+    float gridHeight = 0.0f;  // m: the plane the cursor moves on
     int kind = 0;         // palette entry
     int selected = -1;    // piece index; -1: none
     bool placing = false;  // a palette kind is armed
@@ -38,7 +41,8 @@ public:
     // The request, once: the editor scene takes it when it is built.
     [[nodiscard]] Request TakeRequest(std::string& path);
 
-    // Starts over with `level`, forgetting the view's selection and the test times.
+    // Starts over with `level`, forgetting the view's selection and the test times; the view looks at
+    // the level's first Start (or its first piece) from behind.
     void Begin(level::Document level, std::string fromPath);
 
 private:

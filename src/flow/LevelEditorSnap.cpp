@@ -59,8 +59,8 @@ Vector3 FaceSnapOffset(const Bounds3& moving, std::span<const Bounds3> others, f
     return offset;
 }
 
-std::optional<int> Pick(const Ray& ray, std::span<const Bounds3> boxes) {
-    std::optional<int> hit;
+std::optional<PickHit> Pick(const Ray& ray, std::span<const Bounds3> boxes) {
+    std::optional<PickHit> hit;
     float nearest = std::numeric_limits<float>::max();
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         float enter = 0.0f;
@@ -82,7 +82,7 @@ std::optional<int> Pick(const Ray& ray, std::span<const Bounds3> boxes) {
         }
         if (!misses && enter < nearest) {
             nearest = enter;
-            hit = static_cast<int>(i);
+            hit = PickHit{static_cast<int>(i), enter};
         }
     }
     return hit;

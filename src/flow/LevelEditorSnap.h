@@ -23,8 +23,13 @@ inline constexpr float kAngleStep = 15.0f;  // degrees of a snapped rotation
 // axis with nothing in reach.
 [[nodiscard]] Vector3 FaceSnapOffset(const Bounds3& moving, std::span<const Bounds3> others, float reach);
 
-// The nearest of `boxes` the ray enters, as an index; nothing when it meets none.
-[[nodiscard]] std::optional<int> Pick(const Ray& ray, std::span<const Bounds3> boxes);
+struct PickHit {
+    int index = -1;
+    float distance = 0.0f;  // m along the ray to where it enters the box
+};
+
+// The nearest of `boxes` the ray enters; nothing when it meets none.
+[[nodiscard]] std::optional<PickHit> Pick(const Ray& ray, std::span<const Bounds3> boxes);
 // Where the ray meets the horizontal plane at `height`, when it points towards it.
 [[nodiscard]] std::optional<Vector3> OnPlane(const Ray& ray, float height);
 

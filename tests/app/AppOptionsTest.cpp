@@ -55,6 +55,9 @@ TEST(AppOptionsParse, ReadsGoodCommandLines) {
              EXPECT_EQ(o.traces, (std::vector<std::string>{"A/B.c", "D.active", "E/Transform.position", "F/G.h"}));
              EXPECT_EQ(o.seed, 4u);
          }},
+        // The editor opens a level file instead of playing it.
+        {"--scene LevelEditor --level a.level", [](const AppOptions& o) { EXPECT_EQ(o.scene, "LevelEditor"); }},
+        {"--level a.level --scene 8", [](const AppOptions& o) { EXPECT_EQ(o.scene, "8"); }},
         {"", [](const AppOptions& o) { EXPECT_FALSE(o.headless); EXPECT_TRUE(o.scene.empty()); EXPECT_EQ(o.frames, -1); }},
         {"--scene 1 --screenshot shot.png --frames 30",
          [](const AppOptions& o) {

@@ -10,6 +10,8 @@ inline constexpr int kTab = 9;
 inline constexpr int kReturn = 13;
 inline constexpr int kEscape = 27;  // frees the cursor
 inline constexpr int kSpace = 32;   // jump
+inline constexpr int kMinus = '-';  // 45; also the keypad's
+inline constexpr int kEquals = '='; // 61; the keypad's plus too
 inline constexpr int kAlpha0 = 48;  // '0'..'9' are kAlpha0 + n
 inline constexpr int kA = 'a';
 inline constexpr int kB = 'b';

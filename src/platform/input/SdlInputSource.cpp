@@ -57,6 +57,10 @@ int SdlInputSource::MapKey(int sdlKeycode) {
         case SDLK_RETURN: return KeyCode::kReturn;
         case SDLK_BACKSPACE: return KeyCode::kBackspace;
         case SDLK_TAB: return KeyCode::kTab;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS: return KeyCode::kMinus;
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS: return KeyCode::kEquals;
         case SDLK_DELETE: return KeyCode::kDelete;
         case SDLK_UP: return KeyCode::kUpArrow;
         case SDLK_PAGEUP: return KeyCode::kPageUp;

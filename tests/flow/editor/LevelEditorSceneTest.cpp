@@ -23,6 +23,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Clipboard.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 
 namespace vl::testing {
@@ -313,6 +315,53 @@ TEST_F(Editor, SavingNeverWritesOutsideTheFolderNorOverAnotherLevel) {
     second.Save();
     EXPECT_EQ(level::ReadLevelFile(Files::Join(EditorFolder(), "Twin 2.clv")).document.pieces.size(), 2u);
     EXPECT_FALSE(Files::Exists(Files::Join(EditorFolder(), "Twin 3.clv")));
+}
+
+}  // namespace
+}  // namespace vl::testing
+
+namespace vl::testing {
+namespace {
+
+TEST_F(Editor, PiecesStackOnWhatThePointerMeetsAndOnlyBoxKindsResize) {
+    LevelEditor& editor = Open();
+    const LevelEditModel& model = editor.session().model;
+    editor.SelectKind(Kind(editor, "Floor"));
+    editor.PlaceAt({0.0f, 0.0f, 0.0f});
+    editor.scaleAxis = 2;  // y
+    Click(KeyCode::kEquals);
+    Click(KeyCode::kEquals);
+    ASSERT_EQ(model.piece(0)->scale, (Vector3{4.0f, 3.0f, 4.0f}));
+    Click(KeyCode::kMinus);
+    EXPECT_EQ(model.piece(0)->scale.y, 2.0f);
+    const float top = model.piece(0)->position.y + 1.0f;
+
+    // Placing with the pointer over the floor's top puts the new piece on it.
+    Camera* camera = Scene::Current().Find<Camera>();
+    ASSERT_NE(camera, nullptr);
+    const Vector3 screen = camera->WorldToScreenPoint({0.5f, top, 0.5f});
+    editor.SelectKind(Kind(editor, "VaultBlock"));
+    Input::FeedPointer({screen.x, screen.y});
+    Run(1);
+    Click(KeyCode::kMouse0);
+    ASSERT_EQ(model.pieceCount(), 2);
+    EXPECT_NEAR(model.piece(1)->position.y, top, 1e-4f);
+
+    // A vault block keeps the size it has in play.
+    const Vector3 scale = model.piece(1)->scale;
+    Click(KeyCode::kEquals);
+    EXPECT_EQ(model.piece(1)->scale, scale);
+    EXPECT_NE(editor.status().find("keeps the size"), std::string::npos) << editor.status();
+}
+
+TEST_F(Editor, AFileGivenToTheProgramOpensWithoutARequest) {
+    const fs::path path = fs::path(folder) / "Lane.level";
+    std::ofstream(path) << "0#\nLane#\nme#\nFloor|0,-0.5,0|0,0,0|4,1,4\n";
+    CustomLevelManager::SetChosenLevel(path.string());
+    LevelEditor& editor = Open();
+    EXPECT_EQ(editor.session().model.level().name, "Lane");
+    EXPECT_EQ(editor.session().model.pieceCount(), 1);
+    EXPECT_EQ(editor.nameField->text, "Lane");
 }
 
 }  // namespace

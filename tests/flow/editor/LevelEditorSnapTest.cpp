@@ -47,8 +47,11 @@ TEST(LevelEditorSnap, AFaceInReachIsBroughtToTouchAndOnlyThere) {
 
 TEST(LevelEditorSnap, ThePointerPicksTheNearestPieceItMeets) {
     const std::vector<Bounds3> boxes{{{-1, 0, 9}, {1, 2, 11}}, {{-1, 0, 4}, {1, 2, 6}}, {{5, 0, 4}, {7, 2, 6}}};
-    EXPECT_EQ(level::Pick(Ray({0, 1, 0}, {0, 0, 1}), boxes), 1);
-    EXPECT_EQ(level::Pick(Ray({6, 1, 0}, {0, 0, 1}), boxes), 2);
+    const auto near = level::Pick(Ray({0, 1, 0}, {0, 0, 1}), boxes);
+    ASSERT_TRUE(near.has_value());
+    EXPECT_EQ(near->index, 1);
+    EXPECT_NEAR(near->distance, 4.0f, 1e-5f);
+    EXPECT_EQ(level::Pick(Ray({6, 1, 0}, {0, 0, 1}), boxes)->index, 2);
     EXPECT_FALSE(level::Pick(Ray({0, 1, 0}, {0, 0, -1}), boxes).has_value());
     EXPECT_FALSE(level::Pick(Ray({0, 5, 0}, {0, 0, 1}), boxes).has_value());
     const auto ground = level::OnPlane(Ray({0, 10, 0}, {0, -1, 1}), 0.0f);
