@@ -102,29 +102,23 @@ bool LevelEditModel::ChangePiece(int index, level::Piece after) {
     return true;
 }
 
-bool LevelEditModel::Move(int index, const Vector3& position) {
+bool LevelEditModel::ChangeVector(int index, Vector3 level::Piece::*member, const Vector3& value) {
     const level::Piece* p = piece(index);
     if (p == nullptr) return false;
     level::Piece changed = *p;
-    changed.position = position;
+    changed.*member = value;
     return ChangePiece(index, std::move(changed));
+}
+
+bool LevelEditModel::Move(int index, const Vector3& position) {
+    return ChangeVector(index, &level::Piece::position, position);
 }
 
 bool LevelEditModel::Rotate(int index, const Vector3& rotation) {
-    const level::Piece* p = piece(index);
-    if (p == nullptr) return false;
-    level::Piece changed = *p;
-    changed.rotation = rotation;
-    return ChangePiece(index, std::move(changed));
+    return ChangeVector(index, &level::Piece::rotation, rotation);
 }
 
-bool LevelEditModel::Scale(int index, const Vector3& scale) {
-    const level::Piece* p = piece(index);
-    if (p == nullptr) return false;
-    level::Piece changed = *p;
-    changed.scale = scale;
-    return ChangePiece(index, std::move(changed));
-}
+bool LevelEditModel::Scale(int index, const Vector3& scale) { return ChangeVector(index, &level::Piece::scale, scale); }
 
 bool LevelEditModel::Replace(int index, level::Piece piece) { return ChangePiece(index, std::move(piece)); }
 

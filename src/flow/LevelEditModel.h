@@ -64,6 +64,7 @@ private:
     void Apply(const Step& step, bool forward);
     void Push(Step step);
     bool ChangePiece(int index, level::Piece after);
+    bool ChangeVector(int index, Vector3 level::Piece::*member, const Vector3& value);
     bool SetFields(std::string name, std::string creator);
 
     level::Document level_;
