@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "flow/CustomLevelManager.h"
+#include "flow/GhostTrack.h"
 #include "flow/LevelEditorFile.h"
 #include "flow/LevelEditorPreview.h"
 #include "flow/LevelEditorSnap.h"
@@ -21,6 +22,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
 #include "platform/store/DataFolder.h"
+#include "platform/store/Files.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -54,7 +56,12 @@ float Held(int positive, int negative) {
 
 std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
-void ForgetTestBest() { Prefs::DeleteKey(RunHud::BestTimeKey(LevelEditor::kTestRunName)); }
+// Test runs of one level must not be measured against, or raced by, those of another.
+void ForgetTestBest() {
+    Prefs::DeleteKey(RunHud::BestTimeKey(LevelEditor::kTestRunName));
+    const std::string ghost = GhostTrack::PathFor(LevelEditor::kTestRunName);
+    if (Files::Exists(ghost)) Files::Remove(ghost);
+}
 
 bool HasSolid(const level::Document& doc) {
     return std::any_of(doc.pieces.begin(), doc.pieces.end(), [](const level::Piece& p) {
@@ -518,6 +525,7 @@ void LevelEditor::Save() {
         return;
     }
     s.path = path;
+    s.savedText = s.model.Text();
     Show("Saved " + Log::Quote(FileNameOf(path), 80));
 }
 
@@ -545,6 +553,7 @@ void LevelEditor::PasteCode() {
         Show(pasted.message);
         return;
     }
+    if (!ConfirmDiscard("Paste code")) return;
     LevelEditorSession& s = session();
     const std::string name = pasted.level.name;
     const std::string dropped = LevelEditorFile::KeepKnownPieces(pasted.level, "the code");
@@ -555,7 +564,18 @@ void LevelEditor::PasteCode() {
     Show(dropped.empty() ? "Pasted " + Log::Quote(name, 80) + ": save it to keep it" : dropped);
 }
 
+bool LevelEditor::ConfirmDiscard(const std::string& action) {
+    if (!session().unsaved() || pendingDiscard_ == action) {
+        pendingDiscard_.clear();
+        return true;
+    }
+    pendingDiscard_ = action;
+    Show("Unsaved changes: " + action + " again to discard them, or Save first.");
+    return false;
+}
+
 void LevelEditor::NewLevel() {
+    if (!ConfirmDiscard("New")) return;
     session().Begin(EmptyLevel(), {});
     ForgetTestBest();
     if (nameField) nameField->SetTextWithoutNotify(kNewLevelName);
@@ -573,6 +593,8 @@ void LevelEditor::SetCreatorName(const std::string& name) {
     if (creatorField) creatorField->SetTextWithoutNotify(session().model.level().creator);
 }
 
-void LevelEditor::Exit() { SceneManager::Load(scenes::kMainMenu.buildIndex); }
+void LevelEditor::Exit() {
+    if (ConfirmDiscard("Menu")) SceneManager::Load(scenes::kMainMenu.buildIndex);
+}
 
 }  // namespace vl

@@ -106,6 +106,8 @@ private:
     [[nodiscard]] std::optional<Vector3> CursorAt(const Ray& ray) const;
     [[nodiscard]] Vector3 Snapped(int index, level::Piece piece) const;
     [[nodiscard]] bool Selected() const;
+    // True when nothing unsaved would be lost, or `action` was asked for twice in a row.
+    bool ConfirmDiscard(const std::string& action);
 
     std::vector<std::string> palette_;
     std::string status_;
@@ -115,6 +117,7 @@ private:
     Vector3 dragOffset_;
     bool rotating_ = false;
     std::string shownInfo_;
+    std::string pendingDiscard_;  // the action that asked to discard unsaved changes
 };
 
 }  // namespace vl

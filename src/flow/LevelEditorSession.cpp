@@ -38,6 +38,7 @@ void LevelEditorSession::Begin(level::Document level, std::string fromPath) {
                           : level.pieces.empty()       ? Vector3::zero()
                                                        : level.pieces.front().position;
     model.Reset(std::move(level));
+    savedText = model.Text();
     path = std::move(fromPath);
     const LevelEditorView fresh;
     view.selected = -1;

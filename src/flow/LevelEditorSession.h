@@ -28,6 +28,7 @@ public:
 
     LevelEditModel model;
     std::string path;  // the file it was opened from or saved to; empty: never saved
+    std::string savedText;  // the level text as last opened or saved
     LevelEditorView view;
     bool started = false;      // a level is being edited
     bool testing = false;      // a test run was started from the editor
@@ -40,6 +41,8 @@ public:
     static void RequestOpen(std::string path);
     // The request, once: the editor scene takes it when it is built.
     [[nodiscard]] Request TakeRequest(std::string& path);
+
+    [[nodiscard]] bool unsaved() const { return model.Text() != savedText; }
 
     // Starts over with `level`, forgetting the view's selection and the test times; the view looks at
     // the level's first Start (or its first piece) from behind.

@@ -366,3 +366,27 @@ TEST_F(Editor, AFileGivenToTheProgramOpensWithoutARequest) {
 
 }  // namespace
 }  // namespace vl::testing
+
+namespace vl::testing {
+namespace {
+
+TEST_F(Editor, UnsavedWorkIsNotThrownAwayByOnePress) {
+    LevelEditor& editor = Open();
+    editor.SelectKind(Kind(editor, "Floor"));
+    editor.PlaceAt({});
+    editor.NewLevel();
+    EXPECT_EQ(editor.session().model.pieceCount(), 1);
+    EXPECT_NE(editor.status().find("Unsaved changes"), std::string::npos);
+    editor.Exit();  // another action asks again
+    Run(2);
+    EXPECT_EQ(SceneManager::ActiveName(), scenes::kLevelEditor.name);
+    editor.Save();
+    editor.NewLevel();  // saved: at once
+    EXPECT_EQ(editor.session().model.pieceCount(), 0);
+    editor.Exit();
+    Run(2);
+    EXPECT_EQ(SceneManager::ActiveName(), scenes::kMainMenu.name);
+}
+
+}  // namespace
+}  // namespace vl::testing
