@@ -57,7 +57,9 @@ void BuildPowerupStation(Entity& root) {
     RegisterFlashController();
     Entity& screen = scene.CreateEntity("PowerupScreen", &root.transform());
     screen.Add<RectTransform>();
-    screen.Add<Canvas>().sortOrder = kPowerupSortOrder;
+    Canvas& canvas = screen.Add<Canvas>();
+    canvas.sortOrder = kPowerupSortOrder;
+    canvas.scaleMode = CanvasScaleMode::FitReference;
     Entity& group = AddScreen(scene, screen, "Powerups");
     group.SetTag("Powerups");
     Icon(scene, group, "SlowTimeIcon", "Slowmo", "SLOW TIME  G", {0.3f, 0.65f, 1.0f, 0.9f});

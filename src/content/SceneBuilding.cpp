@@ -66,7 +66,10 @@ Entity& AddSun(Scene& scene) {
 Entity& AddCanvas(Scene& scene, const std::string& name, int sortOrder) {
     Entity& e = scene.CreateEntity(name);
     e.Add<RectTransform>();
-    e.Add<Canvas>().sortOrder = sortOrder;
+    Canvas& canvas = e.Add<Canvas>();
+    canvas.sortOrder = sortOrder;
+    // Screens are laid out on the reference area, which then fits a phone's wide screen as well.
+    canvas.scaleMode = CanvasScaleMode::FitReference;
     return e;
 }
 

@@ -1,6 +1,7 @@
 #include "content/SettingsScreens.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "content/ComfortScreen.h"
 #include "content/LevelScene.h"
@@ -13,6 +14,7 @@
 #include "flow/PlayerSettings.h"
 #include "flow/CustomLevel.h"
 #include "flow/CustomLevelManager.h"
+#include "flow/HudOverlapWarning.h"
 #include "flow/LevelListScroller.h"
 #include "flow/Options.h"
 #include "flow/SceneList.h"
@@ -42,6 +44,7 @@ constexpr float kListWidth = 1100.0f;       // canvas units
 const Color kScreenColor{0.07f, 0.09f, 0.14f, 1.0f};
 const Color kFieldColor{0.04f, 0.05f, 0.08f, 1.0f};
 const Color kPreviewColor{1.0f, 1.0f, 1.0f, 0.35f};
+const Color kWarningColor{1.0f, 0.45f, 0.35f, 1.0f};
 const Color kTrackColor{0.3f, 0.33f, 0.4f, 1.0f};
 const Color kEntryColor{0.13f, 0.17f, 0.26f, 0.95f};
 
@@ -62,11 +65,20 @@ const ControlSpec kControls[] = {
     {"Attack2", "Throw", KeyCode::kF, {1.0f, 0.0f}, {-450.0f, 360.0f}, 130.0f},
     {"Jump", "Jump", KeyCode::kSpace, {1.0f, 0.0f}, {-200.0f, 200.0f}, 180.0f},
     {"Slide", "Slide", KeyCode::kC, {1.0f, 0.0f}, {-420.0f, 150.0f}, 150.0f},
-    {"ChangeWeapon", "Weapon", KeyCode::kZ, {1.0f, 0.0f}, {-620.0f, 130.0f}, 120.0f},
+    {"ChangeWeapon", "Inventory", KeyCode::kZ, {1.0f, 0.0f}, {-620.0f, 130.0f}, 140.0f},
     {"Slowmo", "Slow", KeyCode::kQ, {1.0f, 0.0f}, {-230.0f, 600.0f}, 110.0f},
 };
 
 OperationBinding Op(Component& target, const char* op) { return OperationBinding::To(target, op); }
+
+// A label's font size that keeps its text inside a round control of `diameter` (an average glyph is
+// about 0.55 of the size wide; the text may span 0.8 of the diameter), never above `largest`.
+float FittedLabelSize(const char* label, float diameter, float largest) {
+    constexpr float kGlyphWidth = 0.55f;
+    constexpr float kSpan = 0.8f;
+    const float length = static_cast<float>(std::max<std::size_t>(1, std::strlen(label)));
+    return std::min(largest, kSpan * diameter / (kGlyphWidth * length));
+}
 
 Entity& Screen(Scene& scene, Entity& canvas, const char* name) {
     return AddPanel(scene, canvas, name, kScreenColor);
@@ -129,7 +141,7 @@ void AddPreview(Scene& scene, Entity& screen, Settings& settings) {
         picture.texture = "Circle";
         picture.color = kPreviewColor;
         e.Add<Button>().onClick = {Op(settings, select[k])};
-        Entity& label = AddLabel(scene, e, c.label, {}, 30.0f, {c.size, c.size});
+        Entity& label = AddLabel(scene, e, c.label, {}, FittedLabelSize(c.label, c.size, 30.0f), {c.size, c.size});
         label.Get<RectTransform>()->Stretch();
         Assign(settings, k, rt);
     }
@@ -194,6 +206,13 @@ Entity& BuildSettingsScreen(Scene& scene, Entity& canvas) {
     AddKeyButton(scene, screen, "Shrink", "-", Settings::kShrinkKey, {-250.0f, 140.0f}, 120.0f);
     AddButton(scene, screen, "Save", {40.0f, 140.0f}, {Op(settings, "SaveHUD")}, {240.0f, 96.0f});
     AddButton(scene, screen, "Reset", {310.0f, 140.0f}, {Op(settings, "ResetHud")}, {240.0f, 96.0f});
+    Text& overlap = Label(scene, screen, "", {0.0f, 50.0f}, 34.0f, {1300.0f, 60.0f});
+    overlap.color = kWarningColor;
+    overlap.entity().SetName("OverlapWarning");
+    overlap.entity().SetActive(false);
+    HudOverlapWarning& warning = screen.Add<HudOverlapWarning>();
+    warning.settings = settings;
+    warning.warning = overlap;
     return screen;
 }
 
@@ -423,7 +442,7 @@ Settings& AddPlayControls(Scene& scene) {
             OnScreenButton& button = e.Add<OnScreenButton>();
             button.keyCode = c.keyCode;
             button.label = c.label;
-            button.labelSize = c.size * 0.22f;
+            button.labelSize = FittedLabelSize(c.label, c.size, c.size * 0.22f);
             control = &button;
         }
         control->marker = marker;

@@ -263,6 +263,7 @@ Entity& AddSongManager(Scene& scene) {
     Entity& e = scene.CreateEntity("SongManager");
     Canvas& canvas = e.Add<Canvas>();
     canvas.sortOrder = 50;
+    canvas.scaleMode = CanvasScaleMode::FitReference;
     e.Add<RectTransform>();
     SongManager& m = e.Add<SongManager>();
     AudioSource& source = e.Add<AudioSource>();
@@ -281,8 +282,10 @@ Entity& AddSongManager(Scene& scene) {
     RectTransform& rt = title.Add<RectTransform>();
     rt.SetAnchor({0.5f, 1.0f});
     rt.pivot = {0.5f, 1.0f};
-    rt.anchoredPosition = {0.0f, -24.0f};
-    rt.sizeDelta = {900.0f, 60.0f};
+    // A strip along the top edge that no screen reaches: on the reference area titles end 70 units
+    // below the top, and the canvas only grows taller than that area, never shorter.
+    rt.anchoredPosition = {0.0f, -12.0f};
+    rt.sizeDelta = {700.0f, 56.0f};
     Text& text = title.Add<Text>();
     text.fontSize = 34.0f;
     text.alignment = TextAnchor::MiddleCenter;

@@ -53,4 +53,18 @@ std::vector<Placement> Parse(std::string_view layout, std::size_t controlCount) 
     return out;
 }
 
+void FindOverlaps(std::span<const Disc> controls, float tolerance,
+                  std::vector<std::pair<std::size_t, std::size_t>>& out) {
+    out.clear();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            const Disc& a = controls[i];
+            const Disc& b = controls[j];
+            if (a.radius <= 0.0f || b.radius <= 0.0f) continue;  // not laid out, or shrunk to nothing
+            const float reach = a.radius + b.radius - tolerance;
+            if (reach > 0.0f && (a.centre - b.centre).sqrMagnitude() < reach * reach) out.emplace_back(i, j);
+        }
+    }
+}
+
 }  // namespace vl::hud

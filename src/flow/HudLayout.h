@@ -2,8 +2,10 @@
 // each followed by ";".
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/math/Vector2.h"
@@ -25,5 +27,16 @@ void AppendPlacement(std::string& layout, const Placement& placement);
 // Placements for the first controls of a list of `controlCount`, stopping at the first control one
 // of whose three fields is missing; an empty text gives none.
 [[nodiscard]] std::vector<Placement> Parse(std::string_view layout, std::size_t controlCount);
+
+// A round control as the player sees it, in any one unit (screen pixels).
+struct Disc {
+    Vector2 centre;
+    float radius = 0.0f;
+};
+
+// The pairs (i < j, in list order) of controls that cover each other: closer than the sum of their
+// radii by more than `tolerance`, so two controls set edge to edge do not count. Replaces `out`.
+void FindOverlaps(std::span<const Disc> controls, float tolerance,
+                  std::vector<std::pair<std::size_t, std::size_t>>& out);
 
 }  // namespace vl::hud

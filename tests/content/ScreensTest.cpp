@@ -14,6 +14,7 @@
 #include "flow/EncryptorDecryptor.h"
 #include "flow/ErrorScript.h"
 #include "flow/HudLayout.h"
+#include "flow/HudOverlapWarning.h"
 #include "flow/LevelListScroller.h"
 #include "flow/Levelmanager.h"
 #include "flow/StoredKeys.h"
@@ -23,7 +24,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/OnScreenButton.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiInput.h"
+#include "platform/ui/UiTree.h"
 
 namespace vl::testing {
 namespace {
@@ -189,6 +192,70 @@ TEST_F(Screens, ADragEndingOnAnEntryStartsNoLevelWhereATapOnItDoes) {
     Run(2);
     EXPECT_EQ(CustomLevelManager::ChosenLevel(),
               browser.Get<CustomLevelManager>()->filepaths[static_cast<std::size_t>(entries[0]->levelindex)]);
+}
+
+// Moving one control onto another by the settings screen's own means (tap it, push the stick) warns
+// and tints both; moving it back clears both.
+TEST_F(Screens, TheLayoutEditorWarnsWhileTwoControlsOverlap) {
+    UiInput::Install(engine);
+    OpenMenu();
+    Entity& screen = Screen("SettingsScreen");
+    screen.SetActive(true);
+    Run(2);
+    auto* warning = screen.Get<HudOverlapWarning>();
+    ASSERT_NE(warning, nullptr);
+    Entity& line = Screen("OverlapWarning");
+    Entity& slide = Screen("Menu/SettingsScreen/Preview/Slide");
+    Entity& jump = Screen("Menu/SettingsScreen/Preview/Jump");
+    const Color normal = slide.Get<Graphic>()->color;
+    EXPECT_FALSE(line.activeSelf()) << "the factory layout has no overlap";
+    const Vector2 at = slide.Get<RectTransform>()->screenRect().center();
+    const std::string p = "[" + std::to_string(at.x) + ", " + std::to_string(at.y) + "]";
+    auto parsed = InputScript::Parse(R"({"events": [
+        {"frame": 0, "pointer": )" + p + R"(, "down": true}, {"frame": 1, "pointer": )" + p + R"(, "down": false},
+        {"frame": 2, "axis": "Horizontal", "value": 1}, {"frame": 32, "axis": "Horizontal", "value": 0},
+        {"frame": 40, "axis": "Horizontal", "value": -1}, {"frame": 70, "axis": "Horizontal", "value": 0}
+    ]})");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    ScriptedInputSource source(std::move(parsed.script));
+    Run(36);
+    EXPECT_TRUE(line.activeSelf());
+    EXPECT_EQ(line.Get<Text>()->text, "Jump and Slide overlap");
+    EXPECT_EQ(slide.Get<Graphic>()->color, warning->overlapColor);
+    EXPECT_EQ(jump.Get<Graphic>()->color, warning->overlapColor);
+    Run(40);
+    EXPECT_FALSE(line.activeSelf());
+    EXPECT_EQ(slide.Get<Graphic>()->color, normal);
+    EXPECT_EQ(jump.Get<Graphic>()->color, normal);
+}
+
+// The song's title runs along the top edge; no screen's text may reach into it, whatever the window.
+TEST_F(Screens, TheSongTitleCoversNoScreensTextAtAnyWindowSize) {
+    OpenMenu();
+    Scene& scene = Scene::Current();
+    const RectTransform* song = Screen("SongManager").transform().Find("SongTitle")->entity().Get<RectTransform>();
+    ASSERT_NE(song, nullptr);
+    std::vector<Entity*> screens;
+    for (Transform* child : Screen("Menu").transform().children())
+        if (child->entity().name().ends_with("Screen")) screens.push_back(&child->entity());
+    screens.push_back(&Screen("InventoryUI"));
+    ASSERT_GT(screens.size(), 8u);
+    for (const auto& [w, h] : {std::pair{1280, 720}, {2340, 1080}, {2400, 1080}, {1024, 768}, {1080, 2340}}) {
+        Application::SetScreenSize(w, h);
+        for (Entity* shown : screens) {
+            for (Entity* s : screens) s->SetActive(s == shown);
+            LayoutScene(scene);
+            std::vector<Text*> texts;
+            shown->GetAllInChildren<Text>(texts, false);
+            for (const Text* t : texts) {
+                if (t->text.empty()) continue;
+                const Rect overlap = Rect::Intersect(song->screenRect(), t->rectTransform()->screenRect());
+                EXPECT_TRUE(overlap.width <= 0.0f || overlap.height <= 0.0f)
+                    << w << "x" << h << ": '" << t->text << "' on " << shown->name() << " meets the song title";
+            }
+        }
+    }
+    Application::SetScreenSize(1280, 720);
 }
 
 TEST_F(Screens, ALevelWithNothingPlayableReturnsToTheBrowserWithAMessageBox) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "flow/HudLayout.h"
 
@@ -79,6 +81,35 @@ TEST(LayoutText, HostileTextParsesWithoutHarm) {
     EXPECT_TRUE(std::isinf(hud::ParseNumber("inf")));
     EXPECT_EQ(hud::ParseNumber("0x10"), 0.0f);
 }
+
+struct OverlapCase {
+    const char* what;
+    std::vector<hud::Disc> discs;
+    std::vector<std::pair<std::size_t, std::size_t>> expected;
+};
+
+class Overlaps : public ::testing::TestWithParam<OverlapCase> {};
+
+TEST_P(Overlaps, AreTheControlsThatCoverEachOther) {
+    const OverlapCase& c = GetParam();
+    std::vector<std::pair<std::size_t, std::size_t>> found = {{7, 7}};  // replaced, not appended to
+    hud::FindOverlaps(c.discs, 2.0f, found);
+    EXPECT_EQ(found, c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Overlaps,
+    ::testing::Values(OverlapCase{"apart", {{{0, 0}, 50}, {{200, 0}, 50}}, {}},
+                      OverlapCase{"edge to edge", {{{0, 0}, 50}, {{100, 0}, 50}}, {}},
+                      OverlapCase{"within the tolerance", {{{0, 0}, 50}, {{99, 0}, 50}}, {}},
+                      OverlapCase{"covering", {{{0, 0}, 50}, {{90, 0}, 50}}, {{0, 1}}},
+                      OverlapCase{"one inside the other", {{{0, 0}, 80}, {{5, 5}, 10}}, {{0, 1}}},
+                      // Square corners would touch here; the round controls do not.
+                      OverlapCase{"diagonal neighbours", {{{0, 0}, 50}, {{80, 80}, 50}}, {}},
+                      OverlapCase{"every pair once, in order",
+                                  {{{0, 0}, 50}, {{500, 0}, 50}, {{60, 0}, 50}, {{30, 30}, 50}},
+                                  {{0, 2}, {0, 3}, {2, 3}}},
+                      OverlapCase{"a control not laid out", {{{0, 0}, 50}, {{0, 0}, 0}}, {}}));
 
 }  // namespace
 }  // namespace vl

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Application.h"
@@ -36,6 +37,8 @@ float Canvas::ComputeScale(Vector2 screenSize) const {
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screenSize.x <= 0.0f ||
         screenSize.y <= 0.0f)
         return 1.0f;
+    if (scaleMode == CanvasScaleMode::FitReference)
+        return std::min(screenSize.x / referenceResolution.x, screenSize.y / referenceResolution.y);
     // Blending in log space keeps a 2x wider and 2x shorter screen at scale 1 for a match of 0.5.
     const float logW = std::log2(screenSize.x / referenceResolution.x);
     const float logH = std::log2(screenSize.y / referenceResolution.y);

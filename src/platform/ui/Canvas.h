@@ -8,7 +8,8 @@ namespace vl {
 
 enum class CanvasScaleMode {
     ConstantPixelSize,  // one canvas unit is `scaleFactor` pixels
-    ScaleWithScreenSize // canvas units follow the reference resolution
+    ScaleWithScreenSize, // canvas units follow the reference resolution, blended by matchWidthOrHeight
+    FitReference         // the whole reference area shows on any screen; the canvas grows along the longer side
 };
 
 class Canvas : public Component {

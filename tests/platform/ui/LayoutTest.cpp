@@ -67,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {10, 10, 100, 100}},
         LayoutCase{"wide reference, match between blends in log space", kScaled, 0.5f, {1600, 600}, k0, k0, k0, {0, 0},
                    {100, 100}, 1.0f, {0, 0, 100 * kHalfRoot, 100 * kHalfRoot}},
+        LayoutCase{"fit: a reference wider than the screen fits its width", CanvasScaleMode::FitReference, 0.0f,
+                   {1600, 600}, k0, k0, k0, {10, 10}, {100, 100}, 1.0f, {5, 5, 50, 50}},
+        LayoutCase{"fit: a reference taller than the screen fits its height", CanvasScaleMode::FitReference, 0.0f,
+                   {400, 1200}, k0, k0, k0, {10, 10}, {100, 100}, 1.0f, {5, 5, 50, 50}},
         LayoutCase{"scale grows about a centred pivot", kPixel, 1.0f, kRef, kC, kC, kC, {0, 0}, {100, 50}, 2.0f, {300, 250, 200, 100}},
         LayoutCase{"scale grows away from a corner pivot", kPixel, 1.0f, kRef, k0, k0, k0, {10, 10}, {100, 50}, 2.0f,
                    {10, 10, 200, 100}}));
