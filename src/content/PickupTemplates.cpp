@@ -11,6 +11,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "world/AmmoBox.h"
+#include "world/BeaconFade.h"
 
 namespace vl::content {
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr float kTriggerRadius = 1.2f;   // m: walking past close is enough
 constexpr float kBeaconHeight = 3.0f;    // m: the glowing post that finds a pickup from 20 m and more
+constexpr float kBeaconBase = 0.6f;      // m above the pickup's foot where the post starts
 constexpr float kDropMass = 1.0f;        // kg
 constexpr int kPlacedMoney = 100;        // a placed bundle's worth; spawners set their own
 constexpr int kPlacedGold = 5;
@@ -35,11 +37,14 @@ Entity& Glowing(Entity& parent, const char* name, PrimitiveType mesh, const Vect
     return e;
 }
 
+// The post starts a little above the pickup, so the pickup itself stays in plain view under it.
 void AddBeacon(Entity& gfx, const Color& color) {
     Color beam = color;
     beam.a = 0.35f;
-    Glowing(gfx, "Beacon", PrimitiveType::Cylinder, {0.0f, kBeaconHeight * 0.5f, 0.0f}, {0.08f, kBeaconHeight * 0.5f, 0.08f},
-            beam, 1.0f);
+    Entity& post = Glowing(gfx, "Beacon", PrimitiveType::Cylinder, {0.0f, kBeaconBase + kBeaconHeight * 0.5f, 0.0f},
+                           {0.08f, kBeaconHeight * 0.5f, 0.08f}, beam, 1.0f);
+    post.Get<MeshRenderer>()->castShadows = false;
+    gfx.Add<BeaconFade>().beacon = post.Get<MeshRenderer>();
 }
 
 Entity& MoneyGraphic(Entity& root) {
