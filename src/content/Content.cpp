@@ -22,6 +22,7 @@
 #include "content/PowerupTemplate.h"
 #include "content/RangeScene.h"
 #include "content/SampleLevels.h"
+#include "content/SecondaryRig.h"
 #include "content/SettingsScreens.h"
 
 namespace vl::content {
@@ -30,6 +31,7 @@ void RegisterAll(Engine& engine) {
     ApplyPhysicsLayers();
     RegisterDemoScene(engine);
     RegisterGunTemplates(engine);
+    RegisterSecondaryTemplates(engine);
     RegisterProjectileTemplates(engine);
     RegisterPlayerTemplate(engine);
     RegisterPowerupTemplate(engine);

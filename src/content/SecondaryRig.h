@@ -3,6 +3,7 @@
 #pragma once
 
 namespace vl {
+class Engine;
 class Entity;
 class Scene;
 class SecondaryWeapons;
@@ -10,9 +11,13 @@ class SecondaryWeapons;
 
 namespace vl::content {
 
+// The nine weapons' models as templates ("SecondaryKnifeBase"...), each with its SecondaryItem; the
+// template files over them ("SecondaryKnife"...) tune them.
+void RegisterSecondaryTemplates(Engine& engine);
 // Adds the secondary weapons' arms states to the registered arms controller.
 void ExtendSecondaryControllers();
-// Tunes `weapons` and builds its parts under `hands` and the view `camera`.
+// Builds `weapons`' parts under `hands` and the view `camera`: each kind's model from its template, once in
+// the off hand and once where a use shows it, its tuning from the template's SecondaryItem.
 void AddSecondaryRig(SecondaryWeapons& weapons, Entity& hands, Entity& camera);
 
 // The drink's boost bar on the play screen `hud`, above the stamina bar; nothing without the weapons.

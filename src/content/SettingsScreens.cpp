@@ -384,7 +384,7 @@ void AddCombatControls(Scene& scene, Entity& controls) {
         return e;
     };
     constexpr float kStickSize = 190.0f;
-    OnScreenJoystick& wheel = place("AbilityStickControl", {-470.0f, 610.0f}, kStickSize).Add<OnScreenJoystick>();
+    OnScreenJoystick& wheel = place("AbilityStickControl", {-470.0f, 640.0f}, kStickSize).Add<OnScreenJoystick>();
     wheel.horizontalAxis = "Horizontal1";
     wheel.verticalAxis = "Vertical1";
     wheel.keyCode = KeyCode::kE;
@@ -397,9 +397,9 @@ void AddCombatControls(Scene& scene, Entity& controls) {
         const char* label;
         int key;
         Vector2 position;
-    } buttons[] = {{"MeleeControl", "Hit", KeyCode::kMouse1, {-640.0f, 320.0f}},
-                   {"BashControl", "Bash", KeyCode::kV, {-800.0f, 220.0f}},
-                   {"DisarmControl", "Disarm", KeyCode::kX, {-800.0f, 380.0f}}};
+    } buttons[] = {{"MeleeControl", "Hit", KeyCode::kMouse1, {-650.0f, 480.0f}},
+                   {"BashControl", "Bash", KeyCode::kV, {-410.0f, 830.0f}},
+                   {"DisarmControl", "Disarm", KeyCode::kX, {-240.0f, 770.0f}}};
     constexpr float kButtonSize = 120.0f;
     for (const auto& b : buttons) {
         OnScreenButton& button = place(b.name, b.position, kButtonSize).Add<OnScreenButton>();

@@ -225,7 +225,9 @@ public:
         DrawCircle(base, r, Scaled(stick.color, 0.5f));
         DrawCircle(base, r, stick.color, std::max(1.0f, 3.0f * scale));
         DrawCircle(stick.thumbPosition(), stick.thumbRadius * scale, stick.isHeld() ? stick.pressedColor : stick.color);
-        DrawControlLabel(stick.label, stick.labelSize * scale, base, stick.color);
+        // Under the ring, where the thumb never covers it.
+        const float px = stick.labelSize * scale;
+        DrawControlLabel(stick.label, px, {base.x, base.y - r - px * 0.7f}, stick.color);
     }
 
     void DrawButton(const OnScreenButton& button, const Rect& r, float scale) {

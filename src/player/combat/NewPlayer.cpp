@@ -278,7 +278,10 @@ void NewPlayer::WeaponHandling() {
     const RigidbodyFirstPersonController* c = rbfps.Get();
     if (c == nullptr) return;
     if (NewWeapon* gun = currentWeaponScriptR.Get()) {
-        if (c->IsVaulting || c->IsClimbing || c->IsRolling) gun->DisableRenderer();
+        // A secondary weapon in use has the hands: the gun is put away until it has played out.
+        const SecondaryWeapons* secondary = secondaryWeapon.Get();
+        const bool secondaryInUse = secondary != nullptr && secondary->IsAction;
+        if (c->IsVaulting || c->IsClimbing || c->IsRolling || secondaryInUse) gun->DisableRenderer();
         else gun->EnableRenderer();
     }
     if (Animator* bob = WalkAnim.Get()) {

@@ -273,8 +273,11 @@ void SecondaryWeapons::UpdateHook(float dt) {
     t = Mathf::Clamp01(t + (IsPulling ? HookSpeed : -HookSpeed) * dt);
     const Entity* start = HookStartPoint.Get();
     const Entity* point = GrapplePoint.Get();
-    if (Entity* head = Hook.Get(); head != nullptr && start != nullptr && point != nullptr)
+    if (Entity* head = Hook.Get(); head != nullptr && start != nullptr && point != nullptr) {
         head->transform().SetPosition(Vector3::Lerp(start->transform().position(), point->transform().position(), t));
+        // A retracted hook sits in the launcher: shown only while it is out.
+        if (head->activeSelf() != (t != 0.0f)) head->SetActive(t != 0.0f);
+    }
     if (LineRenderer* rope = HookRenderer.Get(); rope != nullptr && rope->enabled() != (t != 0.0f))
         rope->SetEnabled(t != 0.0f);
 }

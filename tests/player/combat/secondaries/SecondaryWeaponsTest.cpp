@@ -8,6 +8,14 @@
 #include "platform/core/Log.h"
 #include "platform/render/LineRenderer.h"
 #include "player/combat/Grenade.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/templates/TemplateFile.h"
+#include "player/combat/AttackColliderDetect.h"
+#include "player/combat/NewPlayer.h"
+#include "player/combat/NewWeapon.h"
+#include "player/combat/SecondaryHolder.h"
+#include "player/combat/SecondaryItem.h"
 #include "player/combat/SecondaryWeapons.h"
 #include "player/combat/ThrowingAxe.h"
 #include "player/movement/Rolling.h"
@@ -118,6 +126,75 @@ TEST_F(SecondaryTest, BadStoredCountsReadAsZeroWithOneWarningEachAndBladesKeepTh
         for (const LogLine& l : log.Lines()) n += l.level == LogLevel::Warn && l.text.find(key) != std::string::npos;
         EXPECT_EQ(n, 1) << key;
     }
+}
+
+TEST_F(SecondaryTest, TheWeaponsAreTuningFilesOverModelTemplatesAndAMisspeltFieldWarnsByName) {
+    World();
+    SecondaryWeapons& s = weapons();
+    // What the repository's files give, not the component's defaults.
+    EXPECT_EQ(s.Grenade_Prefab, "Grenade");
+    EXPECT_EQ(s.Molotov_Prefab, "Molotov");
+    EXPECT_EQ(s.Axe_Prefab, "ThrowingAxe");
+    EXPECT_EQ(s.RPG_Prefab, "Rocket");
+    EXPECT_FLOAT_EQ(s.axe_forward_Strength, 25.0f);
+    const struct {
+        const Ref<Entity>* volume;
+        float damage, reach;
+    } blades[] = {{&s.KnifeAttackCollider, 35.0f, 1.8f}, {&s.BatAttackCollider, 50.0f, 2.2f},
+                  {&s.KatanaAttackCollider, 70.0f, 2.6f}};
+    for (const auto& b : blades) {
+        ASSERT_TRUE(*b.volume);
+        EXPECT_FLOAT_EQ((*b.volume)->Get<AttackColliderDetect>()->Damage, b.damage);
+        const Transform& reach = *(*b.volume)->transform().parent();
+        const float depth = reach.entity().Get<BoxCollider>()->size.z;
+        EXPECT_NEAR(reach.localPosition().z + depth * 0.5f, b.reach, 1e-4f);
+    }
+    for (const Ref<Entity>* gfx : {&s.BatGFX, &s.KnifeGFX, &s.KatanaGFX, &s.RPG_GFX, &s.GrappleGFX, &s.Energy_Drink_GFX})
+        EXPECT_TRUE(*gfx);
+    EXPECT_TRUE(s.Missile_GFX);
+
+    // A file with a misspelt field and a value of the wrong kind: one warning naming each, the rest read.
+    LogCapture log;
+    const TemplateFile file = ReadTemplateFile(
+        {"BadKatana", "templates/BadKatana.json",
+         R"({"base": "SecondaryKatanaBase", "components": {"SecondaryItem": {"Damag": 5, "Reach": "far", "Damage": 90}}})"});
+    ASSERT_TRUE(file.readable);
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_NE(log.Lines()[0].text.find("SecondaryItem.Damag:"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[1].text.find("SecondaryItem.Reach:"), std::string::npos) << log.Lines()[1].text;
+    Entity* katana = Spawn("SecondaryKatanaBase");
+    ASSERT_NE(katana, nullptr);
+    ApplyTemplateFile(file, *katana, true);
+    EXPECT_FLOAT_EQ(katana->Get<SecondaryItem>()->Damage, 90.0f);
+    EXPECT_FLOAT_EQ(katana->Get<SecondaryItem>()->Reach, 2.0f);
+}
+
+TEST_F(SecondaryTest, TheSelectedWeaponIsHeldUntilItsUseAndTheGunIsPutAwayMeanwhile) {
+    SecondaryWeapons& s = Holding(SecondaryWeapons::kGrenade, 2);
+    Run(2);
+    const SecondaryHolder& holder = *player->GetInChildren<SecondaryHolder>(true);
+    ASSERT_EQ(holder.HeldGFX.size(), 9u);
+    const auto held = [&](int kind) { return holder.HeldGFX[static_cast<std::size_t>(kind)]->activeSelf(); };
+    const NewWeapon* gun = player->Get<NewPlayer>()->currentWeaponScriptR.Get();
+    ASSERT_NE(gun, nullptr);
+    const auto gunShown = [&] { return gun->renderers.front()->enabled(); };
+    EXPECT_TRUE(held(SecondaryWeapons::kGrenade));
+    EXPECT_FALSE(held(SecondaryWeapons::kMolotov));
+    EXPECT_TRUE(gunShown());
+    Tap(kUse);
+    Run(1);
+    EXPECT_FALSE(held(SecondaryWeapons::kGrenade));  // it is thrown
+    EXPECT_FALSE(gunShown());
+    Run(kSecond + 2);
+    EXPECT_TRUE(held(SecondaryWeapons::kGrenade));
+    EXPECT_TRUE(gunShown());
+    Tap(kUse);  // the last one: nothing left to hold
+    Run(kSecond + 2);
+    EXPECT_FALSE(held(SecondaryWeapons::kGrenade));
+    s.ChangeSecondary(SecondaryWeapons::kKatana);
+    s.KatanaHealth = 3;
+    Run(1);
+    EXPECT_TRUE(held(SecondaryWeapons::kKatana));
 }
 
 TEST_F(SecondaryTest, AGrenadeLeavesOnAnArcAlongTheViewAndBlastsAnEnemyWhereItMeetsAWall) {
