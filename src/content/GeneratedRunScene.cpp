@@ -35,6 +35,7 @@ constexpr float kBuildingDepth = 8.0f;  // m across
 constexpr float kStandHeight = 1.05f;   // m above the floor where the player's capsule starts
 constexpr float kStartLength = 8.0f;    // m of floor behind the first piece
 constexpr float kFinishLength = 8.0f;   // m of floor after the last one
+constexpr float kKillMargin = 80.0f;    // m the kill volume reaches past each end of the lane
 
 struct RunLook {
     std::shared_ptr<Material> lane, ramp;
@@ -157,8 +158,11 @@ void BuildGeneratedRun(Scene& scene) {
     Entity& finish =
         AddFinishTrigger(scene, end + Vector3{0.0f, 1.5f, kFinishLength * 0.5f}, {kLaneWidth, 3.0f, 2.0f});
     PlaceFinishPad(finish, end.y);
-    const float length = end.z + kStartLength + kFinishLength;
-    AddKillVolume(scene, {0.0f, lowest - 10.0f, end.z * 0.5f}, {80.0f, 4.0f, length + 40.0f});
+    // A runner who keeps going past the finish falls a long way before the volume's depth: it reaches
+    // far beyond both ends, so no fall is endless.
+    const float nearEnd = -kStartLength - kKillMargin;
+    const float farEnd = end.z + kFinishLength + kKillMargin;
+    AddKillVolume(scene, {0.0f, lowest - 10.0f, (nearEnd + farEnd) * 0.5f}, {80.0f, 4.0f, farEnd - nearEnd});
 
     Entity* player = Spawn(kPlayerTemplateName, {0.0f, kStandHeight, -kStartLength * 0.5f});
     AddRunFlow(scene, player, "Generated run " + std::to_string(seed));

@@ -25,6 +25,7 @@ constexpr int kShopSortOrder = 20;  // over the play screen, under the fader and
 const Color kScreenColor{0.03f, 0.05f, 0.09f, 0.95f};
 const Color kCellColor{0.13f, 0.17f, 0.25f, 1.0f};
 const Color kLockShade{0.0f, 0.0f, 0.0f, 0.45f};
+const Color kPriceStrip{0.05f, 0.06f, 0.09f, 0.9f};
 const Color kEquipped{0.3f, 0.95f, 0.45f, 1.0f};
 const Color kMoneyText{0.0f, 1.0f, 0.0f, 1.0f};
 const Color kGoldText{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
@@ -122,7 +123,10 @@ WeaponInventory& AddCell(Scene& scene, Entity& grid, const std::string& name, co
 
     Entity& locked = Rect(scene, cell, "Locked", {0.0f, 0.0f}, {1.0f, 1.0f}, kLockShade);
     AddLockIcon(scene, locked);
-    Text& priceTag = CellLabel(scene, locked, price, {0.05f, 0.02f}, {0.95f, 0.24f}, 34.0f);
+    // On a strip over the picture's corner, where the equipped tag goes on an owned entry: the bottom
+    // row keeps the stored ammunition readable, which pickups add to owned or not.
+    Entity& priceStrip = Rect(scene, locked, "PriceStrip", {0.05f, 0.6f}, {0.74f, 0.8f}, kPriceStrip);
+    Text& priceTag = CellLabel(scene, priceStrip, price, {0.0f, 0.0f}, {1.0f, 1.0f}, 30.0f);
     priceTag.color = price.find('G') != std::string::npos ? kGoldText : kMoneyText;
     entry.Locked = locked;
     selected.SetActive(false);
