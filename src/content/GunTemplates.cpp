@@ -11,6 +11,7 @@
 #include "platform/render/LensFlare.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "player/combat/GunTracer.h"
 #include "player/combat/NewWeapon.h"
 
 namespace vl::content {
@@ -197,7 +198,15 @@ void BuildGun(Entity& gun, GunKind kind) {
     weapon.IsShotgun = kind == GunKind::Shotgun;
     weapon.CanScope = kind == GunKind::Scoped;
     weapon.BulletImpact = kBulletImpactTemplate;
-    weapon.MuzzleFlash = AddMuzzleFlash(gun, kind);
+    ParticleSystem& flash = AddMuzzleFlash(gun, kind);
+    weapon.MuzzleFlash = flash;
+    // A pull of a shotgun streaks each of its pellets; the others need a few for a fast trigger.
+    GunTracer& tracer = gun.Add<GunTracer>();
+    tracer.PoolSize = kind == GunKind::Shotgun ? 12 : 4;
+    tracer.Width = kind == GunKind::Pistol || kind == GunKind::Smg ? 0.025f : 0.035f;
+    tracer.Muzzle = flash.entity();
+    tracer.BuildPool();
+    weapon.tracer = tracer;
     AudioSource& source = gun.Add<AudioSource>();
     source.SetVolume(0.8f);
     weapon.shootSound = ShotSoundOf(kind);

@@ -21,6 +21,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/ui/Text.h"
 #include "player/combat/CombatPartners.h"
+#include "player/combat/GunTracer.h"
 #include "player/combat/NewPlayer.h"
 #include "player/combat/Timemanager.h"
 #include "player/movement/HoldToggle.h"
@@ -31,7 +32,7 @@ namespace vl {
 
 VL_FIELDS(NewWeapon, animator, recoilAnimator, IsPistol, IsRifle, IsShotgun, cam, ammoText, CanScope, Zoom,
           ZoomSpeed, defaultFOV, ZoomFOV, ZoomingIn, t_zoom, Pellets, FireRate, fireRate_temp, fire_rate,
-          MagazineSize, currentammo, backupAmmo, GunDamage, ReloadDuration, Reloading, autoReloadTImer,
+          MagazineSize, currentammo, backupAmmo, tracer, GunDamage, ReloadDuration, Reloading, autoReloadTImer,
           BulletImpact, maxRecoilAnim, RecoilDuration, Shot, newVel, a, b, move_error, hipfire_error,
           Recoil_Vertical_Max, Recoil_Vertical_Buildup, Recoil_Vertical_Refresh_Time, Recoil_Horizontal_Max,
           Recoil_Horizontal_Buildup, Recoil_Horizontal_Refresh_Time, verticalRecoil, horizontalRecoil, Shake,
@@ -322,9 +323,11 @@ void NewWeapon::Shoot() {
     // Every hit that lets the ray on pushes all bodies along it to the same velocity, so pushing once
     // after the walk leaves them as pushing after each such hit would.
     bool passedThrough = false;
+    Vector3 stop = ray.origin + ray.direction * kTracerReach;
     for (const Hit& hit : hits) {
         Entity& e = hit.collider->entity();
         const std::string& tag = e.tag();
+        if (tag == "Wall" || tag == "Airdrop") stop = hit.point;
         if (tag == "Wall") {
             SpawnImpact(hit);
             if (HullDamageEntry* hull = e.GetInParent<HullDamageEntry>()) hull->GetDamage(damage);
@@ -342,6 +345,7 @@ void NewWeapon::Shoot() {
         }
         passedThrough = true;
     }
+    if (GunTracer* streak = tracer.Get()) streak->Streak(stop);
     if (passedThrough) PushBodies();
 }
 

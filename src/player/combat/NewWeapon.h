@@ -22,6 +22,7 @@ class CameraShaker;
 class Collider;
 class DayNightClock;
 class MeshRenderer;
+class GunTracer;
 class NewPlayer;
 class ParticleSystem;
 class Rigidbody;
@@ -34,6 +35,7 @@ public:
     ~NewWeapon() override;
 
     static constexpr float kRange = 500.0f;              // metres a shot reaches
+    static constexpr float kTracerReach = 150.0f;        // metres a tracer runs when nothing stops the ray
     static constexpr float kNoiseRadius = 20.0f;         // metres: enemies this close hear a shot at night
     static constexpr float kNoiseCooldown = 2.0f;        // seconds between two noise alerts
     static constexpr float kAutoReloadDelay = 0.5f;      // seconds of empty magazine before reloading
@@ -63,6 +65,7 @@ public:
     int backupAmmo = 0;
     LayerMask enemylayer = LayerMask::Everything();  // what the rays can hit
     Ref<ParticleSystem> MuzzleFlash;
+    Ref<GunTracer> tracer;  // streaks each ray to where it stopped; none when unset
     AudioClipPtr shootSound;
     AudioClipPtr reloadSound;  // played once as a reload starts; none when null
     AudioClipPtr emptySound;   // the dry click of a pull on an empty magazine; none when null

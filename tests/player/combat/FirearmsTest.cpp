@@ -5,6 +5,8 @@
 #include "platform/core/Log.h"
 #include "player/movement/Rolling.h"
 #include "player/combat/CombatFixture.h"
+#include "platform/render/LineRenderer.h"
+#include "player/combat/GunTracer.h"
 
 namespace vl::testing {
 namespace {
@@ -24,6 +26,52 @@ TEST_F(CombatTest, FiresAtItsRateInGameTimeAndStoresTheTotalAtEachShot) {
     Run(60);  // 0.3 s between shots: at 0, 0.32, 0.63 and 0.95 s
     EXPECT_EQ(gun.currentammo, 26);
     EXPECT_EQ(Prefs::GetInt("TestGunAmmo"), 116);
+}
+
+TEST_F(CombatTest, EachShotStreaksFromTheMuzzleToWhereItsRayStoppedWithAFewReusedTracers) {
+    configure = [](NewWeapon& w) {
+        GunTracer& t = w.entity().Add<GunTracer>();
+        t.PoolSize = 3;
+        w.tracer = t;
+    };
+    NewWeapon& gun = SpawnArmed(120);
+    GunTracer& tracer = *gun.tracer;
+    // An enemy's piece the ray passes through, then the wall that stops it.
+    Enemy("Passed", 5.0f, "enemyragdoll");
+    Entity& wall = Target("Wall", 12.0f, "Wall", 4.0f);
+    Run(2);
+    Tap(kFire);
+    ASSERT_EQ(tracer.Visible(), 1);
+    const LineRenderer& streak = *tracer.lines()[0];
+    // From where the gun was as it fired: it has kicked back a little since.
+    EXPECT_LT(Vector3::Distance(streak.GetPosition(0), gun.transform().position()), 0.3f);
+    EXPECT_NEAR(streak.GetPosition(1).z, wall.transform().position().z - 0.1f, 0.05f);
+    Run(5);
+    EXPECT_EQ(tracer.Visible(), 0) << "a streak lasts a few hundredths of a second";
+
+    // A whole magazine reuses the same few streaks.
+    const std::size_t children = gun.transform().children().size();
+    Hold(kFire);
+    for (int i = 0; i < 700 && gun.currentammo > 0; ++i) {
+        Run(1);
+        EXPECT_LE(tracer.Visible(), 3);
+    }
+    Hold(kFire, false);
+    EXPECT_EQ(gun.currentammo, 0);
+    EXPECT_EQ(gun.transform().children().size(), children);
+    EXPECT_EQ(tracer.lines().size(), 3u);
+
+    // Nothing in the way: the streak runs out to a fixed reach along the ray.
+    engine.scene().DestroyNow(wall);
+    gun.currentammo = 5;
+    Run(30);
+    Tap(kFire);
+    const LineRenderer* last = nullptr;
+    for (const Ref<LineRenderer>& l : tracer.lines())
+        if (l->enabled()) last = l.Get();
+    ASSERT_NE(last, nullptr);
+    const Vector3 eye = gun.cam->transform().position();
+    EXPECT_NEAR(Vector3::Distance(last->GetPosition(1), eye), NewWeapon::kTracerReach, 1.0f);
 }
 
 struct ReloadCase {
