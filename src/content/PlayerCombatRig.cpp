@@ -1,6 +1,7 @@
 #include "content/PlayerCombatRig.h"
 
 #include "content/GunTemplates.h"
+#include "content/ParachuteRig.h"
 #include "content/SceneBuilding.h"
 #include "content/SecondaryRig.h"
 #include "content/SensorBuilding.h"
@@ -51,6 +52,7 @@ void AddCombatRig(Entity& root, Entity& body, Entity& hands, Entity& camera) {
     // end in a landing or a roll; only falls from high towers open it.
     vitals.parachuteObs =
         AddSensor(root, "ParachuteGround", Vector3(0.0f, -21.0f, 0.0f), Vector3(0.4f, 40.0f, 0.4f));
+    AddParachute(root, vitals);
     root.Add<player_health>();
     root.Add<Timemanager>();
     body.Add<Referemce>();

@@ -87,6 +87,25 @@ TEST_F(CombatTest, TheParachuteOpensAfterASecondInTheAirUnlessSomethingIsBelow) 
     EXPECT_FALSE(vitals().isParachute);
 }
 
+TEST_F(CombatTest, TheCanopyBloomsOverThePlayerWhenTheParachuteOpensAndFoldsAwayAfterTheLanding) {
+    SpawnPlayer({0.0f, 60.0f, 0.0f});
+    Entity& pack = *vitals().parachuteGFX;
+    const Transform& canopy = *pack.transform().Find("Canopy");
+    Run(50);
+    EXPECT_FALSE(pack.activeSelf());
+    Run(20);
+    ASSERT_TRUE(vitals().isParachute);
+    EXPECT_TRUE(pack.activeSelf());
+    Run(40);
+    EXPECT_NEAR(canopy.localScale().x, 1.0f, 0.06f) << "spread half a second after opening";
+    EXPECT_GT(canopy.Find("Dome")->position().y, player->transform().position().y + 2.5f) << "overhead";
+    // Down on a floor: once its first second is over the parachute closes and the canopy folds away.
+    Box("Ground", player->transform().position() - Vector3(0.0f, 1.6f, 0.0f), {20.0f, 1.0f, 20.0f});
+    Run(120);
+    EXPECT_FALSE(vitals().isParachute);
+    EXPECT_NEAR(canopy.localScale().x, 0.0f, 1e-4f);
+}
+
 TEST_F(CombatTest, EachJumpPressResetsTheAirTime) {
     SpawnPlayer({0.0f, 200.0f, 0.0f});
     for (int i = 0; i < 4; ++i) {
