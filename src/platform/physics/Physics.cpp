@@ -361,6 +361,17 @@ int Physics::OverlapSphere(const Vector3& centre, float radius, std::vector<Coll
     return w->OverlapSphere(centre, radius, out, mask, triggers);
 }
 
+int Physics::OverlapSphere(const Vector3& centre, float radius, RecycledColliders& out, LayerMask mask,
+                           QueryTriggers triggers) {
+    out.clear();
+    PhysicsWorld* w = CurrentWorld();
+    if (w == nullptr) return 0;
+    std::vector<Collider*>& found = w->impl().overlapFound;
+    w->OverlapSphere(centre, radius, found, mask, triggers);
+    out.assign(found.begin(), found.end());
+    return static_cast<int>(out.size());
+}
+
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& centre, float radius, LayerMask mask,
                                               QueryTriggers triggers) {
     std::vector<Collider*> out;

@@ -17,6 +17,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/core/Recycler.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/LayerMask.h"
 
@@ -62,6 +63,10 @@ public:
                          LayerMask mask = LayerMask::Everything(), QueryTriggers triggers = QueryTriggers::Ignore);
     // Every collider touching the sphere, in id order, each once. Fills `out` (cleared first).
     static int OverlapSphere(const Vector3& centre, float radius, std::vector<Collider*>& out,
+                             LayerMask mask = LayerMask::Everything(), QueryTriggers triggers = QueryTriggers::Ignore);
+    // The same into recycled storage, for the lists of objects spawned and dropped all game long.
+    using RecycledColliders = std::vector<Collider*, recycler::Allocator<Collider*>>;
+    static int OverlapSphere(const Vector3& centre, float radius, RecycledColliders& out,
                              LayerMask mask = LayerMask::Everything(), QueryTriggers triggers = QueryTriggers::Ignore);
     [[nodiscard]] static std::vector<Collider*> OverlapSphere(const Vector3& centre, float radius,
                                                               LayerMask mask = LayerMask::Everything(),

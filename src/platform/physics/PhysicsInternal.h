@@ -164,6 +164,7 @@ struct PhysicsWorld::Impl {
 
     Scene& scene;
     std::vector<const Transform*> walk;  // WakeSubtree's pending list, kept between calls
+    std::vector<Collider*> overlapFound;  // an overlap into recycled storage is gathered here first
     btDefaultCollisionConfiguration config;
     PhysicsDispatcher dispatcher{&config, *this};
     btDbvtBroadphase broadphase;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/physics/Physics.h"
 
 namespace vl {
 
@@ -68,7 +69,7 @@ private:
     void Settle();
     void Burn();
 
-    std::vector<Collider*> nearby_;  // reused by every blast and fire tick
+    Physics::RecycledColliders nearby_;  // reused by every blast and fire tick; a copy's list costs no heap
     bool detonated_ = false;         // a second contact in the same frame finds the item already gone
     bool settled_ = false;
 };
