@@ -21,7 +21,7 @@ namespace vl::content {
 namespace {
 
 constexpr const char* kFlashController = "PowerupFlash";
-constexpr int kPowerupSortOrder = 11;  // above the HUD, under the pause menu
+constexpr int kPowerupSortOrder = 9;  // under the HUD, whose pause menu dims it with the rest
 const Vector3 kHidden{0.0f, 0.0f, 1.0f};
 
 void RegisterFlashController() {

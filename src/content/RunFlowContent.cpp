@@ -306,6 +306,8 @@ Levelmanager& AddRunFlow(Scene& scene, Entity* player, const std::string& levelN
     AddMenuNavigator(scene, pause);
     pause.SetActive(false);
     AddRunHud(scene, hud, hub, levelName.empty() ? scene.name() : levelName);
+    // Over everything else on the HUD: the crosshair and the clock showed through its buttons.
+    pause.transform().SetSiblingIndex(hud.transform().childCount() - 1);
     AddPlayControls(scene);  // touch controls placed from the stored layout
     return hub;
 }

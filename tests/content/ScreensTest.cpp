@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -7,6 +8,7 @@
 #include "content/Content.h"
 #include "content/LevelScene.h"
 #include "content/MainMenuScene.h"
+#include "content/RangeScene.h"
 #include "content/SampleLevels.h"
 #include "content/SettingsScreens.h"
 #include "flow/CustomLevel.h"
@@ -305,6 +307,30 @@ TEST_F(Screens, PlaySceneControlsRestWhereTheStoredLayoutPutsThem) {
     auto* button = control->Get<OnScreenButton>();
     EXPECT_FLOAT_EQ(button->layoutScale(), 1.5f);
     EXPECT_FLOAT_EQ(button->color.a, 0.25f);  // the hub found the controls for the stored transparency
+}
+
+// The pause menu dims the whole play screen: nothing of play (the crosshair, the clock, a power-up's
+// badge, the controls) draws over it; only the loader's fade, the song's title and the shop may.
+TEST_F(Screens, NothingOfPlayDrawsOverThePauseMenu) {
+    ASSERT_TRUE(engine.LoadNow(content::kRangeSceneIndex));
+    Run(3);
+    Scene& scene = Scene::Current();
+    Levelmanager* hub = scene.FindComponent<Levelmanager>();
+    ASSERT_NE(hub, nullptr);
+    hub->PauseButton();
+    Run(2);
+    const Transform& menu = Screen("HUD/PauseMenu").transform();
+    std::vector<Component*> order;
+    CollectDrawOrder(scene, order);
+    const auto at = std::find_if(order.begin(), order.end(), [&](const Component* c) { return &c->transform() == &menu; });
+    ASSERT_NE(at, order.end());
+    for (auto it = at + 1; it != order.end(); ++it) {
+        Transform* t = &(*it)->transform();
+        if (t->IsChildOf(menu)) continue;
+        const std::string& root = t->root().entity().name();
+        EXPECT_TRUE(root == "Loader" || root == "Fader" || root == "SongManager" || root == "Shop")
+            << t->entity().name() << " under " << root << " draws over the pause menu";
+    }
 }
 
 TEST_F(Screens, OptionsWidgetsSaveAtOnce) {
