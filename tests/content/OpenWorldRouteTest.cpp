@@ -123,6 +123,7 @@ TEST_F(OpenWorld, TheRouteRunsFromTheRespawnPointToTheHighestRoof) {
     InputScriptResult loaded =
         InputScript::LoadFile(std::string(std::getenv("VL_SOURCE_DIR")) + "/src/content/world/city-route.json");
     ASSERT_TRUE(loaded.ok()) << loaded.error;
+    ASSERT_LT((player->transform().position() - kRespawn).magnitude(), 0.05f) << "the run starts where a player respawns";
     const ScriptedInputSource input(std::move(loaded.script));
     ParkourPlayer& p = *player->GetInChildren<ParkourPlayer>(true);
     const BezierSpline* jumpPadSpline = p.JumppadSpline.Get();

@@ -244,6 +244,29 @@ TEST_F(DirectorTest, AProbeChoosesAmongEveryHitAlongIt) {
     EXPECT_EQ(d.numberofGold, static_cast<int>(pickups.size()));
 }
 
+// Ground under the west half of the map only (and the building east of it): a probe that meets nothing
+// is lost to the enemy and gold loops, while the ammunition and money loops probe again until placed.
+TEST_F(DirectorTest, MissedProbesAreLostToEnemiesAndGoldButRetriedForAmmunitionAndMoney) {
+    SpawnManager& d = Start([](SpawnManager& s) {
+        s.roaming_Zombies = 40;
+        s.numberofGold = 40;
+        s.numberofAmmoBox = 12;
+        s.numberofMoney = 12;
+    });
+    engine().scene().DestroyNow(*engine().scene().FindEntity("Ground"));
+    content::AddBlock(engine().scene(), "WestGround", {65.0f, -0.5f, -90.0f}, {130.0f, 1.0f, 430.0f},
+                      Color::white());
+    d.DaySwitch();
+    const Census c = Count();
+    EXPECT_EQ(c.ammoInBld + c.ammoElsewhere, 12);
+    EXPECT_EQ(c.moneyInBld + c.moneyElsewhere, 12);
+    // About half the inner area has something under it.
+    EXPECT_GT(c.zombies, 8);
+    EXPECT_LT(c.zombies, 32);
+    EXPECT_GT(c.gold, 8);
+    EXPECT_LT(c.gold, 32);
+}
+
 TEST_F(DirectorTest, ALoopThatFindsNoBuildingGivesUpWithOneWarning) {
     LogCapture log;
     Start([](SpawnManager& s) {
@@ -368,34 +391,39 @@ TEST_F(DirectorTest, NightStingersPlayEveryFiveToFifteenSecondsAndNeverByDay) {
 }
 
 // Quitting stores the clock and the player's place; the next start resumes the phase with that time left.
-TEST_F(DirectorTest, QuittingAtNightResumesTheNightNextTime) {
-    SpawnManager& d = Start(
-        [](SpawnManager& s) {
-            s.merc_horde_Number = 1;
-            s.mercs_in_horde = 2;
-        },
-        {120.0f, 1.5f, 30.0f});
-    d.isDay = false;
-    d.dayTimer = 12.0f;
-    engine().Quit();
-    EXPECT_FLOAT_EQ(Prefs::GetFloat("DayTimer"), 12.0f);
-    EXPECT_EQ(Prefs::GetInt("IsDay"), 0);
-    EXPECT_FLOAT_EQ(Prefs::GetFloat("PreviousPosX"), 120.0f);
-    EXPECT_FLOAT_EQ(Prefs::GetFloat("PreviousPosY"), 1.5f);
-    EXPECT_FLOAT_EQ(Prefs::GetFloat("PreviousPosZ"), 30.0f);
+struct Resume {
+    bool day;
+    float left;  // s of the phase left at the quit
+};
 
-    NewEngine();
-    SpawnManager& again = Start([](SpawnManager& s) {
+TEST_F(DirectorTest, QuittingResumesThePhaseWithItsTimeLeftNextTime) {
+    const auto mercs = [](SpawnManager& s) {
         s.merc_horde_Number = 1;
         s.mercs_in_horde = 2;
-    });
-    EXPECT_FALSE(again.isDay);
-    EXPECT_NEAR(again.dayTimer, 12.0f, 1.5f * kFrame);
-    EXPECT_EQ(Count().mercs, 0);
-    Run(0.02f);
-    EXPECT_EQ(Player().transform().position(), Vector3(120.0f, 1.5f, 30.0f));
-    Run(12.0f);
-    EXPECT_TRUE(again.isDay) << "12 s of night, then morning";
+    };
+    for (const Resume& c : {Resume{false, 12.0f}, Resume{true, 30.0f}}) {
+        SCOPED_TRACE(c.day ? "by day" : "at night");
+        NewEngine();
+        SpawnManager& d = Start(mercs, {120.0f, 1.5f, 30.0f});
+        d.isDay = c.day;
+        d.dayTimer = c.left;
+        engine().Quit();
+        EXPECT_FLOAT_EQ(Prefs::GetFloat("DayTimer"), c.left);
+        EXPECT_EQ(Prefs::GetInt("IsDay"), c.day ? 1 : 0);
+        EXPECT_FLOAT_EQ(Prefs::GetFloat("PreviousPosX"), 120.0f);
+        EXPECT_FLOAT_EQ(Prefs::GetFloat("PreviousPosY"), 1.5f);
+        EXPECT_FLOAT_EQ(Prefs::GetFloat("PreviousPosZ"), 30.0f);
+
+        NewEngine();
+        SpawnManager& again = Start(mercs);
+        EXPECT_EQ(again.isDay, c.day);
+        EXPECT_NEAR(again.dayTimer, c.left, 1.5f * kFrame);
+        EXPECT_EQ(Count().mercs, c.day ? 2 : 0);
+        Run(0.02f);
+        EXPECT_EQ(Player().transform().position(), Vector3(120.0f, 1.5f, 30.0f));
+        Run(c.left);
+        EXPECT_NE(again.isDay, c.day) << "the phase's time left, then the other";
+    }
 }
 
 TEST_F(DirectorTest, AStoredPositionOutsideTheMapOrNotANumberIsIgnoredWithOneWarning) {
