@@ -58,8 +58,10 @@ void AmmoBox::OnStart() {
 
 void AmmoBox::Spawn() {
     prepared_ = true;
-    lvlmanager = Scene::Find<Levelmanager>(true);
-    if (const WeaponManager* shop = Scene::Find<WeaponManager>(true)) GunNames = shop->Primary_Names;
+    // A spawner that places many may hand these over; each search walks the whole scene.
+    if (!lvlmanager) lvlmanager = Scene::Find<Levelmanager>(true);
+    if (GunNames.empty())
+        if (const WeaponManager* shop = Scene::Find<WeaponManager>(true)) GunNames = shop->Primary_Names;
 
     for (const Ref<Entity>& box : ammoboxGFX) Show(box, false);
     Show(GoldGFX, false);

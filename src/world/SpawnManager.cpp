@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/AudioManager.h"
+#include "economy/WeaponManager.h"
 #include "enemies/CheckEnable.h"
 #include "enemies/EnemyAI.h"
 #include "flow/Levelmanager.h"
@@ -227,24 +228,26 @@ void SpawnManager::Pass() {
         SampleIn(innerArea);
         for (int j = 0; j < zombies_in_horde; ++j)
             if (ProbeAt(x + Random::Range(0.0f, kHordeSpread), z + Random::Range(0.0f, kHordeSpread), hit))
-                SpawnEnemy(AnyZombie(), hit.point);
+                PlanEnemy(AnyZombie(), hit.point);
     }
     for (int i = 0; static_cast<float>(i) < hordes * static_cast<float>(roaming_Zombies); ++i) {
         SampleIn(innerArea);
-        if (ProbeAt(x, z, hit)) SpawnEnemy(AnyZombie(), hit.point);
+        if (ProbeAt(x, z, hit)) PlanEnemy(AnyZombie(), hit.point);
     }
     for (int i = 0; i < roaming_ExplosiveZombies; ++i) {
         SampleIn(innerArea);
-        if (ProbeAt(x, z, hit)) SpawnEnemy(Kind::ExplodingZombie, hit.point);
+        if (ProbeAt(x, z, hit)) PlanEnemy(Kind::ExplodingZombie, hit.point);
     }
     if (isDay) {
         for (int i = 0; i < merc_horde_Number; ++i) {
             SampleIn(innerArea);
+            // The clearing meets the enemies this pass has placed so far.
+            SpawnPlanned();
             RemoveEnemiesNear({x, 5.0f, z}, kMercClearRadius, true);
             for (int j = 0; j < mercs_in_horde; ++j)
                 if (ProbeAt(x + Random::Range(0.0f, kHordeSpread), z + Random::Range(0.0f, kHordeSpread),
                             hit))
-                    SpawnEnemy(AnyMercenary(), hit.point);
+                    PlanEnemy(AnyMercenary(), hit.point);
         }
     }
     PlacePickups(Pickup::Ammo, Place::InBuilding, numberofAmmoBoxinBuilding);
@@ -255,16 +258,10 @@ void SpawnManager::Pass() {
     PlacePickups(Pickup::Money, Place::Anywhere, moneyTotal - numberofMoneyInBuilding);
     for (int i = 0; static_cast<float>(i) < gold * static_cast<float>(numberofGold); ++i) {
         SampleIn(innerArea);
-        if (!ProbeAt(x, z, hit)) continue;
-        if (Entity* pickup = SpawnPickup(hit.point)) {
-            vl::AmmoBox* box = pickup->GetInChildren<vl::AmmoBox>(true);
-            if (box == nullptr) continue;
-            box->Spawned = true;
-            SetKind(*box, false, false, true);
-            box->GoldAmmount = Random::Range(kPlacedGoldMin, kPlacedGoldMax + 1);
-            box->Spawn();
-        }
+        if (ProbeAt(x, z, hit))
+            PlanPickup(Placement::What::Gold, hit.point, Random::Range(kPlacedGoldMin, kPlacedGoldMax + 1));
     }
+    SpawnPlanned();
     DespawnNearby();
 }
 
@@ -287,19 +284,48 @@ void SpawnManager::PlacePickups(Pickup what, Place where, int count) {
         if (where == Place::InBuilding && hit.collider->entity().name().find("Bld") == std::string::npos)
             continue;
         ++placed;
-        Entity* pickup = SpawnPickup(hit.point);
-        vl::AmmoBox* box = pickup != nullptr ? pickup->GetInChildren<vl::AmmoBox>(true) : nullptr;
-        if (box == nullptr) continue;
-        if (what == Pickup::Ammo) {
-            SetKind(*box, true, false, false);
-        } else {
-            box->Spawned = true;
-            SetKind(*box, false, true, false);
-            box->MoneyAmmount = Random::Range(kPlacedMoneyMin, kPlacedMoneyMax + 1);
-        }
-        box->Spawn();
+        if (what == Pickup::Ammo)
+            PlanPickup(Placement::What::Ammo, hit.point, 0);
+        else
+            PlanPickup(Placement::What::Money, hit.point, Random::Range(kPlacedMoneyMin, kPlacedMoneyMax + 1));
     }
 }
+
+void SpawnManager::PlanEnemy(Kind kind, const Vector3& at) {
+    planned_.push_back({Placement::What::Enemy, kind, at, RandomYaw(), 0});
+}
+
+void SpawnManager::PlanPickup(Placement::What what, const Vector3& at, int amount) {
+    planned_.push_back({what, Kind::Zombie, at, RandomYaw(), amount});
+}
+
+void SpawnManager::SpawnPlanned() {
+    for (const Placement& p : planned_) {
+        if (p.what == Placement::What::Enemy)
+            SpawnEnemy(p.kind, p.at, p.yaw);
+        else
+            PlacePickup(p);
+    }
+    planned_.clear();
+}
+
+// A placed pickup lies still where it was put (`Spawned`); ammunition is one from a crate as well.
+void SpawnManager::PlacePickup(const Placement& p) {
+    Entity* pickup = SpawnPickup(p.at, p.yaw);
+    vl::AmmoBox* box = pickup != nullptr ? pickup->GetInChildren<vl::AmmoBox>(true) : nullptr;
+    if (box == nullptr) return;
+    HandOverPartners(*box);
+    SetKind(*box, p.what == Placement::What::Ammo, p.what == Placement::What::Money, p.what == Placement::What::Gold);
+    if (p.what == Placement::What::Money) {
+        box->Spawned = true;
+        box->MoneyAmmount = p.amount;
+    } else if (p.what == Placement::What::Gold) {
+        box->Spawned = true;
+        box->GoldAmmount = p.amount;
+    }
+    box->Spawn();
+}
+
 
 void SpawnManager::SampleIn(const SpawnArea& area) {
     x = Random::Range(area.xMin, area.xMax);
@@ -336,7 +362,7 @@ SpawnManager::Kind SpawnManager::AnyMercenary() {
     return mercs[Random::Range(0, 3)];
 }
 
-void SpawnManager::SpawnEnemy(Kind kind, const Vector3& at) {
+void SpawnManager::SpawnEnemy(Kind kind, const Vector3& at, int yaw) {
     const auto index = static_cast<std::size_t>(kind);
     const bool ownTemplate = index < kindTemplates.size() && Templates::Exists(kindTemplates[index]);
     Entity* enemy =
@@ -350,22 +376,33 @@ void SpawnManager::SpawnEnemy(Kind kind, const Vector3& at) {
     ai->ZombieEnemy = kind == Kind::Zombie;
     ai->FastZombieEnemy = kind == Kind::FastZombie;
     ai->ZombieExplosionEnemy = kind == Kind::ExplodingZombie;
-    ai->transform().SetRotation(Quaternion::Euler(0.0f, static_cast<float>(RandomYaw()), 0.0f));
+    ai->transform().SetRotation(Quaternion::Euler(0.0f, static_cast<float>(yaw), 0.0f));
 }
 
-Entity* SpawnManager::SpawnPickup(const Vector3& at) {
-    return Spawn(AmmoBox, at, Quaternion::Euler(0.0f, static_cast<float>(RandomYaw()), 0.0f));
+Entity* SpawnManager::SpawnPickup(const Vector3& at, int yaw) {
+    return Spawn(AmmoBox, at, Quaternion::Euler(0.0f, static_cast<float>(yaw), 0.0f));
 }
 
 void SpawnManager::Drop(const Vector3& position, bool gold, int amount) {
     Entity* pickup = Spawn(AmmoBox, position);
     vl::AmmoBox* box = pickup != nullptr ? pickup->GetInChildren<vl::AmmoBox>(true) : nullptr;
     if (box == nullptr) return;
+    HandOverPartners(*box);
     SetKind(*box, false, !gold, gold);
     (gold ? box->GoldAmmount : box->MoneyAmmount) = amount;
     box->Spawn();
     pickup->transform().SetRotation(Quaternion::Euler(
         Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f)));
+}
+
+// A pass places a hundred pickups: the hub and the shop's gun names are found once, not by each.
+void SpawnManager::HandOverPartners(vl::AmmoBox& box) {
+    if (!shopLooked_) {
+        shopLooked_ = true;
+        if (const WeaponManager* shop = Scene::Find<WeaponManager>(true)) gunNames_ = shop->Primary_Names;
+    }
+    if (!box.lvlmanager) box.lvlmanager = lvlmanager;
+    if (box.GunNames.empty()) box.GunNames = gunNames_;
 }
 
 void SpawnManager::SpawnMoneyMercs(const Vector3& position) {
@@ -393,13 +430,9 @@ void SpawnManager::SpawnAmmoTimer() {
     for (int i = 0; i < tempAmount; ++i) {
         x = Random::Range(tempPos.x - kAmmoSpread, tempPos.x + kAmmoSpread);
         z = Random::Range(tempPos.z - kAmmoSpread, tempPos.z + kAmmoSpread);
-        if (!FirstGround({x, tempPos.y + kAmmoProbeRise, z}, hit)) continue;
-        Entity* pickup = SpawnPickup(hit.point);
-        vl::AmmoBox* box = pickup != nullptr ? pickup->GetInChildren<vl::AmmoBox>(true) : nullptr;
-        if (box == nullptr) continue;
-        SetKind(*box, true, false, false);
-        box->Spawn();
+        if (FirstGround({x, tempPos.y + kAmmoProbeRise, z}, hit)) PlanPickup(Placement::What::Ammo, hit.point, 0);
     }
+    SpawnPlanned();
 }
 
 void SpawnManager::SpawnMercs(const Vector3& position) {
@@ -407,8 +440,9 @@ void SpawnManager::SpawnMercs(const Vector3& position) {
     for (int i = 0; i < mercs_in_horde; ++i) {
         const Vector3 from{position.x + Random::Range(-kSquadSpread, kSquadSpread), kProbeHeight,
                            position.z + Random::Range(-kSquadSpread, kSquadSpread)};
-        if (FirstGround(from, hit)) SpawnEnemy(AnyMercenary(), hit.point);
+        if (FirstGround(from, hit)) PlanEnemy(AnyMercenary(), hit.point);
     }
+    SpawnPlanned();
 }
 
 void SpawnManager::SpawnZombies(const Vector3& position) {
@@ -416,8 +450,9 @@ void SpawnManager::SpawnZombies(const Vector3& position) {
     for (int i = 0; i < zombies_in_horde; ++i) {
         const Vector3 from{position.x + Random::Range(-kSquadSpread, kSquadSpread), kProbeHeight,
                            position.z + Random::Range(-kSquadSpread, kSquadSpread)};
-        if (FirstGround(from, hit)) SpawnEnemy(AnyZombie(), hit.point);
+        if (FirstGround(from, hit)) PlanEnemy(AnyZombie(), hit.point);
     }
+    SpawnPlanned();
 }
 
 void SpawnManager::SendHelicopter(bool airdrop) {

@@ -23,6 +23,7 @@
 
 namespace vl {
 
+class AmmoBox;
 class Animator;
 class AudioSource;
 class Collider;
@@ -147,10 +148,24 @@ private:
     // Every hit of the ray on scenery, nearest first, in hits_; false when there is none.
     bool Ground(const Vector3& from);
     bool ProbeAt(float px, float pz, Hit& chosen) { return Probe({px, kProbeHeight, pz}, chosen); }
-    void SpawnEnemy(Kind kind, const Vector3& at);
+    // What a pass or a drop places, gathered while it probes and spawned together afterwards: a spawn
+    // changes the physics world, and a probe after it would bring the whole world up to date again.
+    struct Placement {
+        enum class What { Enemy, Ammo, Money, Gold } what = What::Enemy;
+        Kind kind = Kind::Zombie;
+        Vector3 at;
+        int yaw = 0;     // whole degrees
+        int amount = 0;  // money or gold
+    };
+    void PlanEnemy(Kind kind, const Vector3& at);
+    void PlanPickup(Placement::What what, const Vector3& at, int amount);
+    void SpawnPlanned();
+    void SpawnEnemy(Kind kind, const Vector3& at, int yaw);
     [[nodiscard]] static Kind AnyZombie();
     [[nodiscard]] static Kind AnyMercenary();
-    Entity* SpawnPickup(const Vector3& at);
+    Entity* SpawnPickup(const Vector3& at, int yaw);
+    void PlacePickup(const Placement& p);
+    void HandOverPartners(vl::AmmoBox& box);
     void PlacePickups(Pickup what, Place where, int count);
     void Drop(const Vector3& position, bool gold, int amount);
     void SendHelicopter(bool airdrop);
@@ -160,6 +175,9 @@ private:
     std::vector<Hit> hits_;            // probe results, kept so a probe allocates nothing
     std::vector<Collider*> nearby_;    // overlap results, likewise
     std::vector<Ref<Entity>> doomed_;  // roots gathered before any is destroyed
+    std::vector<Placement> planned_;   // placements not yet spawned
+    std::vector<std::string> gunNames_;  // the shop's, handed to each pickup placed
+    bool shopLooked_ = false;
 };
 
 }  // namespace vl

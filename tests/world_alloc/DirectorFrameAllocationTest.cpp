@@ -4,7 +4,9 @@
 // is counted is the director and the population standing switched off, not a fight.
 #include <gtest/gtest.h>
 
+#include "audio/SongManager.h"
 #include "content/Content.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/store/Prefs.h"
@@ -27,6 +29,18 @@ int AllocatingFrames(Engine& engine, int frames) {
     return allocating;
 }
 
+// Each song is made the first time it plays: all of them play once first, so a song that ends during a
+// count and the one that follows are warm, as the stinger is below.
+void WarmSongs(Engine& engine) {
+    SongManager* music = SongManager::instance.Get();
+    if (music == nullptr || !music->source) return;
+    for (const AudioClipPtr& song : music->songs) {
+        music->source->SetClip(song);
+        music->source->Play();
+        engine.RunFrames(1, kFrame);
+    }
+}
+
 TEST(DirectorFrameAllocation, SteadyFramesBetweenSwitchesAllocateNothing) {
     test::TempFolder scratch;
     Prefs::Open(scratch.path() + "/prefs.db");
@@ -40,6 +54,7 @@ TEST(DirectorFrameAllocation, SteadyFramesBetweenSwitchesAllocateNothing) {
         engine.sceneRegistry().Register("WorldAlloc", 92, bench::BuildWorldField);
         ASSERT_TRUE(engine.LoadNow("WorldAlloc"));
         engine.RunFrames(300, kFrame);
+        WarmSongs(engine);
         SpawnManager& d = *Scene::Find<SpawnManager>();
         ASSERT_TRUE(d.isDay);
         EXPECT_EQ(AllocatingFrames(engine, 600), 0) << "by day";
