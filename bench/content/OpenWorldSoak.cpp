@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "content/Content.h"
@@ -30,6 +31,7 @@
 #include "platform/input/KeyCode.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/Prefs.h"
 #include "player/combat/NewPlayer.h"
@@ -47,6 +49,13 @@ constexpr float kDeathPeriod = 240.0f;          // s of game time between the bo
 constexpr float kSightRange = 35.0f;            // m: enemies the bot turns on
 constexpr float kLookSensitivity = 2.0f;        // the stored yaw sensitivity, degrees per unit
 constexpr int kGKey = 103, kCKey = 99;
+
+// This thread's processor time, which other programs on a busy machine do not add to.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
 
 long RssKilobytes() {
     long pages = 0, resident = 0;
@@ -160,14 +169,16 @@ int main(int argc, char** argv) {
     vl::Time::SetScale(1.0f);
     vl::Physics::ResetSettings();
 
-    std::vector<float> frameMs;
+    std::vector<float> frameMs, frameCpuMs;
     frameMs.reserve(static_cast<std::size_t>(frames));
+    frameCpuMs.reserve(static_cast<std::size_t>(frames));
     std::map<std::string, int> warnings;
     int warningCount = 0, deaths = 0, fightingFrames = 0;
     long rssWarm = 0, rssEnd = 0, rssPeak = 0;
     int switches = 0;
     std::map<std::string, int> censusWarm;
     std::vector<long> rssTenths;  // kB at each tenth of the run
+    std::vector<std::size_t> entityTenths, tickedTenths, bodyTenths;
     int nextTenth = 0;
     std::vector<std::pair<int, std::string>> grown;
     {
@@ -197,8 +208,10 @@ int main(int argc, char** argv) {
                 vitals->TakeDamage(1000.0f);
             }
             const auto begin = std::chrono::steady_clock::now();
+            const double cpuBegin = ThreadCpuMs();
             engine.Frame(kFrame);
             frameMs.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - begin).count());
+            frameCpuMs.push_back(static_cast<float>(ThreadCpuMs() - cpuBegin));
             if (vitals != nullptr) {
                 if (vitals->Dead && !wasDead) ++deaths;
                 wasDead = vitals->Dead;
@@ -223,6 +236,9 @@ int main(int argc, char** argv) {
                 rssEnd = rss;
                 if (f >= nextTenth) {
                     rssTenths.push_back(rss);
+                    entityTenths.push_back(engine.scene().EntityCount());
+                    tickedTenths.push_back(engine.scene().FrameTickedCount());
+                    bodyTenths.push_back(static_cast<std::size_t>(vl::PhysicsWorld::Current().BodyCount()));
                     nextTenth += frames / 10;
                 }
             }
@@ -249,6 +265,9 @@ int main(int argc, char** argv) {
     const auto windowFrames = static_cast<std::ptrdiff_t>(window / kFrame);
     const float first = P99(std::vector<float>(frameMs.begin(), frameMs.begin() + windowFrames));
     const float last = P99(std::vector<float>(frameMs.end() - windowFrames, frameMs.end()));
+    const float firstCpu = P99(std::vector<float>(frameCpuMs.begin(), frameCpuMs.begin() + windowFrames));
+    const float lastCpu = P99(std::vector<float>(frameCpuMs.end() - windowFrames, frameCpuMs.end()));
+    const double cpuDrift = firstCpu > 0.0f ? 100.0 * (lastCpu - firstCpu) / firstCpu : 0.0;
     const double drift = first > 0.0f ? 100.0 * (last - first) / first : 0.0;
     const float worst = frameMs.empty() ? 0.0f : *std::max_element(frameMs.begin(), frameMs.end());
     int over = 0;
@@ -259,6 +278,19 @@ int main(int argc, char** argv) {
     std::printf("rss at each tenth of the run (MB):");
     for (long kb : rssTenths) std::printf(" %.1f", kb / 1024.0);
     std::printf("\n");
+    // The work a frame has, beside its time: flat counts mean a drifting time comes from the machine.
+    for (const auto& [what, counts] : {std::pair{"entities", &entityTenths}, std::pair{"frame-ticked", &tickedTenths},
+                                       std::pair{"bodies", &bodyTenths}}) {
+        std::printf("%s at each tenth:", what);
+        for (std::size_t n : *counts) std::printf(" %zu", n);
+        std::printf("\n");
+    }
+    std::printf("frame p99 of each tenth (ms):");
+    const std::size_t tenth = frameMs.size() / 10;
+    for (std::size_t i = 0; tenth > 0 && i < 10; ++i)
+        std::printf(" %.2f", P99(std::vector<float>(frameMs.begin() + static_cast<std::ptrdiff_t>(i * tenth),
+                                                    frameMs.begin() + static_cast<std::ptrdiff_t>((i + 1) * tenth))));
+    std::printf("\n");
     std::printf("roots grown since the warm-up:");
     for (std::size_t i = 0; i < std::min<std::size_t>(grown.size(), 8); ++i)
         std::printf(" %s +%d", grown[i].second.c_str(), grown[i].first);
@@ -268,6 +300,8 @@ int main(int argc, char** argv) {
     std::printf("frame p99: %.3f ms over the first %.1f min, %.3f ms over the last: drift %+.1f %%; "
                 "worst %.2f ms, %d frames over 16.7 ms\n",
                 first, window / 60.0, last, drift, worst, over);
+    std::printf("frame p99 in this thread's processor time: %.3f ms first, %.3f ms last: drift %+.1f %%\n",
+                firstCpu, lastCpu, cpuDrift);
     const bool ok = growth <= kRssGrowthLimit && warningCount == 0 && drift <= kDriftLimit;
     std::printf("%s\n", ok ? "soak: within limits" : "soak: OVER A LIMIT");
     return ok ? 0 : 1;
