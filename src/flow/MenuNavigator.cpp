@@ -50,8 +50,10 @@ void MenuNavigator::OnFrame() {
     if (step == Vector2() && pushed(stick.x, lastStick_.x)) step = {stick.x > 0.0f ? 1.0f : -1.0f, 0.0f};
     lastStick_ = stick;
 
+    // Keys typed into a text field (a space, the Return that ends the edit) are the field's.
+    if (scene().System<UiInput>().IsEditingText()) step = {};
+    else if (Input::KeyDown(KeyCode::kReturn) || (selected_ && Input::KeyDown(KeyCode::kSpace))) Submit();
     if (step != Vector2()) Step(step);
-    if (Input::KeyDown(KeyCode::kReturn) || (selected_ && Input::KeyDown(KeyCode::kSpace))) Submit();
     PlaceHighlight();
 }
 

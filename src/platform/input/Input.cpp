@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kFeedCount = static_cast<int>(InputFeed::Count);
 constexpr int kKeyCount = KeyCode::kMaxCode + 1;
+constexpr std::size_t kMaxTypedBytes = 4096;  // of text typed between two frames
 
 // Frame-exact edges of one key or button, folded once per update.
 struct Edge {
@@ -92,6 +93,8 @@ struct State {
     Vector2 mouseDelta;
     float wheelAccumulated = 0.0f;
     float wheel = 0.0f;
+    std::string textAccumulated;
+    std::string text;
     Vector2 pointerFed;
     Vector2 pointerPrevious;
     PointerState pointer;
@@ -298,6 +301,15 @@ void Input::FeedWheel(float notches) {
 
 float Input::Wheel() { return S().wheel; }
 
+void Input::FeedText(std::string_view utf8) {
+    // Whole pieces or none, so a character is never cut in two; the bound keeps a frame's text small
+    // whatever a source pours in between two frames.
+    std::string& text = S().textAccumulated;
+    if (text.size() + utf8.size() <= kMaxTypedBytes) text.append(utf8);
+}
+
+const std::string& Input::TypedText() { return S().text; }
+
 void Input::FeedTouch(int fingerId, Vector2 position, TouchPhase phase) {
     auto& feeds = S().touchFeeds;
     auto it = std::find_if(feeds.begin(), feeds.end(),
@@ -413,6 +425,8 @@ void Input::Update(float unscaledDelta) {
     s.mouseAccumulated = Vector2::zero();
     s.wheel = s.wheelAccumulated;
     s.wheelAccumulated = 0.0f;
+    s.text.swap(s.textAccumulated);
+    s.textAccumulated.clear();
     for (auto& a : s.axes) FoldAxis(a, dt);
 
     s.pointer.delta = s.pointerFed - s.pointerPrevious;

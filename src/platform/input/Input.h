@@ -76,6 +76,8 @@ public:
     [[nodiscard]] static const PointerState& Pointer();
     // Wheel notches turned this frame; positive scrolls up (away from the player).
     [[nodiscard]] static float Wheel();
+    // Text typed this frame (UTF-8), as the keyboard or the on-screen keyboard composed it.
+    [[nodiscard]] static const std::string& TypedText();
     [[nodiscard]] static const std::vector<Touch>& Touches();
     [[nodiscard]] static int TouchCount();
     static void SetCursorLocked(bool locked);  // locked also hides the cursor
@@ -94,6 +96,7 @@ public:
     static void FeedMouseDelta(Vector2 pixels);  // accumulates until the next update
     static void FeedPointer(Vector2 position);
     static void FeedWheel(float notches);  // accumulates until the next update
+    static void FeedText(std::string_view utf8);  // accumulates until the next update
     static void FeedTouch(int fingerId, Vector2 position, TouchPhase phase);
     // Releases every key, button and axis level of one source (a lost window focus, a removed pad).
     static void ReleaseAll(InputFeed feed);

@@ -121,7 +121,7 @@ bool ReadEvent(const Json& j, std::size_t index, InputEvent& event, std::string&
         return false;
     }
     EventReader r(j, index);
-    static constexpr const char* kKinds[] = {"axis", "key", "button", "pointer", "touch", "wheel"};
+    static constexpr const char* kKinds[] = {"axis", "key", "button", "pointer", "touch", "wheel", "text"};
     const char* kind = nullptr;
     for (const char* k : kKinds) {
         if (!r.Has(k)) continue;
@@ -135,7 +135,7 @@ bool ReadEvent(const Json& j, std::size_t index, InputEvent& event, std::string&
 
     bool ok = r.Int("frame", 0, INT_MAX, event.frame);
     if (ok && kind == nullptr) {
-        ok = r.Fail("unknown event kind; expected one of \"axis\", \"key\", \"button\", \"pointer\", \"touch\", \"wheel\"");
+        ok = r.Fail("unknown event kind; expected one of \"axis\", \"key\", \"button\", \"pointer\", \"touch\", \"wheel\", \"text\"");
     } else if (ok && std::strcmp(kind, "axis") == 0) {
         event.kind = InputEvent::Kind::Axis;
         ok = r.OnlyMembers({"frame", "axis", "value"}) && r.Name("axis", event.name) && r.Float("value", event.value);
@@ -149,6 +149,9 @@ bool ReadEvent(const Json& j, std::size_t index, InputEvent& event, std::string&
     } else if (ok && std::strcmp(kind, "wheel") == 0) {
         event.kind = InputEvent::Kind::Wheel;
         ok = r.OnlyMembers({"frame", "wheel"}) && r.Float("wheel", event.value);
+    } else if (ok && std::strcmp(kind, "text") == 0) {
+        event.kind = InputEvent::Kind::Text;
+        ok = r.OnlyMembers({"frame", "text"}) && r.Name("text", event.name);
     } else if (ok && std::strcmp(kind, "pointer") == 0) {
         event.kind = InputEvent::Kind::Pointer;
         ok = r.OnlyMembers({"frame", "pointer", "down"}) && r.Position("pointer", event.position);

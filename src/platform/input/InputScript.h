@@ -7,6 +7,7 @@
 //     {"frame": 20, "pointer": [640, 360], "down": true},       window pixels, origin bottom left;
 //                                                               "down" (primary button) optional
 //     {"frame": 25, "wheel": -2},                            wheel notches this frame, positive up
+//     {"frame": 26, "text": "My level"},                     typed into the focused text field
 //     {"frame": 30, "touch": 1, "position": [100, 600], "phase": "began"}
 //   ]}                                                          phase: began|moved|stationary|ended|cancelled
 //
@@ -29,12 +30,12 @@
 namespace vl {
 
 struct InputEvent {
-    enum class Kind { Axis, Key, Button, Pointer, Touch, Wheel };
+    enum class Kind { Axis, Key, Button, Pointer, Touch, Wheel, Text };
     enum class Phase { Began, Moved, Stationary, Ended, Cancelled };
 
     int frame = 0;
     Kind kind = Kind::Axis;
-    std::string name;          // axis or button name
+    std::string name;          // axis or button name, typed text
     float value = 0.0f;        // axis value, wheel notches
     int key = 0;               // key code
     bool down = false;         // key, button, pointer primary button

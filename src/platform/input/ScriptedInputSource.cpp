@@ -41,6 +41,7 @@ void ScriptedInputSource::Feed(int frame) const {
                 if (e.hasDown) Input::FeedKey(KeyCode::kMouse0, e.down, InputFeed::Scripted);
                 break;
             case InputEvent::Kind::Wheel: Input::FeedWheel(e.value); break;
+            case InputEvent::Kind::Text: Input::FeedText(e.name); break;
             case InputEvent::Kind::Touch: Input::FeedTouch(e.touchId, e.position, ToTouchPhase(e.phase)); break;
         }
     }

@@ -30,7 +30,8 @@ SdlInputSource::~SdlInputSource() {
 InputDevice SdlInputSource::DeviceOf(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP: return InputDevice::Keyboard;
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT: return InputDevice::Keyboard;
         case SDL_MOUSEMOTION: return event.motion.which == SDL_TOUCH_MOUSEID ? InputDevice::Touch : InputDevice::Mouse;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: return event.button.which == SDL_TOUCH_MOUSEID ? InputDevice::Touch : InputDevice::Mouse;
@@ -231,6 +232,7 @@ bool SdlInputSource::Handle(const SDL_Event& event, int windowWidth, int windowH
             OnKey(MapKey(event.key.keysym.sym), event.type == SDL_KEYDOWN);
             return true;
         }
+        case SDL_TEXTINPUT: Input::FeedText(event.text.text); return true;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) return true;  // fingers arrive as touches
             // Screen y grows downwards; positive "Mouse Y" looks up.
@@ -296,6 +298,14 @@ bool SdlInputSource::Handle(const SDL_Event& event, int windowWidth, int windowH
             return false;
         default: return false;
     }
+}
+
+void SdlInputSource::ApplyTextInput(bool editing) {
+    if (textInputApplied_ == static_cast<int>(editing)) return;
+    textInputApplied_ = static_cast<int>(editing);
+    // On a phone this shows and hides the on-screen keyboard.
+    if (editing) SDL_StartTextInput();
+    else SDL_StopTextInput();
 }
 
 void SdlInputSource::ApplyCursorLock() {

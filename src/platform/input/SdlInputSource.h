@@ -41,6 +41,8 @@ public:
     bool Handle(const SDL_Event& event, int windowWidth, int windowHeight);
     // Applies the cursor lock requested through Input (relative mouse mode); call once per frame.
     void ApplyCursorLock();
+    // Asks the window for typed text (and a phone for its keyboard) only while a text field is edited.
+    void ApplyTextInput(bool editing);
 
     // Mouse events SDL synthesizes from touches count as Touch; stick and trigger movement inside
     // the dead zone as None, so a resting pad does not claim to be in use.
@@ -70,6 +72,7 @@ private:
     bool rightTriggerDown_ = false;
     bool leftTriggerDown_ = false;
     bool cursorLockApplied_ = false;
+    int textInputApplied_ = -1;  // -1: not yet applied, else whether text input is on
 };
 
 }  // namespace vl

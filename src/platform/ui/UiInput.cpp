@@ -76,6 +76,16 @@ void UiInput::Update() {
     mouse.locked = Input::CursorLocked();
     samples_.push_back(mouse);
     Process(samples_);
+    RouteKeyboard();
+}
+
+void UiInput::RouteKeyboard() {
+    if (focusedField() == nullptr) return;
+    keysTakenFrame_ = Input::FrameCount();
+    if (!Input::TypedText().empty()) TypeText(Input::TypedText());
+    if (Input::KeyDown(KeyCode::kBackspace)) Backspace();
+    if (Input::KeyDown(KeyCode::kReturn)) Submit();
+    else if (Input::KeyDown(KeyCode::kEscape)) Cancel();
 }
 
 InputField* UiInput::focusedField() const {

@@ -9,6 +9,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/math/Vector2.h"
 #include "platform/ui/PointerHandler.h"
 
@@ -40,7 +41,8 @@ public:
     // Adds the Input-phase hook that polls the input layer and routes it each frame.
     static void Install(Engine& engine);
 
-    // Reads the pointer and touches from the input layer and routes them.
+    // Reads the pointer, touches and typed text from the input layer and routes them; while a field
+    // has the focus, Backspace, Return and Escape edit, submit and cancel it.
     void Update();
     // Routes one frame of samples. A finger missing from the samples counts as lifted (canceled);
     // a finger that begins and ends in one frame is still pressed and released.
@@ -54,7 +56,9 @@ public:
     [[nodiscard]] InputField* focusedField() const;
     // Gives an input field the text focus (null clears it); the previous field ends its edit.
     void SetFocus(InputField* field);
-    [[nodiscard]] bool IsEditingText() const { return focusedField() != nullptr; }
+    // Also true in the frame an edit ended by a key, so the Return or Escape that ended it is not
+    // taken by the scene as well.
+    [[nodiscard]] bool IsEditingText() const { return focusedField() != nullptr || keysTakenFrame_ == Input::FrameCount(); }
 
     // The element that would receive a press at a screen point (pixels, y up): the topmost element
     // that catches the pointer, resolved to its nearest handler; null when nothing takes it.
@@ -79,6 +83,7 @@ private:
     void Release(Finger& f, Vector2 p, bool canceled);
     void UpdateHover(Vector2 p);
     void PrepareFrame();
+    void RouteKeyboard();
 
     Scene* scene_ = nullptr;
     std::vector<Finger> fingers_;
@@ -87,6 +92,7 @@ private:
     std::vector<PointerSample> samples_;
     std::vector<OnScreenControl*> controls_;
     std::vector<Component*> order_;  // hit candidates in draw order, rebuilt each frame
+    int keysTakenFrame_ = -1;        // the input frame whose keys went to a field
 };
 
 }  // namespace vl

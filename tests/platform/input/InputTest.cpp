@@ -162,6 +162,27 @@ TEST_F(InputTest, WheelNotchesAddUpForOneFrameFromTheScriptAndTheDevice) {
     EXPECT_FALSE(InputScript::Parse(R"({"events": [{"frame": 0, "wheel": 1, "down": true}]})").ok());
 }
 
+TEST_F(InputTest, TypedTextFromTheScriptAndTheKeyboardLastsOneFrame) {
+    ScriptedInputSource source(Script(R"({"events": [
+        {"frame": 0, "text": "My "},
+        {"frame": 1, "text": "lével"}
+    ]})"));
+    Input::FeedText("first ");  // the keyboard, before the script's frame-0 events
+    Input::Update(kDt);
+    EXPECT_EQ(Input::TypedText(), "first My ");
+    Input::Update(kDt);
+    EXPECT_EQ(Input::TypedText(), "lével");
+    Input::Update(kDt);
+    EXPECT_EQ(Input::TypedText(), "");
+    // A flood between two frames is bounded, and never cut inside a character.
+    for (int i = 0; i < 5000; ++i) Input::FeedText("\xc3\xa9");
+    Input::Update(kDt);
+    EXPECT_LE(Input::TypedText().size(), 4096u);
+    EXPECT_EQ(Input::TypedText().size() % 2, 0u);
+    EXPECT_FALSE(InputScript::Parse(R"({"events": [{"frame": 0, "text": 3}]})").ok());
+    EXPECT_FALSE(InputScript::Parse(R"({"events": [{"frame": 0, "text": "a", "down": true}]})").ok());
+}
+
 TEST_F(InputTest, TouchPhasesAndDeltas) {
     ScriptedInputSource source(Script(R"({"events": [
         {"frame": 0, "touch": 1, "position": [10, 10], "phase": "began"},

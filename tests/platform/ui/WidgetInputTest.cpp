@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -264,6 +265,38 @@ TEST_F(InputFieldTest, PressElsewhereEndsTheEditAndEscapeRestores) {
     ui().Cancel();
     EXPECT_EQ(field->text, "37");
     EXPECT_EQ(recorder->calls.size(), 1u);
+}
+
+// The keyboard as the window delivers it: typed text and the editing keys reach the focused field
+// through the input layer, and the keys that end an edit are not the scene's as well.
+TEST_F(InputFieldTest, TypedTextAndEditingKeysFromTheInputLayerReachTheFocusedField) {
+    Input::Reset();
+    auto frame = [&](std::string_view typed, int key = KeyCode::kNone) {
+        if (!typed.empty()) Input::FeedText(typed);
+        if (key != KeyCode::kNone) Input::FeedKey(key, true);
+        Input::Update(1.0f / 60.0f);
+        ui().Update();
+        if (key != KeyCode::kNone) Input::FeedKey(key, false);
+    };
+    frame("lost");  // nothing focused: typing goes nowhere
+    EXPECT_EQ(field->text, "");
+    Tap({150, 120});
+    frame("4.");
+    frame("75", KeyCode::kBackspace);  // typed, then the key: the last character goes
+    EXPECT_EQ(field->text, "4.7");
+    frame("", KeyCode::kReturn);
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_TRUE(ui().IsEditingText()) << "the Return that ended the edit would also press a button";
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"Typed 4.7"}));
+    frame("");
+    EXPECT_FALSE(ui().IsEditingText());
+
+    Tap({150, 120});
+    frame("9");
+    frame("", KeyCode::kEscape);
+    EXPECT_EQ(field->text, "4.7");
+    EXPECT_EQ(recorder->calls.size(), 1u);
+    Input::Reset();
 }
 
 struct FilterCase {

@@ -143,6 +143,7 @@ void GameWindow::RunGameFrame() {
     FollowResolutionRequests();
     engine_->Frame(heldFrameTime_ > 0.0f ? heldFrameTime_ : pacer_.FrameTime());
     input_->ApplyCursorLock();
+    if (Scene* scene = Scene::CurrentOrNull()) input_->ApplyTextInput(scene->System<UiInput>().IsEditingText());
     lastFrameMs_ = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
