@@ -273,7 +273,7 @@ void LevelEditor::HandlePointer() {
         }
         return;
     }
-    if (UiInput::Current().IsPointerOverUi(kMousePointerId)) return;
+    if (UiInput::Current().IsPointerOverUi(kMousePointerId) || UiInput::Current().Covers(p.position)) return;
     if (p.delta.x != 0.0f || p.delta.y != 0.0f)
         if (const auto at = CursorAt(ray)) v.cursor = *at;
     if (Input::MouseButtonDown(0)) ClickAt(p.position);
@@ -281,8 +281,10 @@ void LevelEditor::HandlePointer() {
 
 void LevelEditor::HandleTouch() {
     std::vector<int> held;
+    UiInput& ui = UiInput::Current();
     for (const Touch& t : Input::Touches())
-        if (UiInput::Current().Owner(t.fingerId) != nullptr) held.push_back(t.fingerId);
+        if (ui.Owner(t.fingerId) != nullptr || (t.phase == TouchPhase::Began && ui.Covers(t.position)))
+            held.push_back(t.fingerId);
     const TouchGestureStep step = touch_.Update(Input::Touches(), held);
     LevelEditorView& v = session().view;
     const float heightFactor = std::max(1.0f, std::abs(v.cameraPosition.y) / kReferenceHeight);

@@ -8,8 +8,13 @@ TouchGestureStep LevelEditorTouch::Update(const std::vector<Touch>& touches, con
     TouchGestureStep step;
     std::vector<Finger> now;
     std::optional<Vector2> lifted;
+    for (const int id : ignored)
+        if (std::find(ignored_.begin(), ignored_.end(), id) == ignored_.end()) ignored_.push_back(id);
+    std::erase_if(ignored_, [&](int id) {
+        return std::none_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == id; });
+    });
     for (const Touch& t : touches) {
-        if (std::find(ignored.begin(), ignored.end(), t.fingerId) != ignored.end()) continue;
+        if (std::find(ignored_.begin(), ignored_.end(), t.fingerId) != ignored_.end()) continue;
         const auto known = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == t.fingerId; });
         Finger f = known != fingers_.end() ? *known : Finger{t.fingerId, t.position, t.position};
         if ((t.position - f.start).magnitude() > kTapSlopPixels) moved_ = true;

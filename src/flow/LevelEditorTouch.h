@@ -21,7 +21,9 @@ class LevelEditorTouch {
 public:
     static constexpr float kTapSlopPixels = 18.0f;  // a finger that moves less still taps
 
-    // `ignored` fingers (held by the interface) take no part.
+    // `ignored` fingers (held by the interface) take no part, to the frame they lift in: the
+    // interface lets go of a finger before the editor sees it lift, and a tap on a button must not
+    // also place or select under it.
     TouchGestureStep Update(const std::vector<Touch>& touches, const std::vector<int>& ignored = {});
 
 private:
@@ -32,6 +34,7 @@ private:
     };
 
     std::vector<Finger> fingers_;
+    std::vector<int> ignored_;  // fingers the interface took, until they lift
     bool wasMulti_ = false;  // more than one finger since the last all-up: no tap
     bool moved_ = false;
     std::optional<float> lastSpread_;

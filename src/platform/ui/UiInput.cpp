@@ -126,18 +126,35 @@ void UiInput::PrepareFrame() {
         if (auto* look = dynamic_cast<OnScreenLookArea*>(c)) look->BeginFrame();
     }
     if (moved) LayoutScene(*scene_);
+    CollectOrder();
+}
+
+void UiInput::CollectOrder() {
     order_.clear();
     CollectDrawOrder(*scene_, order_);
+    orderFrame_ = Input::FrameCount();
+}
+
+const std::vector<Component*>& UiInput::Order() {
+    // Without the frame's update (no hook installed) the list may name destroyed elements.
+    if (orderFrame_ != Input::FrameCount()) CollectOrder();
+    return order_;
 }
 
 PointerHandler* UiInput::HitTest(Vector2 p) {
-    if (order_.empty()) CollectDrawOrder(*scene_, order_);
-    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+    const std::vector<Component*>& order = Order();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Entity& e = (*it)->entity();
         if (!e.activeInHierarchy() || !Catches(e, p)) continue;
         return AsHandler(ResolveHandler(e));
     }
     return nullptr;
+}
+
+bool UiInput::Covers(Vector2 p) {
+    const std::vector<Component*>& order = Order();
+    return std::any_of(order.begin(), order.end(),
+                       [&](const Component* c) { return c->entity().activeInHierarchy() && Catches(c->entity(), p); });
 }
 
 PointerHandler* UiInput::Owner(int pointerId) const {

@@ -63,6 +63,9 @@ public:
     // The element that would receive a press at a screen point (pixels, y up): the topmost element
     // that catches the pointer, resolved to its nearest handler; null when nothing takes it.
     [[nodiscard]] PointerHandler* HitTest(Vector2 screenPoint);
+    // Whether any element that catches the pointer lies at a screen point (a panel behind buttons
+    // too): the scene behind it is out of the pointer's reach there.
+    [[nodiscard]] bool Covers(Vector2 screenPoint);
     // The element a finger is held by, if any.
     [[nodiscard]] PointerHandler* Owner(int pointerId) const;
     [[nodiscard]] bool IsPointerOverUi(int pointerId) const;
@@ -84,6 +87,8 @@ private:
     void UpdateHover(Vector2 p);
     void PrepareFrame();
     void RouteKeyboard();
+    void CollectOrder();
+    [[nodiscard]] const std::vector<Component*>& Order();
 
     Scene* scene_ = nullptr;
     std::vector<Finger> fingers_;
@@ -92,6 +97,7 @@ private:
     std::vector<PointerSample> samples_;
     std::vector<OnScreenControl*> controls_;
     std::vector<Component*> order_;  // hit candidates in draw order, rebuilt each frame
+    int orderFrame_ = -1;            // the input frame `order_` was collected in
     int keysTakenFrame_ = -1;        // the input frame whose keys went to a field
 };
 

@@ -16,6 +16,7 @@
 #include "flow/LevelFile.h"
 #include "flow/LevelFinish.h"
 #include "flow/LevelFolders.h"
+#include "flow/PieceKinds.h"
 #include "flow/SceneList.h"
 #include "flow/ShareCode.h"
 #include "flow/StoredKeys.h"
@@ -386,6 +387,50 @@ TEST_F(Editor, UnsavedWorkIsNotThrownAwayByOnePress) {
     editor.Exit();
     Run(2);
     EXPECT_EQ(SceneManager::ActiveName(), scenes::kMainMenu.name);
+}
+
+}  // namespace
+}  // namespace vl::testing
+
+namespace vl::testing {
+namespace {
+
+// Kinds that other areas register (spawn points, pickups, building cubes) are offered, placed, kept
+// by a save and built by a test run like the editor's own.
+TEST_F(Editor, EveryRegisteredKindIsOfferedPlacedSavedAndPlayed) {
+    LevelEditor& editor = Open();
+    EXPECT_EQ(editor.palette(), level::PieceKinds::Names());
+    for (const char* later : {"EnemySpawn", "AmmoBox", "MoneyBundle", "GoldPile", "Powerup", "BuildingCube",
+                              "BlueBuildingCube"})
+        EXPECT_LT(Kind(editor, later), static_cast<int>(editor.palette().size())) << later << " is not offered";
+    editor.SelectKind(Kind(editor, "Floor"));
+    editor.PlaceAt({0.0f, 0.0f, 0.0f});
+    editor.scaleAxis = 0;
+    for (int i = 0; i < 40; ++i) editor.Grow();
+    const LevelEditModel& model = editor.session().model;
+    for (std::size_t i = 0; i < editor.palette().size(); ++i) {
+        const std::string& kind = editor.palette()[i];
+        if (kind == "Floor" || kind == "KillVolume") continue;  // a kill volume under the start ends every run
+        editor.SelectKind(static_cast<int>(i));
+        const int at = editor.PlaceAt({-18.0f + 4.0f * static_cast<float>(i % 10), 0.0f, 8.0f + 5.0f * static_cast<float>(i / 10)});
+        ASSERT_GE(at, 0) << kind;
+        EXPECT_EQ(model.piece(at)->kind, kind);
+    }
+    editor.SetLevelName("Every kind");
+    const std::string built = model.Text();
+    editor.Save();
+    const level::LevelFileResult saved = level::ReadLevelFile(Files::Join(EditorFolder(), "Every kind.clv"));
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(level::Format(saved.document), built);
+
+    LogCapture log;
+    editor.TestAtStart();
+    Run(3);
+    ASSERT_EQ(SceneManager::ActiveName(), scenes::kCustomLevelPlay.name);
+    for (const LogLine& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Warn) << line.text;
+    std::vector<Entity*> spawnPoints;
+    Scene::Current().FindEntitiesWithTag("EnemySpawn", spawnPoints);
+    EXPECT_EQ(spawnPoints.size(), 1u);
 }
 
 }  // namespace

@@ -85,9 +85,13 @@ TEST(LevelEditorTouch, OneFingerTapsTwoFingersPanAndPinchAndNeitherTaps) {
     EXPECT_EQ(drag.turn.x, 60.0f);
     EXPECT_FALSE(touch.Update({Finger(3, {560, 500}, TouchPhase::Ended)}).tap);
 
-    // A finger held by the interface (a button) is no gesture at all.
+    // A finger held by the interface (a button) is no gesture at all, though the interface lets go
+    // of it before the lift is seen; the next finger of the same id taps again.
     touch.Update({Finger(4, {10, 10}, TouchPhase::Began)}, {4});
-    EXPECT_FALSE(touch.Update({Finger(4, {10, 10}, TouchPhase::Ended)}, {4}).tap);
+    EXPECT_FALSE(touch.Update({Finger(4, {10, 10}, TouchPhase::Ended)}).tap);
+    touch.Update({});
+    touch.Update({Finger(4, {300, 300}, TouchPhase::Began)});
+    EXPECT_TRUE(touch.Update({Finger(4, {300, 300}, TouchPhase::Ended)}).tap);
 }
 
 }  // namespace
