@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{R"({"events": [{"frame": 9999999999, "key": 1, "down": true}]})",
                    "event 0: \"frame\" is 9999999999, outside 0..2147483647"},
         BrokenCase{R"({"events": [{"frame": 0, "mouse": 1}]})",
-                   "event 0: unknown event kind; expected one of \"axis\", \"key\", \"button\", \"pointer\", \"touch\", \"wheel\""},
+                   "event 0: unknown event kind; expected one of \"axis\", \"key\", \"button\", \"pointer\", \"touch\", \"wheel\", \"text\""},
         BrokenCase{R"({"events": [{"frame": 0, "key": 1, "axis": "Horizontal"}]})",
                    "event 0: has both \"axis\" and \"key\"; one kind per event"},
         BrokenCase{R"({"events": [{"frame": 0, "key": 512, "down": true}]})", "event 0: \"key\" is 512, outside 0..511"},
