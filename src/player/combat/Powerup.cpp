@@ -12,6 +12,7 @@
 #include "platform/input/KeyCode.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "player/combat/SlowTime.h"
 #include "player/movement/ParkourPlayer.h"
 
 namespace vl {
@@ -80,7 +81,7 @@ void Powerup::OnFrame() {
 
     const bool fire = Input::KeyDown(kFireKey);
     if ((fire && Shown(Timepowerup)) || Input::Key(kSlowTimeKey)) {
-        Time::SetScale(kSlowTimeScale);
+        StartSlowTime();
         Show(Timepowerup, false);
         Cancel("RandomPowerup");
         Schedule("RandomPowerup", kRechargeTime);
@@ -93,6 +94,20 @@ void Powerup::OnFrame() {
         Schedule("StopDash", kDashTime);
         Schedule("RandomPowerup", kRechargeTime);
     }
+}
+
+void Powerup::StartSlowTime() {
+    slowTimeLeft_ = kSlowTimeDuration;
+    SlowTime::Set(kSlowTimeScale);
+}
+
+// After every frame tick, so whatever the meter set this frame is overruled until the time is up; the
+// last frame leaves the meter's own scale in force. Counted in real time, since game time barely moves.
+void Powerup::OnAfterFrame() {
+    if (slowTimeLeft_ <= 0.0f) return;
+    slowTimeLeft_ -= Time::UnscaledDelta();
+    if (slowTimeLeft_ > 0.0f) SlowTime::Set(kSlowTimeScale);
+    else slowTimeLeft_ = 0.0f;
 }
 
 void Powerup::StopDash() { Show(Dashcollider, false); }

@@ -1,5 +1,7 @@
 // A level's power-up: one of slow time or a forward dash is offered at a time, used with the fire key,
-// and a new one is offered 20 s after each use with a blue flash.
+// and a new one is offered 20 s after each use with a blue flash. Slow time holds the world at a
+// hundredth of its speed for a few real seconds: the slow-motion meter sets the time scale back every
+// frame, so the hold is renewed after all frame ticks until it runs out.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -17,6 +19,7 @@ public:
     ~Powerup() override;
 
     static constexpr float kSlowTimeScale = 0.01f;
+    static constexpr float kSlowTimeDuration = 3.0f;  // real seconds the world stays slowed
     static constexpr float kDashSpeed = 50.0f;     // m/s along the player's forward
     static constexpr float kDashTime = 1.0f;       // s the dash volume stays on
     static constexpr float kRechargeTime = 20.0f;  // s from a use to the next offer
@@ -38,11 +41,18 @@ public:
     void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
+    void OnAfterFrame() override;
+
+    // Real seconds of slow time still to come; 0 when none is running.
+    [[nodiscard]] float slowTimeLeft() const { return slowTimeLeft_; }
 
 private:
     // Looks up whatever is still missing: the level's pieces and the player may be built in any order.
     void Bind();
     void Offer();
+    void StartSlowTime();
+
+    float slowTimeLeft_ = 0.0f;
 };
 
 }  // namespace vl

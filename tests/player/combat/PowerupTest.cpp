@@ -4,6 +4,7 @@
 #include "content/PowerupTemplate.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Random.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "player/combat/Powerup.h"
 
@@ -66,21 +67,52 @@ TEST_F(PowerupTest, TheFireKeyDashesFiftyMetresASecondForwardWithTheDashVolumeOn
     EXPECT_TRUE(p.Bluescreen->Get<Animator>()->GetCurrentStateInfo(0).IsName(Powerup::kFlashState));
 }
 
-TEST_F(PowerupTest, SlowTimeDropsTheTimeScaleUntilTheMeterTakesItBack) {
+TEST_F(PowerupTest, SlowTimeHoldsTheWorldAtAHundredthForThreeRealSecondsThenTheMeterTakesItBack) {
     Powerup& p = Station();
+    Entity& crate = Box("Crate", {3.0f, 6.0f, 3.0f}, {0.5f, 0.5f, 0.5f}, "Untagged");
+    crate.Add<Rigidbody>();
+    Run(1);
     Offer(p, true);
     Tap(kFire);
-    EXPECT_FLOAT_EQ(Time::Scale(), Powerup::kSlowTimeScale);
     EXPECT_FALSE(p.Timepowerup->activeSelf());
-    Run(1);  // the slow-motion meter owns the time scale on its next step
+    const float top = crate.transform().position().y;
+    // The meter resets the scale in every frame tick; the hold outlasts it for the whole span, and
+    // the physics step shrinks with it so bodies still move smoothly.
+    for (int frame = 0; frame < 170; ++frame) {
+        Run(1);
+        ASSERT_FLOAT_EQ(Time::Scale(), Powerup::kSlowTimeScale) << frame;
+        ASSERT_FLOAT_EQ(Time::FixedDelta(), Powerup::kSlowTimeScale * 0.02f) << frame;
+    }
+    EXPECT_GT(top - crate.transform().position().y, 0.0f);
+    EXPECT_LT(top - crate.transform().position().y, 0.05f);  // free fall of 0.03 s of game time
+    // The meter keeps its own say: slow motion switched on now takes over when the hold ends.
+    Tap(kSlowmo);
+    EXPECT_TRUE(vitals().IsSlowmo);
+    Run(12);
+    EXPECT_FLOAT_EQ(p.slowTimeLeft(), 0.0f);
+    EXPECT_FLOAT_EQ(Time::Scale(), 0.2f);
+    Tap(kSlowmo);
+    Run(1);
     EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
-    // The development key holds it while held.
+    EXPECT_FLOAT_EQ(Time::FixedDelta(), 0.02f);
+    // Nothing is on offer until the next draw: fire does not slow time again.
+    Tap(kFire);
+    Run(1);
+    EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
+}
+
+TEST_F(PowerupTest, TheDevelopmentKeySlowsTimeWhileHeldAndForTheSpanAfter) {
+    Powerup& p = Station();
+    Offer(p, false);
     Hold(KeyCode::kT);
     Run(3);
     EXPECT_FLOAT_EQ(Time::Scale(), Powerup::kSlowTimeScale);
     Hold(KeyCode::kT, false);
-    Run(2);
+    Run(60 * 3 - 5);
+    EXPECT_FLOAT_EQ(Time::Scale(), Powerup::kSlowTimeScale);
+    Run(6);
     EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
+    EXPECT_TRUE(p.DashPowerUp->activeSelf());  // the key leaves the dash on offer
 }
 
 }  // namespace
