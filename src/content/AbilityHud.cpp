@@ -19,6 +19,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "player/combat/PlayerAttack.h"
+#include "player/combat/WheelPointer.h"
 
 namespace vl::content {
 
@@ -31,6 +32,10 @@ const Vector3 kShown{1.0f, 1.0f, 1.0f};
 const Color kStaminaColor{0.95f, 0.8f, 0.25f, 1.0f};
 const Color kSectorColor{0.08f, 0.1f, 0.14f, 0.75f};
 constexpr float kWheelRadius = 230.0f;                 // canvas units from the centre to a sector
+constexpr float kDiscRadius = 365.0f;                  // the backing disc, just past the sectors' corners
+constexpr float kHubRadius = 95.0f;
+constexpr float kPointerRadius = 68.0f;                // the pointer's marker runs round inside the hub
+constexpr int kEffectsSortOrder = 3;                   // beneath the touch controls and the HUD's bars
 constexpr std::array<const char*, PlayerAttack::kAbilityCount> kAbilityNames = {"Blink", "Stim", "Grapple", "Shield",
                                                                                 "Crash"};
 
@@ -88,8 +93,11 @@ void EdgeFrame(Scene& scene, Entity& parent, const Color& color, float thickness
     for (const auto& edge : edges) HudFill(HudElement(scene, parent, "Edge", edge.anchor, {}, edge.size), color);
 }
 
-void AddEffects(Scene& scene, Entity& hud, PlayerAttack& attack) {
-    Entity& effects = AddScreen(scene, hud, "AbilityEffects");
+// The tints wash the view only: on a canvas of their own beneath the controls and the bars, which
+// stay readable through a crash or a stim.
+void AddEffects(Scene& scene, PlayerAttack& attack) {
+    Entity& canvas = AddCanvas(scene, "AbilityEffectsCanvas", kEffectsSortOrder);
+    Entity& effects = AddScreen(scene, canvas, "AbilityEffects");
     Entity& crash = AddScreen(scene, effects, "CrashTint");
     HudFill(crash, {0.25f, 0.1f, 0.55f, 0.28f});
     EdgeFrame(scene, crash, {0.45f, 0.2f, 0.9f, 0.5f}, 70.0f);
@@ -101,8 +109,10 @@ void AddEffects(Scene& scene, Entity& hud, PlayerAttack& attack) {
         HudFill(HudElement(scene, streaks, "Streak", {0.5f, 0.5f}, {x, y}, {420.0f, 5.0f}), {0.85f, 0.95f, 1.0f, 0.55f});
     }
     Entity& stim = AddScreen(scene, effects, "StimTint");
-    HudFill(stim, {0.9f, 0.15f, 0.05f, 0.12f});
-    EdgeFrame(scene, stim, {1.0f, 0.35f, 0.1f, 0.35f}, 50.0f);
+    // Warm at the edges, barely over the middle: a wash over the sky would turn it grey.
+    HudFill(stim, {1.0f, 0.45f, 0.1f, 0.06f});
+    EdgeFrame(scene, stim, {1.0f, 0.4f, 0.05f, 0.3f}, 60.0f);
+    EdgeFrame(scene, stim, {1.0f, 0.6f, 0.15f, 0.45f}, 18.0f);
     // The shield's bubble: a pale blue wash bounded by a brighter rim round the view.
     Entity& shield = AddScreen(scene, effects, "ShieldBubble");
     HudFill(shield, {0.3f, 0.75f, 1.0f, 0.12f});
@@ -115,7 +125,7 @@ void AddEffects(Scene& scene, Entity& hud, PlayerAttack& attack) {
 }
 
 void AddStaminaBar(Scene& scene, Entity& hud, PlayerAttack& attack) {
-    Slider& slider = HudBar(scene, hud, "StaminaBar", {250.0f, 120.0f}, kStaminaColor, PlayerAttack::kStaminaCap);
+    Slider& slider = HudBar(scene, hud, "StaminaBar", {250.0f, 120.0f}, kStaminaColor, PlayerAttack::kStaminaCap, "STAMINA");
     slider.value = attack.currentStamina;
     attack.StaminaSlider = slider;
 }
@@ -123,6 +133,12 @@ void AddStaminaBar(Scene& scene, Entity& hud, PlayerAttack& attack) {
 // Five sectors round the centre, clockwise from the top, each a plain and a highlighted tile.
 void AddWheel(Scene& scene, Entity& hud, PlayerAttack& attack) {
     Entity& wheel = HudElement(scene, hud, "AbilityWheel", {0.5f, 0.5f}, {}, {2.0f * kWheelRadius, 2.0f * kWheelRadius});
+    HudFill(HudElement(scene, wheel, "Disc", {0.5f, 0.5f}, {}, {2.0f * kDiscRadius, 2.0f * kDiscRadius}),
+            {0.04f, 0.05f, 0.08f, 0.45f})
+        .sprite = "Circle";
+    HudFill(HudElement(scene, wheel, "Hub", {0.5f, 0.5f}, {}, {2.0f * kHubRadius, 2.0f * kHubRadius}),
+            {0.04f, 0.05f, 0.08f, 0.55f})
+        .sprite = "Circle";
     attack.AbilitySelectedUI.clear();
     attack.AbilityNotSelectedUI.clear();
     for (int sector = 0; sector < PlayerAttack::kAbilityCount; ++sector) {
@@ -141,7 +157,12 @@ void AddWheel(Scene& scene, Entity& hud, PlayerAttack& attack) {
         attack.AbilityNotSelectedUI.emplace_back(plain);
         attack.AbilitySelectedUI.emplace_back(lit);
     }
-    attack.ChooserPivot = HudElement(scene, wheel, "ChooserPivot", {0.5f, 0.5f}, {}, {1.0f, 1.0f});
+    Entity& pivot = HudElement(scene, wheel, "ChooserPivot", {0.5f, 0.5f}, {}, {1.0f, 1.0f});
+    // White, so it shows over the lit sector's accent as well as over the hub.
+    Entity& knob = HudElement(scene, pivot, "ChooserKnob", {0.5f, 0.5f}, {0.0f, kPointerRadius}, {38.0f, 38.0f});
+    HudFill(knob, {1.0f, 1.0f, 1.0f, 0.9f}).sprite = "Circle";
+    knob.Add<WheelPointer>().radius = kPointerRadius;
+    attack.ChooserPivot = pivot;
     attack.AbilitywheelUI = wheel;
     wheel.SetActive(false);
 }
@@ -152,7 +173,7 @@ void AddAbilityHud(Scene& scene, Entity& hud, Entity& player) {
     PlayerAttack* attack = player.GetInChildren<PlayerAttack>(true);
     if (attack == nullptr) return;
     RegisterEffectsController();
-    AddEffects(scene, hud, *attack);
+    AddEffects(scene, *attack);
     AddStaminaBar(scene, hud, *attack);
     AddWheel(scene, hud, *attack);
 }

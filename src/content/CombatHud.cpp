@@ -106,9 +106,15 @@ Image& HudFill(Entity& e, const Color& color) {
     return image;
 }
 
-Slider& HudBar(Scene& scene, Entity& hud, const char* name, Vector2 position, const Color& color, float maximum) {
-    Entity& bar = HudElement(scene, hud, name, {0.0f, 0.0f}, position, {420.0f, 28.0f});
+Slider& HudBar(Scene& scene, Entity& hud, const char* name, Vector2 position, const Color& color, float maximum,
+               const char* label) {
+    constexpr Vector2 kBarSize{420.0f, 28.0f};
+    constexpr Vector2 kLabelSize{200.0f, 32.0f};
+    Entity& bar = HudElement(scene, hud, name, {0.0f, 0.0f}, position, kBarSize);
     HudFill(bar, kTrackColor);
+    Text& text = *AddLabel(scene, bar, label, {(kBarSize.x + kLabelSize.x) * 0.5f + 12.0f, 0.0f}, 24.0f, kLabelSize)
+                      .Get<Text>();
+    text.alignment = TextAnchor::MiddleLeft;  // in the text colour: the bars' own hues vanish on grey floors
     Entity& fill = AddScreen(scene, bar, "Fill");
     HudFill(fill, color);
     Slider& slider = bar.Add<Slider>();
@@ -129,9 +135,10 @@ void AddCombatHud(Scene& scene, Entity& hud, Entity* player) {
     Entity& damage = AddDamageFrame(scene, hud);
     vitals->CanvasAnim = Pop(damage, kDamageController);
 
-    vitals->hpslider = HudBar(scene, hud, "HealthBar", {250.0f, 80.0f}, palette::Current().danger, vitals->Health);
+    vitals->hpslider =
+        HudBar(scene, hud, "HealthBar", {250.0f, 80.0f}, palette::Current().danger, vitals->Health, "HEALTH");
     vitals->slowmoSlider =
-        HudBar(scene, hud, "SlowmoBar", {250.0f, 40.0f}, palette::Current().info, NewPlayer::kSlowmoFull);
+        HudBar(scene, hud, "SlowmoBar", {250.0f, 40.0f}, palette::Current().info, NewPlayer::kSlowmoFull, "SLOW");
 
     Entity& ammo = AddLabel(scene, hud, "", {-200.0f, 70.0f}, 64.0f, {360.0f, 90.0f});
     ammo.SetName("AmmoCounter");

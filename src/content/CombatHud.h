@@ -25,6 +25,8 @@ void AddCombatHud(Scene& scene, Entity& hud, Entity* player);
 Entity& HudElement(Scene& scene, Entity& parent, const std::string& name, Vector2 anchor, Vector2 position,
                    Vector2 size);
 Image& HudFill(Entity& e, const Color& color);
-Slider& HudBar(Scene& scene, Entity& hud, const char* name, Vector2 position, const Color& color, float maximum);
+// A meter along the bottom left, named by `label` just right of it.
+Slider& HudBar(Scene& scene, Entity& hud, const char* name, Vector2 position, const Color& color, float maximum,
+               const char* label);
 
 }  // namespace vl::content

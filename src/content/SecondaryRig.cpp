@@ -325,9 +325,7 @@ namespace vl::content {
 void AddDrinkBoostBar(Scene& scene, Entity& hud, Entity& player) {
     SecondaryWeapons* weapons = player.GetInChildren<SecondaryWeapons>(true);
     if (weapons == nullptr) return;
-    Slider& bar = HudBar(scene, hud, "DrinkBoostBar", {250.0f, 160.0f}, kCan, SecondaryWeapons::kBoostTime);
-    Entity& label = AddLabel(scene, bar.entity(), "BOOST", {-270.0f, 0.0f}, 30.0f, {120.0f, 40.0f});
-    label.Get<Text>()->color = kCan;
+    Slider& bar = HudBar(scene, hud, "DrinkBoostBar", {250.0f, 160.0f}, kCan, SecondaryWeapons::kBoostTime, "BOOST");
     bar.entity().SetActive(false);
     weapons->BoostSlider = bar;
 }
