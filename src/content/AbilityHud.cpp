@@ -101,12 +101,22 @@ void AddEffects(Scene& scene, PlayerAttack& attack) {
     Entity& crash = AddScreen(scene, effects, "CrashTint");
     HudFill(crash, {0.25f, 0.1f, 0.55f, 0.28f});
     EdgeFrame(scene, crash, {0.45f, 0.2f, 0.9f, 0.5f}, 70.0f);
-    // The blink's trail: streaks rushing past the view's sides.
+    // The blink's trail: streaks rushing out past the view's sides, brightest at the screen's edge and
+    // fading towards the middle, which stays clear to see where the blink goes.
     Entity& streaks = AddScreen(scene, effects, "BlinkStreaks");
-    for (int i = 0; i < 8; ++i) {
-        const float y = -360.0f + 100.0f * static_cast<float>(i) + (i % 2 == 0 ? 20.0f : -15.0f);
-        const float x = (i % 2 == 0 ? -1.0f : 1.0f) * (520.0f + 60.0f * static_cast<float>(i % 3));
-        HudFill(HudElement(scene, streaks, "Streak", {0.5f, 0.5f}, {x, y}, {420.0f, 5.0f}), {0.85f, 0.95f, 1.0f, 0.55f});
+    constexpr int kStreakRows = 7;
+    constexpr float kSegment = 120.0f;  // canvas units of one fading piece of a streak
+    const float segmentAlpha[] = {0.6f, 0.35f, 0.15f};
+    for (int i = 0; i < 2 * kStreakRows; ++i) {
+        const float side = i % 2 == 0 ? 1.0f : -1.0f;  // left edge, then right
+        const int row = i / 2;
+        const float y = -390.0f + 130.0f * static_cast<float>(row) + (i % 2 == 0 ? 25.0f : -20.0f);
+        const float inset = 40.0f * static_cast<float>((row * 3 + i) % 4);  // ragged ends
+        for (int piece = 0; piece < 3; ++piece) {
+            const float x = side * (inset + kSegment * (static_cast<float>(piece) + 0.5f));
+            HudFill(HudElement(scene, streaks, "Streak", {side > 0.0f ? 0.0f : 1.0f, 0.5f}, {x, y}, {kSegment, 5.0f}),
+                    {0.85f, 0.95f, 1.0f, segmentAlpha[piece]});
+        }
     }
     Entity& stim = AddScreen(scene, effects, "StimTint");
     // Warm at the edges, barely over the middle: a wash over the sky would turn it grey.
