@@ -125,8 +125,11 @@ void AddEffects(Scene& scene, PlayerAttack& attack) {
     EdgeFrame(scene, stim, {1.0f, 0.6f, 0.15f, 0.45f}, 18.0f);
     // The shield's bubble: a pale blue wash bounded by a brighter rim round the view.
     Entity& shield = AddScreen(scene, effects, "ShieldBubble");
-    HudFill(shield, {0.3f, 0.75f, 1.0f, 0.12f});
-    EdgeFrame(scene, shield, {0.45f, 0.85f, 1.0f, 0.45f}, 36.0f);
+    // Layered rims fade inwards, so the edge reads as the curve of a bubble rather than a flat border.
+    HudFill(shield, {0.3f, 0.75f, 1.0f, 0.1f});
+    EdgeFrame(scene, shield, {0.45f, 0.85f, 1.0f, 0.12f}, 140.0f);
+    EdgeFrame(scene, shield, {0.45f, 0.85f, 1.0f, 0.22f}, 60.0f);
+    EdgeFrame(scene, shield, {0.7f, 0.95f, 1.0f, 0.5f}, 14.0f);
     for (const char* name : {"CrashTint", "BlinkStreaks", "StimTint", "ShieldBubble"})
         effects.transform().Find(name)->SetLocalScale(kHidden);
     Animator& animator = effects.Add<Animator>();
