@@ -1,5 +1,7 @@
 #include "platform/store/Prefs.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <map>
@@ -18,6 +20,14 @@ namespace {
 constexpr const char* kDatabaseName = "prefs.db";
 
 using Value = PrefValue;
+
+// Bit for bit, so 0.0f and -0.0f stay two values and a NaN is always stored again.
+bool SameValue(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* f = std::get_if<float>(&a))
+        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b)) && *f == *f;
+    return a == b;
+}
 
 class Store {
 public:
@@ -90,9 +100,13 @@ public:
 
     void Set(std::string_view key, Value value) {
         EnsureOpen();
+        auto it = cache_.find(key);
+        // The database already holds what the cache does (a failed write has warned, and then every
+        // set tries again), so storing the same value again is a commit for nothing: a shotgun's
+        // pellets store one total each.
+        if (it != cache_.end() && !writeWarned_ && SameValue(it->second, value)) return;
         if (db_.isOpen() && !db_.Upsert(key, value)) WriteFailed(key);
         if (auto bad = invalid_.find(key); bad != invalid_.end()) invalid_.erase(bad);
-        auto it = cache_.find(key);
         if (it != cache_.end()) it->second = std::move(value);
         else cache_.emplace(std::string(key), std::move(value));
     }

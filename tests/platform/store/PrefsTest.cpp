@@ -108,6 +108,29 @@ TEST_F(PrefsTest, WrongTypeReadsDefaultAndAnotherTypeReplacesTheKey) {
     EXPECT_EQ(Prefs::GetString("IsDay"), "yes");
 }
 
+// A set of what the key already holds is not written again; anything that differs, if only in its
+// type or its sign bit, still is.
+TEST_F(PrefsTest, SettingAKeyAgainStoresWhatDiffersInTypeOrBits) {
+    Prefs::SetInt("Same", 7);
+    Prefs::SetInt("Same", 7);
+    Prefs::SetInt("ToFloat", 1);
+    Prefs::SetFloat("ToFloat", 1.0f);
+    Prefs::SetFloat("Zero", 0.0f);
+    Prefs::SetFloat("Zero", -0.0f);
+    Prefs::SetString("Text", "P1");
+    Prefs::SetString("Text", "P1");
+    Prefs::SetInt("Back", 5);
+    Prefs::SetInt("Back", 6);
+    Prefs::SetInt("Back", 5);
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("Same"), 7);
+    EXPECT_EQ(Prefs::TypeOf("ToFloat"), PrefType::Float);
+    EXPECT_EQ(Prefs::GetFloat("ToFloat"), 1.0f);
+    EXPECT_TRUE(std::signbit(Prefs::GetFloat("Zero", 1.0f)));
+    EXPECT_EQ(Prefs::GetString("Text"), "P1");
+    EXPECT_EQ(Prefs::GetInt("Back"), 5);
+}
+
 TEST_F(PrefsTest, DatabaseRunsInWalMode) {
     Prefs::SetInt("Money", 1);
     sqlite3* db = nullptr;
