@@ -104,12 +104,15 @@ struct AllRay final : btCollisionWorld::RayResultCallback {
         const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         const btVector3 p = from.lerp(to, r.m_hitFraction);
-        out.push_back(MakeHit(*rec, FromBt(p), FromBt(Unit(n)), r.m_hitFraction * (to - from).length()));
+        out.push_back(MakeHit(*rec, FromBt(p), FromBt(Unit(n)), r.m_hitFraction * length));
         m_collisionObject = r.m_collisionObject;
+        mayRepeat = true;  // a mesh or a compound can report one collider several times
         return 1.0f;  // keep going: every hit
     }
     btVector3 from;
     btVector3 to;
+    float length = (to - from).length();
+    bool mayRepeat = false;
     const PhysicsWorld::Impl& world;
     LayerMask mask;
     QueryTriggers triggers;
@@ -161,7 +164,7 @@ struct AllRayWalk final : btBroadphaseRayCallback {
         RayShapeHit hit;
         if (!RayEntersPrimitive(shape, pose, all.from, all.to, hit)) return;
         all.out.push_back(MakeHit(*rec, FromBt(all.from.lerp(all.to, hit.fraction)), FromBt(hit.normal),
-                                  hit.fraction * (all.to - all.from).length()));
+                                  hit.fraction * all.length));
     }
 
     AllRay& all;
@@ -251,15 +254,18 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, st
     AllRay cb(from, to, *impl_, mask, triggers, out);
     AllRayWalk walk(cb, *impl_);
     impl_->world.getBroadphase()->rayTest(from, to, walk);
-    // One hit per collider, its nearest (a mesh or compound can report several), then nearest first.
-    // Sorting in place keeps a shot allocation-free however many colliders it crosses.
-    std::sort(out.begin(), out.end(), [](const Hit& a, const Hit& b) {
-        if (a.collider->id() != b.collider->id()) return a.collider->id() < b.collider->id();
-        return a.distance < b.distance;
-    });
-    out.erase(std::unique(out.begin(), out.end(),
-                          [](const Hit& a, const Hit& b) { return a.collider == b.collider; }),
-              out.end());
+    // One hit per collider, its nearest, then nearest first. The exact shape tests report each
+    // collider once, so only Bullet's own ray test leaves repeats to fold. Sorting in place keeps a
+    // shot allocation-free however many colliders it crosses.
+    if (cb.mayRepeat) {
+        std::sort(out.begin(), out.end(), [](const Hit& a, const Hit& b) {
+            if (a.collider->id() != b.collider->id()) return a.collider->id() < b.collider->id();
+            return a.distance < b.distance;
+        });
+        out.erase(std::unique(out.begin(), out.end(),
+                              [](const Hit& a, const Hit& b) { return a.collider == b.collider; }),
+                  out.end());
+    }
     std::sort(out.begin(), out.end(), [](const Hit& a, const Hit& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
         return a.collider->id() < b.collider->id();

@@ -46,39 +46,58 @@ bool BoxEntry(const btVector3& half, const btVector3& o, const btVector3& d, flo
 }
 
 // A capsule is its segment swept by a sphere: the first entry into the side of the cylinder
-// (within the segment's span) or into either end sphere.
+// (within the segment's span) or into either end sphere. The capsule lies inside its infinite
+// cylinder, so a side entry within the span is the capsule's first point, and one beyond an end can
+// only go on into that end's sphere.
 bool CapsuleEntry(int up, float radius, float halfHeight, const btVector3& o, const btVector3& d, float& t,
                   btVector3& normal) {
-    btVector3 top(0, 0, 0);
-    top[up] = halfHeight;
-    const float across = [&] {
-        btVector3 p = o;
-        p[up] = 0.0f;
-        return p.length2();
-    }();
-    const float along = std::fabs(o[up]);
-    const bool inside = (along <= halfHeight && across <= radius * radius) || (o - top).length2() <= radius * radius ||
-                        (o + top).length2() <= radius * radius;
-    if (inside) return false;
-    bool found = false;
-    btVector3 po = o;
-    btVector3 pd = d;
-    po[up] = 0.0f;
-    pd[up] = 0.0f;
-    float side = 0.0f;
-    if (SphereEntry(po, pd, radius, side)) {
-        const float y = o[up] + side * d[up];
-        if (y >= -halfHeight && y <= halfHeight) {
+    // The two axes across the capsule, in ascending order; indexing by `up` only reads, since writing
+    // one lane of a vector and reading it whole stalls on every capsule a shot crosses.
+    const int u = up == 0 ? 1 : 0;
+    const int v = up == 2 ? 1 : 2;
+    const float r2 = radius * radius;
+    const float oUp = o[up];
+    const float across = o[u] * o[u] + o[v] * o[v];
+    const float hh = halfHeight;
+    const auto capCentre = [&](float sign) {
+        btVector3 c(0, 0, 0);
+        if (up == 0) c.setX(sign * hh);
+        else if (up == 1) c.setY(sign * hh);
+        else c.setZ(sign * hh);
+        return c;
+    };
+    const btVector3 top = capCentre(1.0f);
+    const btVector3 bottom = capCentre(-1.0f);
+    if ((std::fabs(oUp) <= hh && across <= r2) || (o - top).length2() <= r2 || (o - bottom).length2() <= r2)
+        return false;  // starts inside
+    // The side: the ray and the axis seen along the axis, as a circle in the plane across it.
+    const float pa = d[u] * d[u] + d[v] * d[v];
+    const float pc = across - r2;
+    bool tryTop = true;
+    bool tryBottom = true;
+    if (pc > 0.0f && pa >= kParallel) {
+        const float pb = o[u] * d[u] + o[v] * d[v];
+        const float disc = pb * pb - pa * pc;
+        if (disc < 0.0f || pb >= 0.0f) return false;  // misses the infinite cylinder, so the capsule
+        const float side = (-pb - std::sqrt(disc)) / pa;
+        const float y = oUp + side * d[up];
+        if (y >= -hh && y <= hh) {
             t = side;
-            normal = (po + pd * side) / radius;
-            found = true;
+            btVector3 n(0, 0, 0);
+            n[u] = (o[u] + d[u] * side) / radius;
+            n[v] = (o[v] + d[v] * side) / radius;
+            normal = n;
+            return true;
         }
+        tryTop = y > hh;
+        tryBottom = !tryTop;
     }
-    for (const btVector3& centre : {top, -top}) {
+    bool found = false;
+    for (const btVector3* centre : {tryTop ? &top : nullptr, tryBottom ? &bottom : nullptr}) {
         float end = 0.0f;
-        if (SphereEntry(o - centre, d, radius, end) && (!found || end < t)) {
+        if (centre != nullptr && SphereEntry(o - *centre, d, radius, end) && (!found || end < t)) {
             t = end;
-            normal = (o - centre + d * end) / radius;
+            normal = (o - *centre + d * end) / radius;
             found = true;
         }
     }
@@ -86,11 +105,6 @@ bool CapsuleEntry(int up, float radius, float halfHeight, const btVector3& o, co
 }
 
 }  // namespace
-
-bool IsRayPrimitive(const btCollisionShape& shape) {
-    const int type = shape.getShapeType();
-    return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
-}
 
 bool RayEntersPrimitive(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
                         const btVector3& to, RayShapeHit& hit) {

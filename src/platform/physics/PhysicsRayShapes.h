@@ -12,7 +12,10 @@ struct RayShapeHit {
 };
 
 // Whether `shape` is one these tests answer for exactly.
-[[nodiscard]] bool IsRayPrimitive(const btCollisionShape& shape);
+[[nodiscard]] inline bool IsRayPrimitive(const btCollisionShape& shape) {
+    const int type = shape.getShapeType();
+    return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
+}
 
 // The segment's entry into a primitive shape at `pose`; false when it misses, starts inside, or
 // enters beyond `to`.

@@ -110,6 +110,11 @@ TEST(RaycastAllShapes, EachPrimitiveIsMetWhereTheFirstHitRayMeetsIt) {
         {"sphere", {0.25f, -0.1f, 6.0f}, {}, true},
         {"standing capsule", {0.3f, 0.0f, 6.0f}, {}, true},
         {"lying capsule", {0.0f, 0.2f, 6.0f}, {0.0f, 60.0f, 90.0f}, true},
+        // Past the side's span the ray meets an end: the top, the bottom, or straight down the axis.
+        {"capsule met on its top", {0.1f, -0.75f, 6.0f}, {}, true},
+        {"capsule met on its bottom", {0.0f, 0.6f, 6.0f}, {}, true},
+        {"capsule along the ray", {0.15f, 0.1f, 6.0f}, {90.0f, 0.0f, 0.0f}, false},
+        {"tilted capsule met on its end", {0.0f, -0.75f, 6.0f}, {30.0f, 0.0f, 0.0f}, false},
     };
     for (const Case& c : cases) {
         Entity& e = scene.CreateEntity(c.name);
