@@ -1,10 +1,10 @@
 #include "player/combat/Bullet.h"
 
 #include "platform/core/Scene.h"
-#include "platform/core/Template.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/Rigidbody.h"
+#include "player/combat/ImpactRing.h"
 #include "player/combat/NewPlayer.h"
 
 namespace vl {
@@ -35,12 +35,13 @@ void Bullet::OnCollisionEnter(const Contact& contact) {
     if (other.tag() == "Player")
         if (NewPlayer* player = other.GetInChildren<NewPlayer>()) player->TakeDamage(static_cast<float>(damage));
     if (Impact.empty()) return;
+    ImpactRing& impacts = scene().System<ImpactRing>();
     if (contact.points.empty()) {
-        Spawn(Impact, transform().position(), Quaternion::LookRotation(-transform().forward()));
+        impacts.Place(Impact, transform().position(), Quaternion::LookRotation(-transform().forward()));
         return;
     }
     const ContactPoint& first = contact.points.front();
-    Spawn(Impact, first.point, Quaternion::LookRotation(first.normal));
+    impacts.Place(Impact, first.point, Quaternion::LookRotation(first.normal));
 }
 
 }  // namespace vl

@@ -14,7 +14,16 @@ void ImpactScript::OnCreate() {
     if (!audioSource) audioSource = Get<AudioSource>();
 }
 
+void ImpactScript::OnEnable() {
+    if (kept_ && shown_) Show();
+}
+
 void ImpactScript::OnStart() {
+    shown_ = true;
+    Show();
+}
+
+void ImpactScript::Show() {
     StartRoutine(DespawnLater());
     AudioSource* source = audioSource.Get();
     if (source == nullptr || impactSounds.empty()) return;
@@ -24,7 +33,8 @@ void ImpactScript::OnStart() {
 
 Routine ImpactScript::DespawnLater() {
     co_await Wait(despawnTimer);
-    scene().Destroy(entity());
+    if (kept_) entity().SetActive(false);
+    else scene().Destroy(entity());
 }
 
 }  // namespace vl

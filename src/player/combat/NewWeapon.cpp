@@ -1,13 +1,13 @@
 #include "player/combat/NewWeapon.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
@@ -22,7 +22,9 @@
 #include "platform/ui/Text.h"
 #include "player/combat/CombatPartners.h"
 #include "player/combat/GunTracer.h"
+#include "player/combat/ImpactRing.h"
 #include "player/combat/NewPlayer.h"
+#include "player/combat/ShotTargets.h"
 #include "player/combat/Timemanager.h"
 #include "player/movement/HoldToggle.h"
 #include "player/movement/PlayerRig.h"
@@ -300,7 +302,7 @@ void NewWeapon::AlertNearbyEnemies() {
 
 void NewWeapon::SpawnImpact(const Hit& hit) {
     if (BulletImpact.empty()) return;
-    Spawn(BulletImpact, hit.point, Quaternion::LookRotation(hit.normal));
+    scene().System<ImpactRing>().Place(BulletImpact, hit.point, Quaternion::LookRotation(hit.normal));
 }
 
 void NewWeapon::PushBodies() {
@@ -310,7 +312,7 @@ void NewWeapon::PushBodies() {
 
 void NewWeapon::Shoot() {
     AlertNearbyEnemies();
-    Prefs::SetInt(AmmoKey(), currentammo + backupAmmo);
+    Prefs::SetInt(StoredKey(), currentammo + backupAmmo);
     Shot = true;
     Cancel("StopShot");
     Schedule("StopShot", RecoilDuration);
@@ -324,29 +326,43 @@ void NewWeapon::Shoot() {
     // after the walk leaves them as pushing after each such hit would.
     bool passedThrough = false;
     Vector3 stop = ray.origin + ray.direction * kTracerReach;
+    ShotTargets* targets = nullptr;  // looked up at the first enemy piece
+    const auto enemyOf = [&](Collider& piece) {
+        if (targets == nullptr) targets = &scene().System<ShotTargets>();
+        return targets->EnemyOf(piece);
+    };
     for (const Hit& hit : hits) {
-        Entity& e = hit.collider->entity();
-        const std::string& tag = e.tag();
+        const std::string_view tag = hit.collider->entity().tag();
         if (tag == "Wall" || tag == "Airdrop") stop = hit.point;
         if (tag == "Wall") {
             SpawnImpact(hit);
-            if (HullDamageEntry* hull = e.GetInParent<HullDamageEntry>()) hull->GetDamage(damage);
+            if (HullDamageEntry* hull = hit.collider->entity().GetInParent<HullDamageEntry>()) hull->GetDamage(damage);
             break;
         }
         if (tag == "Airdrop") {
             SpawnImpact(hit);
-            if (CrateDamageEntry* crate = e.GetInParent<CrateDamageEntry>()) crate->TakeDamage(damage);
+            if (CrateDamageEntry* crate = hit.collider->entity().GetInParent<CrateDamageEntry>())
+                crate->TakeDamage(damage);
             break;
         }
         if (tag == "enemyragdoll") {
-            if (EnemyDamageEntry* health = e.GetInParent<EnemyDamageEntry>()) health->GetDamage(damage);
+            if (EnemyDamageEntry* health = enemyOf(*hit.collider)) health->GetDamage(damage);
         } else if (tag == "enemyragdollhead") {
-            if (EnemyDamageEntry* health = e.GetInParent<EnemyDamageEntry>()) health->GetDamage(2.0f * damage);
+            if (EnemyDamageEntry* health = enemyOf(*hit.collider)) health->GetDamage(2.0f * damage);
         }
         passedThrough = true;
     }
     if (GunTracer* streak = tracer.Get()) streak->Streak(stop);
     if (passedThrough) PushBodies();
+}
+
+const std::string& NewWeapon::StoredKey() {
+    // Rebuilt only when the object is renamed: a long gun name would otherwise allocate every shot.
+    if (storedKeyName_ != name()) {
+        storedKeyName_ = name();
+        storedKey_ = AmmoKey();
+    }
+    return storedKey_;
 }
 
 }  // namespace vl

@@ -133,7 +133,11 @@ private:
     void PushBodies();
     void UpdateZoom(bool fireHeld, bool fireReleased);
 
+    [[nodiscard]] const std::string& StoredKey();
+
     std::vector<Collider*> nearby_;  // reused by the noise alert
+    std::string storedKeyName_;      // the object name `storedKey_` was made from
+    std::string storedKey_;
     Ref<CameraShaker> shaker_;
 };
 

@@ -72,6 +72,13 @@ protected:
             if (e->name() == name && !e->IsDestroyed()) ++n;
         return n;
     }
+    // Copies in view: a kept impact that has cleared away is switched off, not removed.
+    int Showing(const char* name) {
+        int n = 0;
+        for (const Entity* e : engine.scene().roots())
+            if (e->name() == name && !e->IsDestroyed() && e->activeSelf()) ++n;
+        return n;
+    }
     static bool Alive(const Ref<Entity>& e) { return e && !e->IsDestroyed(); }
 
     // Runs until `done` holds, at most `frames` frames; the frames it took.

@@ -73,13 +73,13 @@ TEST_F(ProjectileTemplatesTest, TheEnemyBulletHurtsThePlayerByTenAndLeavesAnImpa
     Floor();
     Run(30);
     Spawn(content::kEnemyBulletTemplate, {0.0f, 1.0f, 8.0f}, Quaternion::LookRotation({0.0f, 0.0f, -1.0f}));
-    const int frames = RunUntil([&] { return Count(content::kBulletImpactTemplate) == 1; }, 60);
+    const int frames = RunUntil([&] { return Showing(content::kBulletImpactTemplate) == 1; }, 60);
     ASSERT_GE(frames, 0);
     EXPECT_NEAR(frames, 22, 3) << "7.5 m at 20 m/s";
     EXPECT_FLOAT_EQ(vitals().Health, 90.0f);
     EXPECT_EQ(Count(content::kEnemyBulletTemplate), 0);
     Run(static_cast<int>(1.1f * kSecond));
-    EXPECT_EQ(Count(content::kBulletImpactTemplate), 0);
+    EXPECT_EQ(Showing(content::kBulletImpactTemplate), 0);
 }
 
 TEST_F(ProjectileTemplatesTest, ANailBombsNeedlesHurtTheEnemyAroundItAndAreAllGoneLater) {
