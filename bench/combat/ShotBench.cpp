@@ -1,11 +1,14 @@
 // One gun ray of the real gun (all hits up to 500 m, sorted, walked for damage and pushes) in a scene
-// of 64 enemy-sized bodies along the line of fire and 500 static boxes, and the heap allocations of
-// firing a full magazine once the gun has warmed up.
+// of 64 enemy-sized bodies along the line of fire and 500 static boxes; the same shot as a fight fires
+// it, placing the game's impact on the back wall and storing a total that changes every shot; and the
+// heap allocations of firing a full magazine, impacts included, once the gun has warmed up.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 
+#include "content/GunTemplates.h"
+#include "content/ProjectileEffects.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -14,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/store/Prefs.h"
 #include "player/combat/CombatPartners.h"
+#include "player/combat/ImpactRing.h"
 #include "player/combat/NewWeapon.h"
 #include "player/combat/Timemanager.h"
 #include "support/AllocationCounter.h"
@@ -29,7 +33,7 @@ struct Range {
     Engine engine;
     NewWeapon* gun = nullptr;
 
-    Range() {
+    explicit Range(bool impacts = false) {
         Prefs::Open(std::string(std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp") + "/vl-bench-shot.db");
         Scene& scene = engine.scene();
         // 500 static boxes around the line of fire; a back wall ends every ray.
@@ -66,6 +70,10 @@ struct Range {
         gun = &gunObject.Add<NewWeapon>();
         gun->cam = camera;
         gun->MagazineSize = 30;
+        if (impacts) {
+            content::RegisterProjectileEffects(engine);
+            gun->BulletImpact = content::kBulletImpactTemplate;
+        }
         engine.RunFrames(3, 1.0f / 60.0f);
         Physics::SyncTransforms();
     }
@@ -82,9 +90,24 @@ void BM_GunRayThrough64EnemiesAmong500Boxes(benchmark::State& state) {
 }
 BENCHMARK(BM_GunRayThrough64EnemiesAmong500Boxes)->Unit(benchmark::kMicrosecond);
 
+void BM_ShotWithImpactAndChangingStoredTotal(benchmark::State& state) {
+    Range range(true);
+    int shot = 0;
+    for (auto _ : state) {
+        range.gun->currentammo = 1 + shot++ % range.gun->MagazineSize;  // the stored total differs each shot
+        range.gun->Shoot();
+        benchmark::DoNotOptimize(range.gun->hits.data());
+    }
+    state.counters["hits"] = static_cast<double>(range.gun->hits.size());
+}
+BENCHMARK(BM_ShotWithImpactAndChangingStoredTotal)->Unit(benchmark::kMicrosecond);
+
 void BM_FullMagazineAllocations(benchmark::State& state) {
-    Range range;
-    range.gun->Shoot();  // warm-up: first hits sizes the hit list, first store opens the key
+    Range range(true);
+    // Warm-up: the first hits size the hit list, the first store opens the key, and two magazines at
+    // once fill the impact ring and wrap it.
+    for (int i = 0; i < 2 * range.gun->MagazineSize; ++i) range.gun->Shoot();
+    const std::size_t entities = range.engine.scene().EntityCount();
     std::size_t total = 0;
     for (auto _ : state) {
         const std::size_t before = bench::Allocations();
@@ -93,6 +116,9 @@ void BM_FullMagazineAllocations(benchmark::State& state) {
     }
     state.counters["allocations_per_magazine"] =
         static_cast<double>(total) / static_cast<double>(state.iterations());
+    state.counters["new_entities"] = static_cast<double>(range.engine.scene().EntityCount() - entities);
+    state.counters["impact_copies"] = static_cast<double>(
+        range.engine.scene().System<ImpactRing>().CopiesOf(content::kBulletImpactTemplate));
 }
 BENCHMARK(BM_FullMagazineAllocations)->Unit(benchmark::kMicrosecond);
 
