@@ -9,7 +9,9 @@
 #include "platform/core/Entity.h"
 #include "platform/core/Template.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "world/ReviewCamera.h"
 
 namespace vl::content {
 
@@ -63,6 +65,10 @@ void RegisterLevelPieces(Engine& engine) {
     templates.Register(kWallBlockTemplate, Block(palette::kBoundary, Surface::Brick, "Wall"));
     templates.Register(kFinishTemplate, MakeFinishTrigger);
     templates.Register(kKillVolumeTemplate, MakeKillVolume);
+    templates.Register(kReviewCameraTemplate, [](Entity& root) {
+        root.Add<Camera>();
+        root.Add<ReviewCamera>();
+    });
 
     PieceKinds::Register("Floor", {.templateName = kFloorBlockTemplate, .scaled = true});
     PieceKinds::Register("Wall", {.templateName = kWallBlockTemplate, .scaled = true});
@@ -77,6 +83,7 @@ void RegisterLevelPieces(Engine& engine) {
                          {.templateName = kFinishTemplate, .role = PieceRole::Finish, .scaled = true});
     PieceKinds::Register(
         "KillVolume", {.templateName = kKillVolumeTemplate, .role = PieceRole::KillVolume, .scaled = true});
+    PieceKinds::Register("ReviewCamera", {.templateName = kReviewCameraTemplate, .inPalette = false});
 }
 
 }  // namespace vl::content

@@ -12,6 +12,8 @@ inline constexpr const char* kFloorBlockTemplate = "FloorBlock";
 inline constexpr const char* kWallBlockTemplate = "WallBlock";
 inline constexpr const char* kFinishTemplate = "LevelFinish";
 inline constexpr const char* kKillVolumeTemplate = "OutOfBounds";
+// A camera for review pictures, shown instead of the player's view and turned to keep the player in sight.
+inline constexpr const char* kReviewCameraTemplate = "ReviewCamera";
 
 // Every scene built from level files registers them; registering again changes nothing.
 void RegisterLevelPieces(Engine& engine);

@@ -18,7 +18,8 @@ const PieceKind* PieceKinds::Find(std::string_view kind) {
 
 std::vector<std::string> PieceKinds::Names() {
     std::vector<std::string> names;
-    for (const auto& [name, definition] : Table()) names.push_back(name);
+    for (const auto& [name, definition] : Table())
+        if (definition.inPalette) names.push_back(name);
     return names;
 }
 

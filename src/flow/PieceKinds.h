@@ -32,6 +32,7 @@ struct PieceKind {
     std::function<std::string(const Piece&)> choose{};
     // Optional: shapes the spawned copy from the piece's options (a ladder's height).
     std::function<void(Entity&, const Piece&)> shape{};
+    bool inPalette = true;  // offered in the editor; tools for review pictures are not
 
     [[nodiscard]] std::string TemplateFor(const Piece& piece) const {
         return choose ? choose(piece) : templateName;
@@ -43,6 +44,7 @@ public:
     // A later registration of the same kind replaces the earlier one.
     static void Register(std::string kind, PieceKind definition);
     [[nodiscard]] static const PieceKind* Find(std::string_view kind);
+    // The kinds the editor offers.
     [[nodiscard]] static std::vector<std::string> Names();
 
 private:
