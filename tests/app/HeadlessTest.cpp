@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "support/TempFolder.h"
 
 namespace vl {
@@ -203,6 +205,63 @@ TEST(HeadlessRun, AScriptedPointerClicksThroughTheMenuIntoPlayAndPausesIt) {
     frames(3);
     EXPECT_FALSE(hub->isPaused());
     EXPECT_FALSE(run.engine().scene().worldPaused());
+    clicks.reset();
+    Prefs::Close();
+}
+
+// A pointer-only session in the menu: the Quit dialog holds every click behind it until No, after which
+// the same click opens the shop; the custom level list shows the samples and a click on one plays it.
+TEST(HeadlessRun, APointerMeetsTheModalQuitDialogAndPlaysACustomLevel) {
+    const test::TempFolder dir;
+    DataFolder::SetRoot(dir.path());
+    Prefs::Close();
+    AppOptions options;
+    options.headless = true;
+    options.scene = "0";
+    HeadlessRun run;
+    std::string error;
+    ASSERT_TRUE(run.Start(options, error)) << error;
+    std::ostringstream out;
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(run.Frame(out));
+    };
+    const auto click = [&](const std::string& events) {
+        InputScriptResult parsed = InputScript::Parse(R"({"events": [)" + events + "]}");
+        EXPECT_TRUE(parsed.ok()) << parsed.error;
+        return std::make_unique<ScriptedInputSource>(std::move(parsed.script));
+    };
+    Scene& scene = run.engine().scene();
+    const Entity* shop = scene.FindEntity("InventoryUI", true);
+    ASSERT_NE(shop, nullptr);
+    frames(40);  // the fade in from black
+
+    auto clicks = click(ClickOn(scene, "Quit", 0));
+    frames(30);
+    clicks = click(ClickOn(scene, "Shop", 0));  // behind the open dialog
+    frames(10);
+    EXPECT_FALSE(shop->activeInHierarchy()) << "a click went through the Quit dialog";
+    clicks = click(ClickOn(scene, "No", 0));
+    frames(30);
+    EXPECT_FALSE(Application::QuitRequested());
+    clicks = click(ClickOn(scene, "Shop", 0));
+    frames(10);
+    EXPECT_TRUE(shop->activeInHierarchy()) << "the dialog kept the menu after No";
+    clicks = click(ClickOn(scene, "Close", 0));
+    frames(10);
+    ASSERT_FALSE(shop->activeInHierarchy());
+
+    clicks = click(ClickOn(scene, "Custom levels", 0));
+    frames(70);  // the screens swap behind a one-second fade
+    std::vector<Text*> texts;
+    scene.FindComponents<Text>(texts);
+    const auto sprint = std::find_if(texts.begin(), texts.end(), [](const Text* t) { return t->text == "Sprint"; });
+    ASSERT_NE(sprint, texts.end()) << "the samples are listed";
+    const Vector2 at = (*sprint)->transform().parent()->entity().Get<RectTransform>()->screenRect().center();
+    const std::string p = "[" + std::to_string(at.x) + ", " + std::to_string(at.y) + "]";
+    clicks = click(R"({"frame": 0, "pointer": )" + p + R"(, "down": true}, {"frame": 1, "pointer": )" + p +
+                   R"(, "down": false})");
+    for (int i = 0; i < 120 && SceneManager::ActiveIndex() == 0; ++i) frames(1);
+    EXPECT_EQ(SceneManager::ActiveName(), "CustomLevelPlay");
     clicks.reset();
     Prefs::Close();
 }
