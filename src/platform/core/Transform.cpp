@@ -9,6 +9,18 @@ namespace vl {
 namespace {
 std::uint64_t g_changeCounter = 0;
 std::uint64_t g_watchedChange = 0;
+std::uint64_t g_parentChanges = 0;
+
+// The subtree walks' pending list, reused between calls; room for a whole rig up front, so a walk never
+// grows it mid-frame.
+std::vector<Transform*>& WalkList() {
+    static std::vector<Transform*> pending = [] {
+        std::vector<Transform*> buffer;
+        buffer.reserve(1024);
+        return buffer;
+    }();
+    return pending;
+}
 
 Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
     return {s.x != 0.0f ? v.x / s.x : 0.0f, s.y != 0.0f ? v.y / s.y : 0.0f, s.z != 0.0f ? v.z / s.z : 0.0f};
@@ -17,18 +29,15 @@ Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
 
 std::uint64_t Transform::LatestChangeStamp() { return g_changeCounter; }
 std::uint64_t Transform::LatestWatchedChangeStamp() { return g_watchedChange; }
+std::uint64_t Transform::LatestParentChange() { return g_parentChanges; }
 
 void Transform::MarkChanged() {
     const std::uint64_t stamp = ++g_changeCounter;
     changeStamp_ = stamp;
     if (watchers_ != 0) g_watchedChange = stamp;
     if (children_.empty()) return;
-    // Iterative walk, so deep hierarchies cannot overflow the stack; the buffer is reused between calls.
-    static std::vector<Transform*> pending = [] {
-        std::vector<Transform*> buffer;
-        buffer.reserve(1024);  // a whole rig's worth, so moving one never grows it mid-frame
-        return buffer;
-    }();
+    // Iterative walk, so deep hierarchies cannot overflow the stack.
+    std::vector<Transform*>& pending = WalkList();
     const size_t base = pending.size();
     pending.insert(pending.end(), children_.begin(), children_.end());
     while (pending.size() > base) {
@@ -55,14 +64,42 @@ void Transform::SetLocalScale(const Vector3& s) {
     MarkChanged();
 }
 
-Vector3 Transform::position() const { return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const {
+    if (positionStamp_ != changeStamp_) {
+        worldPosition_ = parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+        positionStamp_ = changeStamp_;
+    }
+    return worldPosition_;
+}
 
 Quaternion Transform::rotation() const {
-    return parent_ != nullptr ? parent_->rotation() * localRotation_ : localRotation_;
+    if (rotationStamp_ != changeStamp_) {
+        worldRotation_ = parent_ != nullptr ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationStamp_ = changeStamp_;
+    }
+    return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ != nullptr ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    if (scaleStamp_ != changeStamp_) {
+        worldScale_ = parent_ != nullptr ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+        scaleStamp_ = changeStamp_;
+    }
+    return worldScale_;
+}
+
+// A subtree cut off without a change stamp (a destroyed object's) derives its values afresh.
+void Transform::ForgetDerivedValues() {
+    positionStamp_ = rotationStamp_ = scaleStamp_ = kNotDerived;
+    std::vector<Transform*>& pending = WalkList();
+    const size_t base = pending.size();
+    pending.insert(pending.end(), children_.begin(), children_.end());
+    while (pending.size() > base) {
+        Transform* t = pending.back();
+        pending.pop_back();
+        t->positionStamp_ = t->rotationStamp_ = t->scaleStamp_ = kNotDerived;
+        pending.insert(pending.end(), t->children_.begin(), t->children_.end());
+    }
 }
 
 void Transform::SetPosition(const Vector3& p) {
@@ -162,9 +199,11 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 void Transform::DetachFromParent() {
     if (parent_ == nullptr) return;
+    ++g_parentChanges;
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    ForgetDerivedValues();
 }
 
 bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -184,6 +223,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vector3 worldScale = lossyScale();
     DetachFromParent();
     parent_ = newParent;
+    ++g_parentChanges;
     if (newParent != nullptr) newParent->children_.push_back(this);
     if (worldPositionStays) {
         if (parent_ != nullptr) {

@@ -103,12 +103,16 @@ public:
     void AddWatcher() { ++watchers_; }
     void RemoveWatcher() { watchers_ -= watchers_ > 0 ? 1 : 0; }
     [[nodiscard]] static std::uint64_t LatestWatchedChangeStamp();
+    // Bumped whenever any transform gets a new parent (or loses one): unchanged means every
+    // hierarchy is as it was, whatever moved.
+    [[nodiscard]] static std::uint64_t LatestParentChange();
 
 private:
     friend class Entity;
     friend class Scene;
     void MarkChanged();
     void DetachFromParent();
+    void ForgetDerivedValues();
 
     // The drawn pose as a move of the world: a point at `from` is drawn at `to`, turned by `turn`.
     struct DrawnPose {
@@ -125,6 +129,15 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     std::uint64_t changeStamp_ = 0;
+    // The world values as last derived, each good while its stamp is this transform's change stamp
+    // (every change here or above gives a new one): the same arithmetic, done once per change.
+    static constexpr std::uint64_t kNotDerived = ~std::uint64_t{0};
+    mutable std::uint64_t positionStamp_ = kNotDerived;
+    mutable std::uint64_t rotationStamp_ = kNotDerived;
+    mutable std::uint64_t scaleStamp_ = kNotDerived;
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
+    mutable Vector3 worldScale_;
     std::uint32_t watchers_ = 0;
     std::optional<DrawnPose> drawn_;
 };

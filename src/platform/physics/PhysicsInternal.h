@@ -196,6 +196,7 @@ struct PhysicsWorld::Impl {
     Vector3 gravity;
     bool dirty = true;
     bool ownersDirty = true;
+    std::uint64_t parentChangesSeen = ~std::uint64_t{0};  // Transform::LatestParentChange at the last sync
     bool delivering = false;
     std::uint64_t steps = 0;
     std::uint64_t rays = 0;  // ray, line and sphere casts asked of the world
@@ -239,6 +240,7 @@ struct PhysicsWorld::Impl {
     btTransform StaticPose(const ColliderRec& r) const;
     btTransform PoseInBodyEntity(const ColliderRec& r, const BodyRec& b) const;
     void PlaceTriggers(BodyRec& b);
+    void UpdateMovingAabb(btCollisionObject& o);
     void WriteBack();
     bool TestTriggerPair(const btCollisionObject* o0, const btCollisionObject* o1);
     void AddTouch(ColliderRec* ra, ColliderRec* rb, const ContactPoint& p, float impulse);

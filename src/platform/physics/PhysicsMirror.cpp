@@ -15,6 +15,10 @@ namespace {
 
 constexpr float kMinExtent = 0.0001f;       // metres; smaller shapes are clamped to this
 constexpr float kMaxMargin = 0.04f;         // metres; Bullet's default convex margin
+// metres around a moving sensor's or kinematic body's broadphase bounds: a walk or an animation moves
+// it a few centimetres a step, and each refresh of the tree means a search for new pairs.
+constexpr float kMovingPad = 0.3f;
+constexpr float kMovingPadPerSize = 0.1f;  // and a tenth of its size more: a big sensor's turn sweeps far
 
 bool Finite(const btTransform& t) {
     const btVector3& o = t.getOrigin();
@@ -226,8 +230,23 @@ bool PhysicsWorld::Impl::SyncCollider(ColliderRec& r, bool full) {
 
     // An unchanged stamp on a good, placed collider: its transform needs no fresh reads.
     const bool poseKnown = !moved && r.attached && !r.warnedPose;
-    if ((!poseKnown && (!IsFinite(t.position()) || !IsFinite(t.rotation()) || !IsFinite(t.lossyScale()))) ||
-        !IsFinite(c.center)) {
+    // A move never changes which body carries a collider; a new parent anywhere or a body coming or
+    // going does (ownersDirty).
+    BodyRec* owner = (ownersDirty || !r.attached) ? ResolveOwner(c) : r.body;
+    // A collider its body carries is placed by its pose in the body alone, so that pose is what must be
+    // finite (the body checks its own); scenery and a collider changing hands need their world pose.
+    const bool carried = owner != nullptr && owner == r.body && r.attached;
+    btTransform carriedPose = r.local;
+    bool finite = IsFinite(c.center);
+    if (finite && !poseKnown) {
+        if (carried) {
+            carriedPose = PoseInBodyEntity(r, *owner);
+            finite = Finite(carriedPose) && IsFinite(t.lossyScale());
+        } else {
+            finite = IsFinite(t.position()) && IsFinite(t.rotation()) && IsFinite(t.lossyScale());
+        }
+    }
+    if (!finite) {
         if (!r.warnedPose) {
             r.warnedPose = true;
             Log::Warn("Physics: collider on '" + c.name() + "' has a non-finite position, rotation, scale or "
@@ -237,7 +256,6 @@ bool PhysicsWorld::Impl::SyncCollider(ColliderRec& r, bool full) {
     }
     r.warnedPose = false;
 
-    BodyRec* owner = (moved || ownersDirty || !r.attached) ? ResolveOwner(c) : r.body;
     ShapeDesc desc = c.Describe();
     const bool trigger = c.isTrigger;
     const Vector3 scale = poseKnown ? r.scale : t.lossyScale();
@@ -285,7 +303,7 @@ bool PhysicsWorld::Impl::SyncCollider(ColliderRec& r, bool full) {
     const bool changed = moved || shapeChanged || centreChanged || layerChanged || materialChanged;
     if (r.body != nullptr) {
         if (poseKnown && !centreChanged) return changed;
-        const btTransform local = PoseInBodyEntity(r, *r.body);
+        const btTransform local = centreChanged ? PoseInBodyEntity(r, *r.body) : carriedPose;
         if (!(local.getOrigin() == r.local.getOrigin()) || !(local.getBasis() == r.local.getBasis())) {
             r.local = local;
             if (!r.isTrigger) r.body->shapeDirty = true;
@@ -457,7 +475,8 @@ void PhysicsWorld::Impl::SyncBody(BodyRec& b, bool full) {
             b.warnedPose = false;
             body.setWorldTransform(pose);
             if (!b.kinematic) body.setInterpolationWorldTransform(pose);
-            world.updateSingleAabb(&body);
+            if (b.kinematic) UpdateMovingAabb(body);
+            else world.updateSingleAabb(&body);
             body.activate(true);
             PlaceTriggers(b);
         }
@@ -471,8 +490,34 @@ void PhysicsWorld::Impl::PlaceTriggers(BodyRec& b) {
     for (ColliderRec* r : b.triggers) {
         if (!r->object) continue;
         r->object->setWorldTransform(entityFrame * r->local);
-        world.updateSingleAabb(r->object.get());
+        UpdateMovingAabb(*r->object);
     }
+}
+
+// The tree keeps padded bounds for objects the game moves: while the exact bounds stay inside them
+// nothing changes in the broadphase (queries and pairs are settled on the exact shapes), and once they
+// leave, the new bounds are padded again.
+void PhysicsWorld::Impl::UpdateMovingAabb(btCollisionObject& o) {
+    auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+    if (proxy == nullptr || proxy->leaf == nullptr) {
+        world.updateSingleAabb(&o);
+        return;
+    }
+    btVector3 mn;
+    btVector3 mx;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    mn -= threshold;
+    mx += threshold;
+    if (!((mx - mn).length2() < btScalar(1e12))) {
+        world.updateSingleAabb(&o);  // Bullet's own handling of a runaway object
+        return;
+    }
+    if (proxy->leaf->volume.Contain(btDbvtVolume::FromMM(mn, mx))) return;
+    const btScalar size = (mx - mn).length();
+    const btScalar margin = kMovingPad + kMovingPadPerSize * size;
+    const btVector3 pad(margin, margin, margin);
+    broadphase.setAabb(proxy, mn - pad, mx + pad, &dispatcher);
 }
 
 void PhysicsWorld::Impl::SyncAll(bool full, bool resting) {
@@ -482,6 +527,10 @@ void PhysicsWorld::Impl::SyncAll(bool full, bool resting) {
         const bool first = settingsRevision == ~0u;
         settingsRevision = Settings().revision;
         if (!first) RefilterAll();
+    }
+    if (Transform::LatestParentChange() != parentChangesSeen) {
+        parentChangesSeen = Transform::LatestParentChange();
+        ownersDirty = true;
     }
     WakeMoved();
     if (full) PollResting(resting);
