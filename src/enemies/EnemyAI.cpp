@@ -1,5 +1,7 @@
 #include "enemies/EnemyAI.h"
 
+#include <cmath>
+
 #include "enemies/BodyMesh.h"
 #include "enemies/CheckEnable.h"
 #include "enemies/EnemyHealth.h"
@@ -44,6 +46,11 @@ constexpr float kFastForwardPeriod = 0.3f;  // s between forward casts of a fast
 constexpr float kForwardPeriod = 0.5f;      // s between forward casts of every other walker
 constexpr float kAnimSpeedSpread = 0.3f;    // zombies' animation speeds differ by up to this
 const Quaternion kGunSpineRest = Quaternion::Euler(-207.0f, 3.7f, 16.0f);
+// m, level, from the player's centre: nearer, an enemy's arms and weapon reach into the first-person
+// camera's near volume (a biting zombie's hands reach 0.8 m ahead of it, the near plane is 0.3 m out and
+// a blow shakes the view by a tenth of a metre). Every close fighter's reach and hit volumes still meet
+// the player from here.
+constexpr float kPersonalSpace = 1.4f;
 
 void SetAllActive(const std::vector<Ref<Entity>>& objects, bool active) {
     for (const Ref<Entity>& object : objects)
@@ -160,6 +167,9 @@ void EnemyAI::SetUpType() {
         setAnimSpeed(2.0f);
     }
     if (ZombieExplosionEnemy) {
+        constexpr size_t kBlastRoom = 512;  // colliders within the blast: a crowd's capsules, sensors and bones
+        blastFound_.reserve(kBlastRoom);
+        blastStruck_.reserve(kBlastRoom);
         attackTimer = 1.0f;
         setAnimSpeed(1.0f);
         setHealth(ZombieExplosionHP);
@@ -208,6 +218,34 @@ void EnemyAI::OnFrame() {
     if ((ZombieEnemy || FastZombieEnemy) && acting()) ZombieHandler();
     if (ZombieExplosionEnemy && acting()) ExplodingZombieHandler();
     if ((ZombieEnemy || FastZombieEnemy || ZombieExplosionEnemy) && acting()) Voices();
+    // The exploding zombie walks on until its sensor has the player: its blast ends it there.
+    if (!ZombieExplosionEnemy && acting()) KeepOutOfView();
+}
+
+// Walks and lunges end at the player's personal space: the enemy is set back to its edge, and a loose
+// body loses the speed that carried it in.
+void EnemyAI::KeepOutOfView() {
+    const Entity* player = Player.Get();
+    if (player == nullptr) return;
+    Transform& t = transform();
+    const Vector3 centre = player->transform().position();
+    const Vector3 here = t.position();
+    Vector3 away{here.x - centre.x, 0.0f, here.z - centre.z};
+    const float sqr = away.sqrMagnitude();
+    if (sqr >= kPersonalSpace * kPersonalSpace) return;
+    if (sqr > 1e-8f) {
+        away = away / std::sqrt(sqr);
+    } else {
+        const Vector3 back = -t.forward();
+        away = Vector3{back.x, 0.0f, back.z};
+        away = away.sqrMagnitude() > 1e-8f ? away.normalized() : Vector3{0.0f, 0.0f, -1.0f};
+    }
+    t.SetPosition({centre.x + away.x * kPersonalSpace, here.y, centre.z + away.z * kPersonalSpace});
+    if (Rigidbody* body = rb.Get(); body != nullptr && !body->isKinematic) {
+        const Vector3 v = body->velocity();
+        const float in = Vector3::Dot(v, away);
+        if (in < 0.0f) body->SetVelocity(v - away * in);
+    }
 }
 
 void EnemyAI::OnAfterFrame() {

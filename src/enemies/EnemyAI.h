@@ -140,10 +140,14 @@ public:
 
 private:
     void SetUpType();
+    void KeepOutOfView();
     void DropZombieMoney();
     [[nodiscard]] bool AlertCapReached() const;
 
     std::vector<Collider*> nearby_;  // AlertOthers' overlap results, kept so a spread allocates nothing
+    // The blast's finds, room made when the type is set so the blast frame allocates nothing.
+    std::vector<Collider*> blastFound_;
+    std::vector<Ref<Collider>> blastStruck_;
 
     // Gun types (EnemyGunBehaviour.cpp).
     void PistolHandler();

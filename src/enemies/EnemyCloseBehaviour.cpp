@@ -211,10 +211,10 @@ void EnemyAI::Explode() {
     const Vector3 centre = transform().position();
     if (!ExplosionGFX.empty()) Spawn(ExplosionGFX, centre);
     // Taken by reference before any damage: a neighbouring exploding zombie killed by this blast
-    // explodes inside the loop and may end colliders of this list.
-    std::vector<Collider*> found;
-    Physics::OverlapSphere(centre, kBlastRadius, found);
-    std::vector<Ref<Collider>> struck(found.begin(), found.end());
+    // explodes inside the loop (into its own lists) and may end colliders of this list.
+    Physics::OverlapSphere(centre, kBlastRadius, blastFound_);
+    std::vector<Ref<Collider>>& struck = blastStruck_;
+    struck.assign(blastFound_.begin(), blastFound_.end());
 
     if (EnemyHealth* own = health.Get()) {
         own->Health = 0.0f;
