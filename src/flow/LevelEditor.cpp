@@ -236,6 +236,9 @@ void LevelEditor::HandleFlight(float dt) {
         h -= Held(KeyCode::kRightArrow, KeyCode::kLeftArrow);
         f -= Held(KeyCode::kUpArrow, KeyCode::kDownArrow);
     }
+    const Vector3 fromPosition = v.cameraPosition;
+    const float fromYaw = v.yaw;
+    const float fromPitch = v.pitch;
     const float up = Ctrl() ? 0.0f : Held(KeyCode::kE, KeyCode::kQ);
     const float heightFactor = std::max(1.0f, std::abs(v.cameraPosition.y) / kReferenceHeight);
     const float yaw = v.yaw * Mathf::Deg2Rad;
@@ -251,6 +254,14 @@ void LevelEditor::HandleFlight(float dt) {
         const float scale = mouseLook ? lookSpeed : lookSpeed * kStickFrameRate * dt;
         v.yaw += Input::AxisRaw("Mouse X") * scale;
         v.pitch = std::clamp(v.pitch - Input::AxisRaw("Mouse Y") * scale, -kMaxPitch, kMaxPitch);
+    }
+    // Flown by the pad or the keys with the mouse at rest, the cursor (where A or Space places) is
+    // where the middle of the view meets the grid: a pad has no pointer to aim with.
+    const bool flown = v.cameraPosition != fromPosition || v.yaw != fromYaw || v.pitch != fromPitch;
+    if (flown && stillPointer && !mouseLook && view) {
+        ApplyView();
+        const Vector2 middle{static_cast<float>(view->pixelWidth()) * 0.5f, static_cast<float>(view->pixelHeight()) * 0.5f};
+        if (const auto at = CursorAt(PointerRay(middle))) v.cursor = *at;
     }
     if (const float wheel = Input::Wheel(); wheel != 0.0f && view)
         v.cameraPosition = v.cameraPosition + view->transform().forward() * (wheel * zoomStep * heightFactor);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -431,6 +432,92 @@ TEST_F(Editor, EveryRegisteredKindIsOfferedPlacedSavedAndPlayed) {
     std::vector<Entity*> spawnPoints;
     Scene::Current().FindEntitiesWithTag("EnemySpawn", spawnPoints);
     EXPECT_EQ(spawnPoints.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vl::testing
+
+namespace vl::testing {
+namespace {
+
+// A gamepad has no pointer: the sticks fly and turn the view, and A places where its centre meets
+// the grid.
+TEST_F(Editor, AGamepadFliesTurnsAndPlacesAtTheCentreOfTheView) {
+    LevelEditor& editor = Open();
+    const LevelEditorView& view = editor.session().view;
+    const Vector3 from = view.cameraPosition;
+    Input::FeedAxis("Vertical", 1.0f, InputFeed::Gamepad);
+    Run(30);
+    Input::FeedAxis("Vertical", 0.0f, InputFeed::Gamepad);
+    EXPECT_GT(view.cameraPosition.z, from.z + 3.0f);
+    Input::FeedAxis("Mouse X", 0.5f, InputFeed::Gamepad);
+    Run(20);
+    Input::FeedAxis("Mouse X", 0.0f, InputFeed::Gamepad);
+    Run(1);
+    EXPECT_GT(view.yaw, 10.0f);
+
+    editor.SelectKind(Kind(editor, "VaultBlock"));
+    Camera* camera = Scene::Current().Find<Camera>();
+    const Ray centre = camera->ScreenPointToRay({camera->pixelWidth() * 0.5f, camera->pixelHeight() * 0.5f, 0.0f});
+    const Vector3 aim = centre.GetPoint(-centre.origin.y / centre.direction.y);
+    Click(KeyCode::kSpace);  // the pad's A
+    const LevelEditModel& model = editor.session().model;
+    ASSERT_EQ(model.pieceCount(), 1);
+    EXPECT_NEAR(model.piece(0)->position.x, aim.x, editor.gridStep);
+    EXPECT_NEAR(model.piece(0)->position.z, aim.z, editor.gridStep);
+}
+
+// Turning without snapping, and a drag with the mouse: each one step of the history.
+TEST_F(Editor, AFreeTurnAndADragAreEachOneUndoStep) {
+    LevelEditor& editor = Open();
+    const LevelEditModel& model = editor.session().model;
+    editor.SelectKind(Kind(editor, "Wall"));
+    editor.PlaceAt({0.0f, 0.0f, 0.0f});
+    const std::string placed = model.Text();
+    Click(KeyCode::kG);  // snapping off
+    ASSERT_FALSE(editor.snapping);
+    Input::FeedKey(KeyCode::kR, true);
+    Run(25);
+    Input::FeedKey(KeyCode::kR, false);
+    Run(1);
+    const float turned = model.piece(0)->rotation.y;
+    EXPECT_NEAR(turned, 37.5f, 3.0f);
+    EXPECT_NE(std::fmod(turned, 15.0f), 0.0f) << "free, not in steps";
+    editor.Undo();
+    EXPECT_EQ(model.Text(), placed);
+
+    Click(KeyCode::kG);  // snapping back on: the drag lands on grid points
+    editor.SelectMode();
+    Camera* camera = Scene::Current().Find<Camera>();
+    const Vector3 grab = model.piece(0)->position;
+    const Vector3 screen = camera->WorldToScreenPoint(grab);
+    Input::FeedPointer({screen.x, screen.y});
+    Run(1);
+    Input::FeedKey(KeyCode::kMouse0, true);
+    for (int step = 1; step <= 10; ++step) {
+        const Vector3 to = camera->WorldToScreenPoint(grab + Vector3{0.4f * static_cast<float>(step), 0.0f, 0.0f});
+        Input::FeedPointer({to.x, to.y});
+        Run(1);
+    }
+    Input::FeedKey(KeyCode::kMouse0, false);
+    Run(1);
+    EXPECT_NEAR(model.piece(0)->position.x - grab.x, 4.0f, 0.51f);
+    EXPECT_EQ(std::fmod(model.piece(0)->position.x * 2.0f, 1.0f), 0.0f) << "on the grid";
+    editor.Undo();
+    EXPECT_EQ(model.Text(), placed) << "the whole drag is one step";
+}
+
+// The editor opens every level the browser lists, with every piece it has.
+TEST_F(Editor, EveryListedLevelOpensWhole) {
+    const std::vector<std::string> listed = Files::List(Prefs::GetString(keys::CustomLevelFilePath), "*.clv", true);
+    ASSERT_GE(listed.size(), 3u);
+    for (const std::string& path : listed) {
+        LevelEditorSession::RequestOpen(path);
+        LevelEditor& editor = Open();
+        EXPECT_EQ(editor.session().model.Text(), level::Format(level::ReadLevelFile(path).document)) << path;
+        EXPECT_EQ(editor.status().rfind("Opened ", 0), 0u) << editor.status();
+        EXPECT_EQ(editor.status().find("without"), std::string::npos) << editor.status();
+    }
 }
 
 }  // namespace
