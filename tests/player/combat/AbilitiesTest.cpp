@@ -4,9 +4,11 @@
 #include "content/CombatHud.h"
 #include "content/SceneBuilding.h"
 #include "platform/anim/Animator.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "player/combat/PlayerAttack.h"
 #include "player/combat/SecondaryWeapons.h"
+#include "player/combat/WheelPointer.h"
 #include "player/combat/player_health.h"
 
 namespace vl::testing {
@@ -284,6 +286,10 @@ TEST_F(AbilitiesTest, TheWheelPointerFollowsTheStickAndKeepsItsAngleAtRest) {
         float h, v, angle;
     };
     const Case cases[] = {{0.0f, 1.0f, 0.0f}, {-1.0f, 0.0f, 90.0f}, {0.0f, -1.0f, 180.0f}, {1.0f, 0.0f, 270.0f}};
+    // The marker the player sees sits round the wheel's centre the way the stick points.
+    attack().AbilitywheelUI->SetActive(true);
+    const RectTransform& marker = *attack().ChooserPivot->transform().Find("ChooserKnob")->entity().Get<RectTransform>();
+    const float reach = marker.entity().Get<WheelPointer>()->radius;
     for (const Case& k : cases) {
         Wheel(k.h, k.v);
         Run(1);
@@ -291,6 +297,8 @@ TEST_F(AbilitiesTest, TheWheelPointerFollowsTheStickAndKeepsItsAngleAtRest) {
         Run(1);
         attack().ChooseButton();
         EXPECT_NEAR(Mathf::DeltaAngle(attack().z, k.angle), 0.0f, 0.01f) << k.h << ", " << k.v;
+        EXPECT_NEAR(marker.anchoredPosition.x, k.h * reach, 0.01f) << k.h << ", " << k.v;
+        EXPECT_NEAR(marker.anchoredPosition.y, k.v * reach, 0.01f) << k.h << ", " << k.v;
     }
     attack().z = 330.0f;
     attack().ChooseNearestAbility();
