@@ -169,9 +169,10 @@ int main(int argc, char** argv) {
     vl::Time::SetScale(1.0f);
     vl::Physics::ResetSettings();
 
-    std::vector<float> frameMs, frameCpuMs;
-    frameMs.reserve(static_cast<std::size_t>(frames));
-    frameCpuMs.reserve(static_cast<std::size_t>(frames));
+    // Filled in now, not only reserved: pages of a reserved list become resident as it is written, and
+    // the run's own record would read as the game's memory growing.
+    std::vector<float> frameMs(static_cast<std::size_t>(frames), 0.0f);
+    std::vector<float> frameCpuMs(static_cast<std::size_t>(frames), 0.0f);
     std::map<std::string, int> warnings;
     int warningCount = 0, deaths = 0, fightingFrames = 0;
     long rssWarm = 0, rssEnd = 0, rssPeak = 0;
@@ -210,8 +211,9 @@ int main(int argc, char** argv) {
             const auto begin = std::chrono::steady_clock::now();
             const double cpuBegin = ThreadCpuMs();
             engine.Frame(kFrame);
-            frameMs.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - begin).count());
-            frameCpuMs.push_back(static_cast<float>(ThreadCpuMs() - cpuBegin));
+            frameMs[static_cast<std::size_t>(f)] =
+                std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - begin).count();
+            frameCpuMs[static_cast<std::size_t>(f)] = static_cast<float>(ThreadCpuMs() - cpuBegin);
             if (vitals != nullptr) {
                 if (vitals->Dead && !wasDead) ++deaths;
                 wasDead = vitals->Dead;
