@@ -8,6 +8,7 @@
 #include "enemies/AttackHelicopter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
 
 namespace vl::content {
@@ -43,10 +44,28 @@ void BuildHelicopters(Scene& scene) {
         if (AttackHelicopter* heli = wreck->Get<AttackHelicopter>()) heli->HP = 0.0f;
 }
 
+// The open world as Start opens it, and a supply run sent in from ahead of the player: it flies over the
+// plaza towards where they stand, a crate from an earlier run already coming down before them.
+void BuildCityAirDrop(Engine& engine, Scene& scene) {
+    const SceneDefinition* city = engine.sceneRegistry().Find(scenes::kWorld.buildIndex);
+    if (city == nullptr || !city->build) return;
+    city->build(scene);
+    const Entity* player = scene.FindEntity("Player");
+    if (player == nullptr) return;
+    const Vector3 at = player->transform().position();
+    const Vector3 ahead = Vector3{player->transform().forward().x, 0.0f, player->transform().forward().z}.normalized();
+    const Vector3 side{ahead.z, 0.0f, -ahead.x};
+    Helicopter(at + ahead * 120.0f + side * 12.0f + Vector3{0.0f, 30.0f, 0.0f}, 0.0f, true);
+    Spawn(kAirDropTemplate, at + ahead * 14.0f - side * 4.0f + Vector3{0.0f, 12.0f, 0.0f},
+          Quaternion::Euler(0.0f, 30.0f, 0.0f));
+}
+
 }  // namespace
 
 void RegisterHelicopterReviewScene(Engine& engine) {
     engine.sceneRegistry().Register(kHelicoptersSceneName, kHelicoptersSceneIndex, BuildHelicopters);
+    engine.sceneRegistry().Register(kCityAirDropSceneName, scenes::kCityAirDrop.buildIndex,
+                                    [&engine](Scene& scene) { BuildCityAirDrop(engine, scene); });
 }
 
 }  // namespace vl::content

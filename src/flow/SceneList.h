@@ -17,11 +17,12 @@ inline constexpr SceneId kArena{"Arena", 4};  // walls and cover with one enemy 
 inline constexpr SceneId kGeneratedRun{"GeneratedRun", 5};  // a course stacked from track pieces by seed
 inline constexpr SceneId kCustomLevelPlay{"CustomLevelPlay", 7};
 inline constexpr SceneId kLevelEditor{"LevelEditor", 8};  // builds custom levels; reached from the level browser
+inline constexpr SceneId kCityAirDrop{"CityAirDrop", 96};  // a supply run over the open world, for review
 inline constexpr SceneId kHelicopters{"Helicopters", 97};  // the helicopters and the crate, for review
 inline constexpr SceneId kProjectiles{"Projectiles", 98};  // every projectile and its effect, for review
 inline constexpr SceneId kDemo{"Demo", 99};
 
 inline constexpr SceneId kAll[] = {kMainMenu,        kWorld,       kCourse,     kRange,       kArena,      kGeneratedRun,
-                                   kCustomLevelPlay, kLevelEditor, kHelicopters, kProjectiles, kDemo};
+                                   kCustomLevelPlay, kLevelEditor, kCityAirDrop, kHelicopters, kProjectiles, kDemo};
 
 }  // namespace vl::scenes
