@@ -2,6 +2,7 @@
 // route's input runs the player from the plaza to the highest roof, and while the player stands.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/store/Prefs.h"
 #include "support/QuietMain.h"
+#include "world/SpawnManager.h"
 
 namespace {
 
@@ -90,6 +92,38 @@ void CityFrame(benchmark::State& state, bool running) {
     state.counters["entities"] = static_cast<double>(world->engine.scene().EntityCount());
     state.SetLabel(running ? "city frame, the route run" : "city frame, standing at the plaza");
 }
+// The director's day/night switch in the city itself (the clear, the whole pass and the look), and the
+// frame after it, in which the new population takes its first tick.
+void CitySwitch(benchmark::State& state) {
+    World world;
+    vl::SpawnManager* director = nullptr;
+    if (world.loaded) {
+        world.engine.RunFrames(30, kFrame);
+        director = vl::Scene::Find<vl::SpawnManager>();
+    }
+    if (director == nullptr) {
+        state.SkipWithError("the open world did not load");
+        return;
+    }
+    double nextFrameUs = 0.0;
+    for (auto _ : state) {
+        director->isDay = !director->isDay;
+        if (director->isDay)
+            director->SwitchMorning();
+        else
+            director->SwitchNight();
+        state.PauseTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        world.engine.Frame(kFrame);
+        nextFrameUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        world.engine.RunFrames(2, kFrame);
+        state.ResumeTiming();
+    }
+    state.counters["next_frame_us"] = nextFrameUs / static_cast<double>(state.iterations());
+    state.counters["entities"] = static_cast<double>(world.engine.scene().EntityCount());
+}
+BENCHMARK(CitySwitch)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 BENCHMARK_CAPTURE(CityFrame, Route, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(CityFrame, Standing, false)->Unit(benchmark::kMicrosecond);
 

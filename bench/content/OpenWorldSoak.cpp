@@ -35,6 +35,7 @@
 #include "platform/store/DataFolder.h"
 #include "platform/store/Prefs.h"
 #include "player/combat/NewPlayer.h"
+#include "world/SpawnManager.h"
 
 namespace {
 
@@ -176,6 +177,10 @@ int main(int argc, char** argv) {
     std::map<std::string, int> warnings;
     int warningCount = 0, deaths = 0, fightingFrames = 0;
     long rssWarm = 0, rssEnd = 0, rssPeak = 0;
+    // A day and a night hold different populations: memory is also compared a whole number of day-night
+    // cycles after the warm-up, at the same point of the cycle, so the phase's size is not read as growth.
+    long rssCycle = 0;
+    float cycleAt = 0.0f, cycle = 0.0f, warmAt = 0.0f;
     int switches = 0;
     std::map<std::string, int> censusWarm;
     std::vector<long> rssTenths;  // kB at each tenth of the run
@@ -231,7 +236,15 @@ int main(int argc, char** argv) {
                 log.Clear();
                 const long rss = RssKilobytes();
                 rssPeak = std::max(rssPeak, rss);
+                if (cycle <= 0.0f)
+                    if (const auto* d = engine.scene().FindComponent<vl::SpawnManager>()) cycle = 2.0f * d->TimePerDay;
+                if (rssWarm > 0 && cycle > 0.0f && now - cycleAt >= cycle - 0.5f &&
+                    std::fmod(now - warmAt, cycle) < 1.0f) {
+                    rssCycle = rss;
+                    cycleAt = now;
+                }
                 if (rssWarm == 0 && now >= warmUp) {
+                    warmAt = cycleAt = now;
                     rssWarm = rss;
                     censusWarm = Census(engine.scene());
                 }
@@ -264,6 +277,11 @@ int main(int argc, char** argv) {
     const double growth = rssWarm > 0 && afterWarm > 0.0
                               ? 100.0 * static_cast<double>(rssEnd - rssWarm) / static_cast<double>(rssWarm) / afterWarm
                               : 0.0;
+    const double cycleHours = static_cast<double>(cycleAt - warmAt) / 3600.0;
+    const double cycleGrowth = rssCycle > 0 && cycleHours > 0.0
+                                   ? 100.0 * static_cast<double>(rssCycle - rssWarm) / static_cast<double>(rssWarm) /
+                                         cycleHours
+                                   : growth;
     const auto windowFrames = static_cast<std::ptrdiff_t>(window / kFrame);
     const float first = P99(std::vector<float>(frameMs.begin(), frameMs.begin() + windowFrames));
     const float last = P99(std::vector<float>(frameMs.end() - windowFrames, frameMs.end()));
@@ -277,6 +295,8 @@ int main(int argc, char** argv) {
 
     std::printf("rss: %.1f MB after the %.1f min warm-up, %.1f MB at the end (peak %.1f MB): %+.2f %% per hour\n",
                 rssWarm / 1024.0, warmUp / 60.0, rssEnd / 1024.0, rssPeak / 1024.0, growth);
+    std::printf("rss %.1f min later, the same point of the day-night cycle: %.1f MB: %+.2f %% per hour\n",
+                (cycleAt - warmAt) / 60.0, rssCycle / 1024.0, cycleGrowth);
     std::printf("rss at each tenth of the run (MB):");
     for (long kb : rssTenths) std::printf(" %.1f", kb / 1024.0);
     std::printf("\n");
@@ -304,7 +324,7 @@ int main(int argc, char** argv) {
                 first, window / 60.0, last, drift, worst, over);
     std::printf("frame p99 in this thread's processor time: %.3f ms first, %.3f ms last: drift %+.1f %%\n",
                 firstCpu, lastCpu, cpuDrift);
-    const bool ok = growth <= kRssGrowthLimit && warningCount == 0 && drift <= kDriftLimit;
+    const bool ok = cycleGrowth <= kRssGrowthLimit && warningCount == 0 && drift <= kDriftLimit;
     std::printf("%s\n", ok ? "soak: within limits" : "soak: OVER A LIMIT");
     return ok ? 0 : 1;
 }
