@@ -49,6 +49,9 @@ constexpr int kReloadKey = KeyCode::kR;
 constexpr float kDrawStart = 0.01f;        // normalized time that restarts a running state
 constexpr float kReloadFade = 4.0f;        // normalized cross-fade into "Reload"
 constexpr float kShakeFadeOut = 0.5f;      // seconds
+// A shot's shake is a kick of the view, not a step of the eye: at the usual 0.15 m per unit a
+// shotgun's stacked pellets carried the eye half a metre out of the body, into view of its own torso.
+const Vector3 kShotShakeTravel{0.02f, 0.02f, 0.02f};  // metres per unit of magnitude
 constexpr float kCrouchedSpread = 0.5f;    // sliding or crouching halves the spread and the shake
 constexpr float kPushUp = 10.0f;           // m/s upwards given to a body a shot passes
 constexpr float kPushBack = 30.0f;         // m/s against the hit normal
@@ -271,7 +274,9 @@ void NewWeapon::SpreadPoint(float scale) {
 }
 
 void NewWeapon::ShakeCamera(float magnitude) {
-    if (CameraShaker* s = rig::Shaker(*this, shaker_)) s->ShakeOnce(magnitude, Frequency, 0.0f, kShakeFadeOut);
+    if (CameraShaker* s = rig::Shaker(*this, shaker_))
+        s->ShakeOnce(magnitude, Frequency, 0.0f, kShakeFadeOut, kShotShakeTravel,
+                     CameraShake::defaultRotationInfluence());
 }
 
 // The recoil edits the look's target quaternions component-wise; the look turns them into rotation.

@@ -5,6 +5,7 @@
 
 namespace vl {
 
+class CameraShaker;
 class RigidbodyFirstPersonController;
 class TopRotate;
 
@@ -19,9 +20,11 @@ public:
 
     void OnStart() override;
     void OnFrame() override;
+    void OnAfterFrame() override;
 
 private:
     Ref<RigidbodyFirstPersonController> c_;
+    Ref<CameraShaker> shaker_;
     Ref<TopRotate> top_;
 };
 
