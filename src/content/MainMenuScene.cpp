@@ -83,7 +83,7 @@ void BuildMainMenu(Scene& scene) {
 
     Entity& canvas = AddCanvas(scene, "Menu", 0);
     AddPanel(scene, canvas, "Backdrop", kBackdrop).Get<Image>()->raycastTarget = false;
-    AddMenuNavigator(scene, canvas);
+    MenuNavigator& navigator = *AddMenuNavigator(scene, canvas).Get<MenuNavigator>();
 
     // Title screen.
     Entity& main = AddScreen(scene, canvas, "MainScreen");
@@ -161,7 +161,7 @@ void BuildMainMenu(Scene& scene) {
     yesNo.SetActive(false);
 
     // Settings, options and custom level screens with their buttons on the title screen.
-    AddSettingsScreens(scene, canvas, main);
+    navigator.layoutEditor = AddSettingsScreens(scene, canvas, main);
 
     // The shop stores the choices the next play scene equips; its adverts are loaded ahead.
     WeaponManager& shop = AddShopScreen(scene, nullptr);

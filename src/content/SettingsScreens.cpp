@@ -192,7 +192,7 @@ Entity& BuildSettingsScreen(Scene& scene, Entity& canvas) {
     };
     lookRow("Look X", -450.0f, settings.xSensSlider, settings.xSens);
     lookRow("Look Y", 430.0f, settings.ySensSlider, settings.ySens);
-    Label(scene, screen, "Tap a control, move it with the stick, resize it with + and -", {0.0f, 240.0f}, 32.0f,
+    Label(scene, screen, "Tap a control, move it with the stick, resize it with + and -, put it down with Return", {0.0f, 240.0f}, 32.0f,
           {1500.0f, 60.0f});
 
     Entity& stick = scene.CreateEntity("MoveStick", &screen.transform());
@@ -323,7 +323,7 @@ Entity& BuildLevelBrowser(Scene& scene, Entity& canvas) {
 
 }  // namespace
 
-void AddSettingsScreens(Scene& scene, Entity& canvas, Entity& mainScreen) {
+Settings& AddSettingsScreens(Scene& scene, Entity& canvas, Entity& mainScreen) {
     // Always active, so the start-up maintenance runs on the menu's first tick.
     Entity& optionsObject = scene.CreateEntity("Options", &canvas.transform());
     Options& options = optionsObject.Add<Options>();
@@ -367,6 +367,7 @@ void AddSettingsScreens(Scene& scene, Entity& canvas, Entity& mainScreen) {
     const bool returning = CustomLevelManager::HasPendingMessage();
     browser.SetActive(returning);
     if (returning) mainScreen.SetActive(false);
+    return *settings.Get<Settings>();
 }
 
 namespace {

@@ -33,8 +33,8 @@ inline constexpr const char* kControlNames[] = {"JoystickMove", "Attack1", "Atta
 
 // The Settings, Options and Custom levels screens under `canvas`, with their entry buttons on
 // `mainScreen`. Options runs the start-up maintenance on the menu's first tick. When a level could
-// not be played, the menu opens on the level list, which shows why.
-void AddSettingsScreens(Scene& scene, Entity& canvas, Entity& mainScreen);
+// not be played, the menu opens on the level list, which shows why. Gives the layout screen's editor.
+Settings& AddSettingsScreens(Scene& scene, Entity& canvas, Entity& mainScreen);
 
 // A play scene's touch controls: the layout rectangles, the controls resting on markers that follow
 // them, and the play-role `Settings` that applies the stored layout.

@@ -52,7 +52,10 @@ void MenuNavigator::OnFrame() {
 
     // Keys typed into a text field (a space, the Return that ends the edit) are the field's.
     if (scene().System<UiInput>().IsEditingText()) step = {};
-    else if (Input::KeyDown(KeyCode::kReturn) || (selected_ && Input::KeyDown(KeyCode::kSpace))) Submit();
+    else if (Settings* editor = layoutEditor.Get(); editor != nullptr && editor->SteersControl()) {
+        step = {};
+        if (Input::KeyDown(KeyCode::kReturn) || Input::KeyDown(KeyCode::kSpace)) editor->ReleaseControl();
+    } else if (Input::KeyDown(KeyCode::kReturn) || (selected_ && Input::KeyDown(KeyCode::kSpace))) Submit();
     if (step != Vector2()) Step(step);
     PlaceHighlight();
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "flow/Settings.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -16,6 +17,9 @@ public:
     Ref<RectTransform> highlight;  // optional frame drawn behind the highlighted button
     float highlightMargin = 14.0f; // canvas units around the button
     float stickThreshold = 0.5f;   // stick deflection that counts as one step
+    // The layout screen's editor, if the menu has one: while it steers a control the stick and
+    // arrows are its, and Return puts the control down instead of pressing a button.
+    Ref<Settings> layoutEditor;
 
     void OnFrame() override;
 

@@ -226,6 +226,12 @@ void Settings::CallHUDINI() {
 
 void Settings::InvokeNextFrame(const std::string& function) { vl::InvokeNextFrame(*this, function); }
 
+bool Settings::SteersControl() const {
+    return Menu && currentObject && enabled() && entity().activeInHierarchy();
+}
+
+void Settings::ReleaseControl() { currentObject = nullptr; }
+
 void Settings::OnFrame() {
     const float h = Input::AxisRaw("Horizontal");
     const float v = Input::AxisRaw("Vertical");

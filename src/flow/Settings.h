@@ -59,6 +59,10 @@ public:
     void PressedAttack2() { currentObject = Attack2; }
     void PressedChangeWeapon() { currentObject = ChangeWeapon; }
     void PressedSlowmo() { currentObject = Slowmo; }
+    // While a control is selected on the open layout screen, the stick and arrows move it and no
+    // menu highlight may follow them.
+    [[nodiscard]] bool SteersControl() const;
+    void ReleaseControl();  // puts the selected control down where it is
     void CallHUDINI();
     void InvokeNextFrame(const std::string& function);
 

@@ -19,9 +19,12 @@
 #include "flow/HudOverlapWarning.h"
 #include "flow/LevelListScroller.h"
 #include "flow/Levelmanager.h"
+#include "flow/MenuNavigator.h"
+#include "flow/Settings.h"
 #include "flow/StoredKeys.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/KeyCode.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/OnScreenButton.h"
@@ -229,6 +232,56 @@ TEST_F(Screens, TheLayoutEditorWarnsWhileTwoControlsOverlap) {
     EXPECT_FALSE(line.activeSelf());
     EXPECT_EQ(slide.Get<Graphic>()->color, normal);
     EXPECT_EQ(jump.Get<Graphic>()->color, normal);
+}
+
+// While a control is selected, the stick and the arrows move it and leave the menu highlight alone, so
+// no Return can land on Save or Reset; Return puts the control down and hands the stick back to the menu.
+TEST_F(Screens, TheLayoutEditorsStickMovesTheSelectedControlNotTheMenuHighlight) {
+    UiInput::Install(engine);
+    OpenMenu();
+    Entity& screen = Screen("SettingsScreen");
+    screen.SetActive(true);
+    Run(2);
+    auto* settings = screen.Get<Settings>();
+    auto* navigator = Scene::Current().FindComponent<MenuNavigator>();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_NE(navigator, nullptr);
+    RectTransform& jump = *Screen("Menu/SettingsScreen/Preview/Jump").Get<RectTransform>();
+    const std::string stored = Prefs::GetString(keys::HUDLayout);
+    const Vector2 at = jump.screenRect().center();
+    const std::string p = "[" + std::to_string(at.x) + ", " + std::to_string(at.y) + "]";
+    const auto key = [](int frame, int code, bool down) {
+        return R"({"frame": )" + std::to_string(frame) + R"(, "key": )" + std::to_string(code) +
+               R"(, "down": )" + (down ? "true" : "false") + "},";
+    };
+    auto parsed = InputScript::Parse(R"({"events": [
+        {"frame": 0, "pointer": )" + p + R"(, "down": true}, {"frame": 1, "pointer": )" + p + R"(, "down": false},
+        {"frame": 3, "axis": "Horizontal", "value": -1}, {"frame": 8, "axis": "Horizontal", "value": 0},
+        {"frame": 9, "axis": "Vertical", "value": 1}, {"frame": 14, "axis": "Vertical", "value": 0},)" +
+                                     key(15, KeyCode::kUpArrow, true) + key(16, KeyCode::kUpArrow, false) +
+                                     key(17, KeyCode::kLeftArrow, true) + key(18, KeyCode::kLeftArrow, false) +
+                                     key(22, KeyCode::kReturn, true) + key(23, KeyCode::kReturn, false) + R"(
+        {"frame": 26, "axis": "Vertical", "value": -1}, {"frame": 28, "axis": "Vertical", "value": 0}
+    ]})");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    ScriptedInputSource source(std::move(parsed.script));
+    Run(3);
+    ASSERT_EQ(settings->currentObject.Get(), &jump);
+    const Vector2 start = jump.anchoredPosition;
+    Run(18);
+    EXPECT_LT(jump.anchoredPosition.x, start.x - 20.0f);
+    EXPECT_GT(jump.anchoredPosition.y, start.y + 20.0f);
+    EXPECT_EQ(navigator->selected(), nullptr) << "the stick and arrows moved the menu highlight as well";
+
+    Run(4);
+    EXPECT_EQ(settings->currentObject.Get(), nullptr) << "Return puts the control down";
+    EXPECT_TRUE(screen.activeSelf());
+    EXPECT_EQ(Prefs::GetString(keys::HUDLayout), stored) << "Return pressed a button";
+
+    const Vector2 placed = jump.anchoredPosition;
+    Run(6);
+    EXPECT_NE(navigator->selected(), nullptr) << "with no control selected the stick moves the highlight";
+    EXPECT_EQ(jump.anchoredPosition, placed);
 }
 
 // The song's title runs along the top edge; no screen's text may reach into it, whatever the window.
