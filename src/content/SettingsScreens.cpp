@@ -192,8 +192,8 @@ Entity& BuildSettingsScreen(Scene& scene, Entity& canvas) {
     };
     lookRow("Look X", -450.0f, settings.xSensSlider, settings.xSens);
     lookRow("Look Y", 430.0f, settings.ySensSlider, settings.ySens);
-    Label(scene, screen, "Tap a control, move it with the stick, resize it with + and -, put it down with Return", {0.0f, 240.0f}, 32.0f,
-          {1500.0f, 60.0f});
+    Label(scene, screen, "Tap a control, move it with the stick, resize it with + and -, put it down with Return",
+          {0.0f, 240.0f}, 32.0f, {1500.0f, 60.0f});
 
     Entity& stick = scene.CreateEntity("MoveStick", &screen.transform());
     RectTransform& sr = stick.Add<RectTransform>();
