@@ -80,6 +80,7 @@ void Animator::Reset() {
     }
     const auto& layers = controller_->layers();
     trackSlots_.resize(layers.size());
+    std::size_t eventRoom = 0;  // a clip's events at once: room made now, not when the first one fires
     for (std::size_t li = 0; li < layers.size(); ++li) {
         const AnimatorLayer& layer = layers[li];
         LayerRuntime rt;
@@ -91,6 +92,7 @@ void Animator::Reset() {
         for (std::size_t si = 0; si < layer.states.size(); ++si) {
             const ClipPtr& clip = layer.states[si].clip;
             if (!clip) continue;
+            eventRoom = std::max(eventRoom, clip->events().size());
             for (const TransformTrack& track : clip->tracks()) {
                 auto it = std::find_if(bindings_.begin(), bindings_.end(), [&](const Binding& b) {
                     return b.path == track.path && b.property == track.property;
@@ -106,6 +108,12 @@ void Animator::Reset() {
             }
         }
     }
+    if (eventRoom == 0) return;
+    constexpr std::size_t kEventTargets = 16;  // components of the animated entity an event is offered to
+    // A layer crossing over samples two states in one step.
+    pendingEvents_.reserve(2 * eventRoom * layers.size());
+    dispatching_.reserve(2 * eventRoom * layers.size());
+    eventTargets_.reserve(kEventTargets);
 }
 
 void Animator::Bind() {

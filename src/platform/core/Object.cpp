@@ -28,6 +28,9 @@ Object::Object() {
     } else {
         slot_ = static_cast<std::uint32_t>(table.generations.size());
         table.generations.push_back(0);
+        // Room for every slot to come back, grown with the table: an object's end never allocates.
+        if (table.freeSlots.capacity() < table.generations.capacity())
+            table.freeSlots.reserve(table.generations.capacity());
     }
     generation_ = ++table.generations[slot_];
 }
