@@ -38,7 +38,7 @@ public:
     [[nodiscard]] static std::string KeepKnownPieces(level::Document& level, std::string_view source);
 
     [[nodiscard]] static std::string FileText(const level::Document& level);
-    // Temporary file, flush, rename: a crash leaves the old file or the new one.
+    // Temporary file, fsync, rename, fsync of the folder: a crash leaves the old file or the new one.
     static bool Save(const level::Document& level, const std::string& path);
     [[nodiscard]] static Opened Open(const std::string& path);
 };
