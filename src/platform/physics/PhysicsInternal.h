@@ -197,6 +197,7 @@ struct PhysicsWorld::Impl {
     bool dirty = true;
     bool ownersDirty = true;
     std::uint64_t parentChangesSeen = ~std::uint64_t{0};  // Transform::LatestParentChange at the last sync
+    bool parentsChanged = true;  // some transform got a new parent since the last sync
     bool delivering = false;
     std::uint64_t steps = 0;
     std::uint64_t rays = 0;  // ray, line and sphere casts asked of the world
