@@ -63,6 +63,33 @@ void SpawnAndDestroyTemplate(benchmark::State& state) {
 }
 BENCHMARK(SpawnAndDestroyTemplate)->Unit(benchmark::kMillisecond);
 
+// One entity (with a child) goes each frame out of a scene of 10 000, and a fresh one takes its place:
+// the frame's clean-up should cost what was destroyed, not what the scene holds.
+void DestroyOnePerFrame(benchmark::State& state) {
+    constexpr int kEntities = 10000;
+    Engine engine;
+    Scene& scene = engine.scene();
+    std::vector<Entity*> live;
+    live.reserve(kEntities);
+    auto make = [&scene] {
+        Entity& e = scene.CreateEntity("e");
+        e.Add<EmptyTick>();
+        scene.CreateEntity("child", &e.transform()).Add<Payload>();
+        return &e;
+    };
+    for (int i = 0; i < kEntities / 4; ++i) live.push_back(make());  // a parent and its child each
+    for (int i = 0; i < kEntities / 2; ++i) scene.CreateEntity("still").Add<Payload>();
+    engine.RunFrames(3, kFrame);
+    size_t next = 0;
+    for (auto _ : state) {
+        Destroy(*live[next]);
+        live[next] = make();
+        next = (next + 7919) % live.size();
+        engine.Frame(kFrame);
+    }
+}
+BENCHMARK(DestroyOnePerFrame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace vl
 

@@ -2,6 +2,8 @@
 // named operations and routines.
 #pragma once
 
+#include <cstdint>
+
 #include <string_view>
 #include <vector>
 
@@ -97,6 +99,8 @@ private:
     bool ticksAfterFrame_ = true;
     bool ticksPhysicsStep_ = true;
     bool listensToCollisions_ = true;  // Entity::Add narrows it from the type
+    // Where it sits in the scene's component list and each hook list it is in (see Scene).
+    uint32_t listSlots_[4] = {};
 };
 
 }  // namespace vl

@@ -1,6 +1,7 @@
 // An object in a scene: one Transform, a name, tag, layer, active flag and its components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -130,6 +131,7 @@ private:
     bool destroyed_ = false;
     bool keepAcrossLoads_ = false;
     bool ticksWhileWorldPaused_ = false;
+    uint32_t sceneSlot_ = 0;  // where it sits in the scene's entity list
     ComponentList components_;
 };
 

@@ -11,6 +11,18 @@ namespace vl {
 namespace {
 Scene* g_current = nullptr;
 constexpr size_t kReservedTickSlots = 1024;
+// Past this many roots going in one frame, one pass over the roots beats a search for each.
+constexpr size_t kRootSearchLimit = 8;
+
+uint32_t SlotOf(size_t index) { return static_cast<uint32_t>(index); }
+
+template <class List, class Slot>
+void CloseHolesIn(List& list, size_t& holes, Slot slot) {
+    if (holes == 0 || holes * 4 < list.size()) return;
+    std::erase_if(list, [](const auto& item) { return item == nullptr; });
+    for (size_t i = 0; i < list.size(); ++i) slot(*list[i]) = SlotOf(i);
+    holes = 0;
+}
 }  // namespace
 
 Scene::Scene() : previous_(g_current) {
@@ -59,7 +71,7 @@ Entity* Scene::FindEntity(std::string_view nameOrPath, bool includeInactive) con
         return nullptr;
     }
     for (const auto& e : entities_) {
-        if (e->destroyed_ || e->name() != nameOrPath) continue;
+        if (e == nullptr || e->destroyed_ || e->name() != nameOrPath) continue;
         if (includeInactive || e->activeInHierarchy()) return e.get();
     }
     return nullptr;
@@ -67,18 +79,19 @@ Entity* Scene::FindEntity(std::string_view nameOrPath, bool includeInactive) con
 
 Entity* Scene::FindEntityWithTag(std::string_view tag) const {
     for (const auto& e : entities_)
-        if (!e->destroyed_ && e->activeInHierarchy() && e->CompareTag(tag)) return e.get();
+        if (e != nullptr && !e->destroyed_ && e->activeInHierarchy() && e->CompareTag(tag)) return e.get();
     return nullptr;
 }
 
 void Scene::FindEntitiesWithTag(std::string_view tag, std::vector<Entity*>& out) const {
     for (const auto& e : entities_)
-        if (!e->destroyed_ && e->activeInHierarchy() && e->CompareTag(tag)) out.push_back(e.get());
+        if (e != nullptr && !e->destroyed_ && e->activeInHierarchy() && e->CompareTag(tag)) out.push_back(e.get());
 }
 
 Entity& Scene::CreateEntity(std::string name, Transform* parent) {
     entities_.push_back(std::make_unique<Entity>(*this, std::move(name)));
     Entity& e = *entities_.back();
+    e.sceneSlot_ = SlotOf(entities_.size() - 1);
     if (parent != nullptr && !parent->entity().destroyed_) {
         e.transform_.parent_ = parent;
         parent->children_.push_back(&e.transform_);
@@ -93,10 +106,14 @@ Entity& Scene::CreateEntity(std::string name, Transform* parent) {
 // Lifecycle ----------------------------------------------------------------------------------------
 
 void Scene::OnComponentAdded(Component& c) {
-    components_.push_back(&c);
-    if (c.ticksFrame_) frameTicks_.push_back(&c);
-    if (c.ticksAfterFrame_) afterFrameTicks_.push_back(&c);
-    if (c.ticksPhysicsStep_) physicsTicks_.push_back(&c);
+    auto join = [&c](std::vector<Component*>& list, size_t which) {
+        c.listSlots_[which] = SlotOf(list.size());
+        list.push_back(&c);
+    };
+    join(components_, kAllList);
+    if (c.ticksFrame_) join(frameTicks_, kFrameList);
+    if (c.ticksAfterFrame_) join(afterFrameTicks_, kAfterFrameList);
+    if (c.ticksPhysicsStep_) join(physicsTicks_, kPhysicsList);
     if (batchDepth_ > 0) {
         pendingCreate_.push_back(&c);
         return;
@@ -370,6 +387,7 @@ void Scene::TearDownComponent(Component& c) {
     if (c.destroyed_) return;
     DisableComponent(c);
     c.destroyed_ = true;
+    doomedComponents_.push_back(&c);
     if (c.created_) c.OnDestroy();
     c.ReleaseSlot();
     garbage_ = true;
@@ -394,6 +412,8 @@ void Scene::TearDown(Entity& entity) {
         Entity* e = teardownScratch_[k];
         if (e->destroyed_) continue;
         e->destroyed_ = true;
+        doomedEntities_.push_back(e);
+        if (e->transform_.parent() == nullptr) doomedRoots_.push_back(e);
         for (size_t i = 0; i < e->components_.size(); ++i) TearDownComponent(*e->components_[i]);
         e->ReleaseSlot();
     }
@@ -446,18 +466,63 @@ void Scene::CollectGarbage() {
     if (!garbage_) return;
     garbage_ = false;
     auto dead = [](const Component* c) { return c == nullptr || c->destroyed_; };
-    std::erase_if(components_, dead);
-    std::erase_if(frameTicks_, dead);
-    std::erase_if(afterFrameTicks_, dead);
-    std::erase_if(physicsTicks_, dead);
+    // Both are short: they empty every frame.
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingCreate_, dead);
-    std::erase_if(roots_, [](const Entity* e) { return e->destroyed_; });
-    for (auto& e : entities_) {
-        if (e->destroyed_) continue;
+    for (Component* c : doomedComponents_) LeaveComponentLists(*c);
+    EraseDoomedRoots();
+
+    // Components destroyed alone go first, then whole entities, each in the scene's order as before.
+    auto bySlot = [](const Entity* a, const Entity* b) { return a->sceneSlot_ < b->sceneSlot_; };
+    std::vector<Entity*> owners;
+    for (Component* c : doomedComponents_)
+        if (!c->entity_->destroyed_) owners.push_back(c->entity_);
+    std::sort(owners.begin(), owners.end(), bySlot);
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    for (Entity* e : owners)
         std::erase_if(e->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+    doomedComponents_.clear();
+
+    std::sort(doomedEntities_.begin(), doomedEntities_.end(), bySlot);
+    for (Entity* e : doomedEntities_) {
+        // One added after its entity was torn down was never in the teardown; it must not outlive it.
+        for (const auto& c : e->components_)
+            if (!c->destroyed_) LeaveComponentLists(*c);
+        entities_[e->sceneSlot_].reset();
+        ++entityHoles_;
     }
-    std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return e->destroyed_; });
+    doomedEntities_.clear();
+    CloseHoles();
+}
+
+void Scene::LeaveComponentLists(Component& c) {
+    std::vector<Component*>* lists[kListCount] = {&components_, &frameTicks_, &afterFrameTicks_, &physicsTicks_};
+    const bool member[kListCount] = {true, c.ticksFrame_, c.ticksAfterFrame_, c.ticksPhysicsStep_};
+    for (size_t k = 0; k < kListCount; ++k) {
+        if (!member[k]) continue;
+        Component*& slot = (*lists[k])[c.listSlots_[k]];
+        VL_ASSERT(slot == &c, "Scene: a component's list slot is out of step");
+        slot = nullptr;
+        ++listHoles_[k];
+    }
+}
+
+void Scene::EraseDoomedRoots() {
+    if (doomedRoots_.size() > kRootSearchLimit) {
+        std::erase_if(roots_, [](const Entity* e) { return e->destroyed_; });
+    } else {
+        for (Entity* e : doomedRoots_)
+            if (const auto it = std::find(roots_.begin(), roots_.end(), e); it != roots_.end()) roots_.erase(it);
+    }
+    doomedRoots_.clear();
+}
+
+void Scene::CloseHoles() {
+    CloseHolesIn(entities_, entityHoles_, [](Entity& e) -> uint32_t& { return e.sceneSlot_; });
+    std::vector<Component*>* lists[kListCount] = {&components_, &frameTicks_, &afterFrameTicks_, &physicsTicks_};
+    for (size_t k = 0; k < kListCount; ++k) {
+        CloseHolesIn(*lists[k], listHoles_[k], [k](Component& c) -> uint32_t& { return c.listSlots_[k]; });
+    }
 }
 
 void Scene::UnloadForSceneChange() {
@@ -483,8 +548,8 @@ void Scene::DestroyAll() {
     std::vector<Entity*> all(roots_.begin(), roots_.end());
     for (Entity* e : all) DestroyNow(*e);
     // Entities not reachable from a root (mid-teardown) still go.
-    for (auto& e : entities_)
-        if (!e->destroyed_) TearDown(*e);
+    for (size_t i = 0; i < entities_.size(); ++i)
+        if (entities_[i] != nullptr && !entities_[i]->destroyed_) TearDown(*entities_[i]);
     scheduled_.clear();
     for (RunningRoutine& r : routines_) EndRoutine(r);
     PruneRoutines();

@@ -103,13 +103,15 @@ public:
         buildIndex_ = buildIndex;
     }
     [[nodiscard]] const std::vector<Entity*>& roots() const { return roots_; }
-    [[nodiscard]] size_t EntityCount() const { return entities_.size(); }
+    [[nodiscard]] size_t EntityCount() const { return entities_.size() - entityHoles_; }
     [[nodiscard]] size_t ComponentCount() const;
     // Components visited by each per-frame hook (destroyed ones until the end of the frame): only those
     // whose type overrides the hook, so the per-frame work of a scene can be checked without a clock.
-    [[nodiscard]] size_t FrameTickedCount() const { return frameTicks_.size(); }
-    [[nodiscard]] size_t AfterFrameTickedCount() const { return afterFrameTicks_.size(); }
-    [[nodiscard]] size_t PhysicsStepTickedCount() const { return physicsTicks_.size(); }
+    [[nodiscard]] size_t FrameTickedCount() const { return frameTicks_.size() - listHoles_[kFrameList]; }
+    [[nodiscard]] size_t AfterFrameTickedCount() const {
+        return afterFrameTicks_.size() - listHoles_[kAfterFrameList];
+    }
+    [[nodiscard]] size_t PhysicsStepTickedCount() const { return physicsTicks_.size() - listHoles_[kPhysicsList]; }
 
     template <class S>
     S& System() {
@@ -183,6 +185,12 @@ private:
     void TearDownComponent(Component& c);
     void Bury(Entity& entity);
     void CollectGarbage();
+    void LeaveComponentLists(Component& c);
+    void EraseDoomedRoots();
+    void CloseHoles();
+
+    // The component list and the hook lists, as indexed in Component::listSlots_.
+    enum : size_t { kAllList, kFrameList, kAfterFrameList, kPhysicsList, kListCount };
     void StopRoutinesOf(const Entity& entity);
     void EndRoutine(RunningRoutine& r);
     void ResumeRoutine(size_t index);
@@ -191,9 +199,12 @@ private:
     Scene* previous_ = nullptr;
     std::string name_;
     int buildIndex_ = -1;
+    // Creation order; null where one was freed. Freeing leaves a hole and the holes close only once
+    // they are a quarter of the list, so the end of a frame costs what it destroyed, not what the
+    // scene holds, and every list keeps its order.
     std::vector<std::unique_ptr<Entity>> entities_;
     std::vector<Entity*> roots_;
-    std::vector<Component*> components_;  // tick order; null where destroyed, compacted each frame
+    std::vector<Component*> components_;  // tick order; null where destroyed, like the hook lists
     // The components whose type overrides each hook, in the same order.
     std::vector<Component*> frameTicks_;
     std::vector<Component*> afterFrameTicks_;
@@ -201,6 +212,12 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingCreate_;
     std::vector<PendingDestroy> destroyQueue_;
+    // Torn down since the end of the last frame, in teardown order; their memory goes then.
+    std::vector<Entity*> doomedEntities_;
+    std::vector<Entity*> doomedRoots_;
+    std::vector<Component*> doomedComponents_;
+    size_t entityHoles_ = 0;
+    size_t listHoles_[kListCount] = {};
     std::vector<Entity*> teardownScratch_;  // subtrees being torn down, innermost last
     std::vector<ScheduledOp> scheduled_;
     std::vector<RunningRoutine> routines_;
