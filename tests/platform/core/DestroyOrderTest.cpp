@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Survivors keep their places: ticks, look-ups by name and counts, across enough destroys for the
 // scene to tidy its lists more than once.
-TEST(DestroyOrder, SurvivorsKeepTheirOrderAcrossManyDestroys) {
+TEST(DestroySurvivors, KeepTheirOrderAcrossManyDestroys) {
     std::vector<std::string> log;
     Engine engine;
     Scene& scene = engine.scene();
