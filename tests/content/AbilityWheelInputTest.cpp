@@ -1,6 +1,7 @@
 // The ability wheel reached the three ways a player reaches it in the Range: the touch screen's
 // ability stick, E held on a keyboard while the mouse moves, and a gamepad's Y held with the right
 // stick. Each opens the wheel, points at a sector, chooses it on letting go, and a tap then uses it.
+// The tints the abilities wash the screen with lie beneath those controls and the meters.
 #include <SDL.h>
 
 #include "content/Content.h"
@@ -9,8 +10,10 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Scene.h"
 #include "platform/input/SdlInputSource.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/OnScreenControls.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiInput.h"
 #include "player/combat/PlayerAttack.h"
 #include "player/movement/RigidbodyFirstPersonController.h"
@@ -132,6 +135,17 @@ TEST_F(AbilityWheelInput, OnAGamepadYHeldWithTheRightStickSteersTheWheel) {
     send(button);
     Run(1);
     EXPECT_TRUE(controller->IsStim);
+}
+
+TEST_F(AbilityWheelInput, TheAbilityTintsAreDrawnBeneathTheControlsAndTheMeters) {
+    const auto canvasOf = [](const Entity* e) {
+        const Canvas* canvas = e != nullptr ? e->GetInParent<Canvas>() : nullptr;
+        EXPECT_NE(canvas, nullptr);
+        return canvas != nullptr ? canvas->sortOrder : 0;
+    };
+    const int tints = canvasOf(&attack->AbilityEffects->entity());
+    EXPECT_LT(tints, canvasOf(Scene::Find("AbilityStickControl")));
+    EXPECT_LT(tints, canvasOf(&attack->StaminaSlider->entity()));
 }
 
 }  // namespace
