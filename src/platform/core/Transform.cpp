@@ -31,22 +31,28 @@ std::uint64_t Transform::LatestChangeStamp() { return g_changeCounter; }
 std::uint64_t Transform::LatestWatchedChangeStamp() { return g_watchedChange; }
 std::uint64_t Transform::LatestParentChange() { return g_parentChanges; }
 
-void Transform::MarkChanged() {
-    const std::uint64_t stamp = ++g_changeCounter;
-    changeStamp_ = stamp;
-    if (watchers_ != 0) g_watchedChange = stamp;
+template <class Visit>
+void Transform::ForEachDescendant(Visit&& visit) {
     if (children_.empty()) return;
-    // Iterative walk, so deep hierarchies cannot overflow the stack.
     std::vector<Transform*>& pending = WalkList();
     const size_t base = pending.size();
     pending.insert(pending.end(), children_.begin(), children_.end());
     while (pending.size() > base) {
         Transform* t = pending.back();
         pending.pop_back();
-        t->changeStamp_ = stamp;
-        if (t->watchers_ != 0) g_watchedChange = stamp;
+        visit(*t);
         pending.insert(pending.end(), t->children_.begin(), t->children_.end());
     }
+}
+
+void Transform::MarkChanged() {
+    const std::uint64_t stamp = ++g_changeCounter;
+    changeStamp_ = stamp;
+    if (watchers_ != 0) g_watchedChange = stamp;
+    ForEachDescendant([stamp](Transform& t) {
+        t.changeStamp_ = stamp;
+        if (t.watchers_ != 0) g_watchedChange = stamp;
+    });
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -91,15 +97,7 @@ Vector3 Transform::lossyScale() const {
 // A subtree cut off without a change stamp (a destroyed object's) derives its values afresh.
 void Transform::ForgetDerivedValues() {
     positionStamp_ = rotationStamp_ = scaleStamp_ = kNotDerived;
-    std::vector<Transform*>& pending = WalkList();
-    const size_t base = pending.size();
-    pending.insert(pending.end(), children_.begin(), children_.end());
-    while (pending.size() > base) {
-        Transform* t = pending.back();
-        pending.pop_back();
-        t->positionStamp_ = t->rotationStamp_ = t->scaleStamp_ = kNotDerived;
-        pending.insert(pending.end(), t->children_.begin(), t->children_.end());
-    }
+    ForEachDescendant([](Transform& t) { t.positionStamp_ = t.rotationStamp_ = t.scaleStamp_ = kNotDerived; });
 }
 
 void Transform::SetPosition(const Vector3& p) {

@@ -113,6 +113,9 @@ private:
     void MarkChanged();
     void DetachFromParent();
     void ForgetDerivedValues();
+    // Visits every transform below this one, iteratively so deep hierarchies cannot overflow the stack.
+    template <class Visit>
+    void ForEachDescendant(Visit&& visit);
 
     // The drawn pose as a move of the world: a point at `from` is drawn at `to`, turned by `turn`.
     struct DrawnPose {
