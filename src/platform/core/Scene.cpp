@@ -474,7 +474,8 @@ void Scene::CollectGarbage() {
 
     // Components destroyed alone go first, then whole entities, each in the scene's order as before.
     auto bySlot = [](const Entity* a, const Entity* b) { return a->sceneSlot_ < b->sceneSlot_; };
-    std::vector<Entity*> owners;
+    std::vector<Entity*>& owners = doomedOwners_;
+    owners.clear();
     for (Component* c : doomedComponents_)
         if (!c->entity_->destroyed_) owners.push_back(c->entity_);
     std::sort(owners.begin(), owners.end(), bySlot);

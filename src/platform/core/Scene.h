@@ -216,6 +216,7 @@ private:
     std::vector<Entity*> doomedEntities_;
     std::vector<Entity*> doomedRoots_;
     std::vector<Component*> doomedComponents_;
+    std::vector<Entity*> doomedOwners_;  // entities that lost a component alone; kept to reuse its storage
     size_t entityHoles_ = 0;
     size_t listHoles_[kListCount] = {};
     std::vector<Entity*> teardownScratch_;  // subtrees being torn down, innermost last
