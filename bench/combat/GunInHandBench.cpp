@@ -20,6 +20,7 @@
 #include "platform/store/Prefs.h"
 #include "player/combat/NewWeapon.h"
 #include "support/AllocationCounter.h"
+#include "support/PlayerYard.h"
 #include "support/QuietMain.h"
 
 namespace vl {
@@ -34,22 +35,8 @@ struct Stand {
     NewWeapon* gun = nullptr;
 
     explicit Stand(std::string_view gunName) {
-        Prefs::Open((std::filesystem::temp_directory_path() / "vl-bench-gun-in-hand-prefs.db").string());
-        Physics::ResetSettings();
-        Input::Reset();
-        Input::Install(engine);
-        content::RegisterAll(engine);
-        Scene& scene = engine.scene();
-        content::AddAudioManager(scene);
-        Entity& floor = scene.CreateEntity("Floor");
-        floor.SetTag("Wall");
-        floor.transform().SetPosition({0.0f, -0.5f, 0.0f});
-        floor.Add<BoxCollider>().size = {60.0f, 1.0f, 60.0f};
-        // Every shot ends on this wall: one impact and one tracer to it each.
-        Entity& wall = scene.CreateEntity("Wall");
-        wall.SetTag("Wall");
-        wall.transform().SetPosition({0.0f, 3.0f, 20.0f});
-        wall.Add<BoxCollider>().size = {40.0f, 6.0f, 1.0f};
+        // Every shot ends on the wall: one impact and one tracer to it each.
+        bench::SetUpPlayerYard(engine, "vl-bench-gun-in-hand-prefs.db", 60.0f, 20.0f, 40.0f);
         Prefs::SetString("CurrentPrimary", std::string(gunName));  // the gun the rig puts in hand
         Entity* player = Spawn(content::kPlayerTemplateName, {0.0f, 1.0f, 0.0f});
         gun = player->GetInChildren<NewWeapon>();

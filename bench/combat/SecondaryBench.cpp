@@ -24,6 +24,7 @@
 #include "player/combat/NewPlayer.h"
 #include "player/combat/SecondaryWeapons.h"
 #include "support/AllocationCounter.h"
+#include "support/PlayerYard.h"
 #include "support/BenchEnemy.h"
 #include "support/QuietMain.h"
 
@@ -46,21 +47,8 @@ struct Yard {
     std::vector<Vector3> homes;
 
     explicit Yard(int kind) {
-        Prefs::Open((std::filesystem::temp_directory_path() / "vl-bench-secondary-prefs.db").string());
-        Physics::ResetSettings();
-        Input::Reset();
-        Input::Install(engine);
-        content::RegisterAll(engine);
+        bench::SetUpPlayerYard(engine, "vl-bench-secondary-prefs.db", 200.0f, 30.0f, 60.0f);
         Scene& scene = engine.scene();
-        content::AddAudioManager(scene);
-        Entity& floor = scene.CreateEntity("Floor");
-        floor.SetTag("Wall");
-        floor.transform().SetPosition({0.0f, -0.5f, 0.0f});
-        floor.Add<BoxCollider>().size = {200.0f, 1.0f, 200.0f};
-        Entity& wall = scene.CreateEntity("Wall");
-        wall.SetTag("Wall");
-        wall.transform().SetPosition({0.0f, 3.0f, 30.0f});
-        wall.Add<BoxCollider>().size = {60.0f, 6.0f, 1.0f};
         // Enemies in a field 6 to 18 m ahead, the first straight down the view for the grapple.
         for (int i = 0; i < kEnemies; ++i) {
             const float x = i == 0 ? 0.0f : -6.0f + 12.0f * static_cast<float>(i % 4) / 3.0f;
