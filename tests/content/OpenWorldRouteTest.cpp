@@ -25,6 +25,7 @@
 #include "player/combat/NewPlayer.h"
 #include "player/movement/ParkourPlayer.h"
 #include "player/movement/RigidbodyFirstPersonController.h"
+#include "support/MoveLog.h"
 #include "world/SpawnManager.h"
 
 namespace vl::testing {
@@ -127,12 +128,7 @@ TEST_F(OpenWorld, TheRouteRunsFromTheRespawnPointToTheHighestRoof) {
     const ScriptedInputSource input(std::move(loaded.script));
     ParkourPlayer& p = *player->GetInChildren<ParkourPlayer>(true);
     const BezierSpline* jumpPadSpline = p.JumppadSpline.Get();
-    struct Move {
-        const char* name;
-        std::function<bool()> on;
-        bool was = false;
-    };
-    std::vector<Move> moves = {
+    test::MoveLog moves({
         {"vault", [&] { return c->IsVaulting; }},
         {"climb", [&] { return c->IsClimbing; }},
         {"jump pad", [&] { return p.isparkour && p.currentspline.Get() == jumpPadSpline; }},
@@ -140,7 +136,7 @@ TEST_F(OpenWorld, TheRouteRunsFromTheRespawnPointToTheHighestRoof) {
         {"side bar", [&] { return p.isparkour && (p.isrightbar || p.isleftbar); }},
         {"ladder", [&] { return c->IsLaddering; }},
         {"zipline", [&] { return c->IsZiplining; }},
-    };
+    });
     const Vector3 t = top->transform().position();
     const Vector3 half = top->transform().localScale() * 0.5f;
     const auto onTop = [&] {
@@ -148,23 +144,14 @@ TEST_F(OpenWorld, TheRouteRunsFromTheRespawnPointToTheHighestRoof) {
         return std::abs(at.x - t.x) < half.x && std::abs(at.z - t.z) < half.z && std::abs(at.y - (topY + 1.1f)) < 0.2f &&
                !c->IsParkour;
     };
-    std::vector<std::string> seen;
     int frame = 0;
     for (; frame < 3000 && !onTop(); ++frame) {
         Run(1);
-        for (Move& m : moves) {
-            const bool on = m.on();
-            if (on && !m.was) seen.emplace_back(m.name);
-            m.was = on;
-        }
+        moves.Sample();
     }
-    std::string trace;
-    for (const std::string& s : seen) trace += s + ", ";
-    std::size_t next = 0;
-    for (const std::string& s : seen)
-        if (next < moves.size() && s == moves[next].name) ++next;
-    EXPECT_EQ(next, moves.size()) << "moves: " << trace;
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), "ladder"), 2) << trace;
+    const std::string trace = moves.Trace();
+    EXPECT_TRUE(moves.WentInOrder()) << "moves: " << trace;
+    EXPECT_EQ(std::count(moves.seen().begin(), moves.seen().end(), "ladder"), 2) << trace;
     const Vector3 at = player->transform().position();
     EXPECT_TRUE(onTop()) << "ended at " << at.x << ", " << at.y << ", " << at.z << " after " << frame << " frames; moves: "
                          << trace;

@@ -8,6 +8,7 @@
 #include "flow/Levelmanager.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/ScriptedInputSource.h"
+#include "support/MoveLog.h"
 
 namespace vl::testing {
 namespace {
@@ -30,12 +31,7 @@ TEST_F(TraversalTest, CourseRunCompletesTheRouteWithEveryMoveInOrder) {
     ParkourPlayer& p = parkour();
     const BezierSpline* jumpPadSpline = p.JumppadSpline.Get();
 
-    struct Move {
-        const char* name;
-        std::function<bool()> on;
-        bool was = false;
-    };
-    std::vector<Move> moves = {
+    test::MoveLog moves({
         {"vault", [&] { return c->IsVaulting; }},
         {"climb", [&] { return c->IsClimbing; }},
         {"ladder", [&] { return c->IsLaddering; }},
@@ -46,29 +42,18 @@ TEST_F(TraversalTest, CourseRunCompletesTheRouteWithEveryMoveInOrder) {
         {"wall run", [&] { return c->IsWallrunning; }},
         {"slide", [&] { return c->IsSliding; }},
         {"roll", [&] { return c->IsRolling; }},
-    };
-    std::vector<std::string> seen;
+    });
     float rollZ = 0.0f;
     int ladderFrames = 0;
     for (int frame = 0; frame < 2100 && !finish.playerEntered(); ++frame) {
         Run(1);
         if (c->IsLaddering) ++ladderFrames;
-        for (Move& m : moves) {
-            const bool on = m.on();
-            if (on && !m.was) {
-                seen.emplace_back(m.name);
-                if (std::string(m.name) == "roll") rollZ = position().z;
-            }
-            m.was = on;
-        }
+        const char* started = moves.Sample();
+        if (started != nullptr && std::string(started) == "roll") rollZ = position().z;
     }
-    std::string trace;
-    for (const std::string& s : seen) trace += s + ", ";
+    const std::string trace = moves.Trace();
     // Every move of the route, in its order (a move may come back, as the climb off the ladder does).
-    size_t next = 0;
-    for (const std::string& s : seen)
-        if (next < moves.size() && s == moves[next].name) ++next;
-    EXPECT_EQ(next, moves.size()) << "moves: " << trace;
+    EXPECT_TRUE(moves.WentInOrder()) << "moves: " << trace;
     // The tall ladder is a few seconds' climb, not a long stare at the rungs.
     EXPECT_NEAR(static_cast<float>(ladderFrames) * kFrame, 3.0f, 0.5f) << ladderFrames << " frames on the ladder";
     // The roll is the landing at the foot of the drop, not a stumble on the way.
