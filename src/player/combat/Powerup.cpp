@@ -17,7 +17,7 @@
 
 namespace vl {
 
-VL_FIELDS(Powerup, player, Timepowerup, DashPowerUp, Dashcollider, powerups, Bluescreen, armsanim, arms,
+VL_FIELDS(Powerup, fromPickups, player, Timepowerup, DashPowerUp, Dashcollider, powerups, Bluescreen, armsanim, arms,
           parkourplayer)
 VL_OPERATIONS(Powerup, StopDash, RandomPowerup)
 
@@ -63,14 +63,29 @@ void Powerup::OnCreate() { Bind(); }
 void Powerup::OnStart() {
     Bind();
     Show(Dashcollider, false);
-    Offer();
+    if (fromPickups) {
+        Show(Timepowerup, false);
+        Show(DashPowerUp, false);
+    } else {
+        OfferAtRandom();
+    }
 }
 
-void Powerup::Offer() {
+void Powerup::OfferAtRandom() {
     Show(Timepowerup, false);
     Show(DashPowerUp, false);
     if (Random::Range(1, 3) == 1) Show(Timepowerup, true);
     else Show(DashPowerUp, true);
+}
+
+bool Powerup::offering() const { return Shown(Timepowerup) || Shown(DashPowerUp); }
+
+bool Powerup::Offer(Kind kind) {
+    const Ref<Entity>& icon = kind == Kind::SlowTime ? Timepowerup : DashPowerUp;
+    if (offering() || !icon) return false;
+    Flash();
+    Show(icon, true);
+    return true;
 }
 
 void Powerup::OnFrame() {
@@ -84,7 +99,7 @@ void Powerup::OnFrame() {
         StartSlowTime();
         Show(Timepowerup, false);
         Cancel("RandomPowerup");
-        Schedule("RandomPowerup", kRechargeTime);
+        if (!fromPickups) Schedule("RandomPowerup", kRechargeTime);
     }
     if (fire && Shown(DashPowerUp)) {
         if (Rigidbody* body = player.Get()) body->SetVelocity(body->transform().forward() * kDashSpeed);
@@ -92,7 +107,7 @@ void Powerup::OnFrame() {
         Show(DashPowerUp, false);
         if (Animator* a = armsanim.Get()) a->Play("Dash");
         Schedule("StopDash", kDashTime);
-        Schedule("RandomPowerup", kRechargeTime);
+        if (!fromPickups) Schedule("RandomPowerup", kRechargeTime);
     }
 }
 
@@ -113,11 +128,15 @@ void Powerup::OnAfterFrame() {
 void Powerup::StopDash() { Show(Dashcollider, false); }
 
 void Powerup::RandomPowerup() {
+    Flash();
+    OfferAtRandom();
+}
+
+void Powerup::Flash() {
     Show(Bluescreen, false);
     Show(Bluescreen, true);
     if (Entity* flash = Bluescreen.Get())
         if (Animator* a = flash->Get<Animator>()) a->Play(kFlashState, 0, 0.0f);
-    Offer();
 }
 
 }  // namespace vl

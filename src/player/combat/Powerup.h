@@ -1,7 +1,8 @@
 // A level's power-up: one of slow time or a forward dash is offered at a time, used with the fire key,
 // and a new one is offered 20 s after each use with a blue flash. Slow time holds the world at a
 // hundredth of its speed for a few real seconds: the slow-motion meter sets the time scale back every
-// frame, so the hold is renewed after all frame ticks until it runs out.
+// frame, so the hold is renewed after all frame ticks until it runs out. A level whose power-ups lie
+// about as pickups sets `fromPickups`: nothing is offered until the player walks into one.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -25,6 +26,12 @@ public:
     static constexpr float kRechargeTime = 20.0f;  // s from a use to the next offer
     static constexpr const char* kFlashState = "Flash";  // the blue flash's state, restarted with each offer
 
+    enum class Kind { SlowTime, Dash };
+
+    // Offers only what pickups hand over (`Offer`): none at the first tick and none after a use, so
+    // the fire key fires only the gun until one is picked up. Default false: one at random, always.
+    bool fromPickups = false;
+
     Ref<Rigidbody> player;       // of the object tagged "Player"
     Ref<Entity> Timepowerup;     // tagged "Slowmo"
     Ref<Entity> DashPowerUp;     // tagged "Dash"
@@ -38,6 +45,12 @@ public:
     void StopDash();
     void RandomPowerup();
 
+    // A pickup's hand-over: offers `kind` with the blue flash, unless one is already offered. Returns
+    // whether it was taken.
+    bool Offer(Kind kind);
+    // A power-up waits for the fire key.
+    [[nodiscard]] bool offering() const;
+
     void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
@@ -49,7 +62,8 @@ public:
 private:
     // Looks up whatever is still missing: the level's pieces and the player may be built in any order.
     void Bind();
-    void Offer();
+    void OfferAtRandom();
+    void Flash();
     void StartSlowTime();
 
     float slowTimeLeft_ = 0.0f;
