@@ -141,8 +141,10 @@ void BuildPickup(Entity& root, Powerup::Kind kind) {
     trigger.radius = kPickupRadius;
     trigger.center = {0.0f, kPickupHeight, 0.0f};
     Entity& gfx = AddChild(root, "PowerupGFX", {0.0f, kPickupHeight, 0.0f});
-    if (kind == Powerup::Kind::SlowTime) HourglassGraphic(gfx);
-    else ChevronGraphic(gfx);
+    if (kind == Powerup::Kind::SlowTime)
+        HourglassGraphic(gfx);
+    else
+        ChevronGraphic(gfx);
     FloorMark(gfx, kind == Powerup::Kind::SlowTime ? kSlowTimeBlue : kDashOrange);
     pickup.gfx = gfx;
 }
@@ -152,7 +154,8 @@ void BuildPickup(Entity& root, Powerup::Kind kind) {
 void RegisterPowerupTemplate(Engine& engine) {
     engine.templates().Register(kPowerupTemplateName, BuildPowerupStation);
     level::PieceKinds::Register("Powerup", {.templateName = kPowerupTemplateName, .shape = ShapeStation});
-    engine.templates().Register(kSlowTimePickupTemplate, [](Entity& e) { BuildPickup(e, Powerup::Kind::SlowTime); });
+    engine.templates().Register(kSlowTimePickupTemplate,
+                                [](Entity& e) { BuildPickup(e, Powerup::Kind::SlowTime); });
     engine.templates().Register(kDashPickupTemplate, [](Entity& e) { BuildPickup(e, Powerup::Kind::Dash); });
     for (const char* name : {kSlowTimePickupTemplate, kDashPickupTemplate})
         level::PieceKinds::Register(name, {.templateName = name});

@@ -100,10 +100,18 @@ TEST_P(ArenaAbility, ChosenOnTheWheelATapOfEUsesIt) {
     Tap(KeyCode::kE);
     const Timemanager* time = Scene::Find<Timemanager>(true);
     switch (c.chosen) {
-        case PlayerAttack::Ability::Blink: EXPECT_TRUE(controller->IsBlink); break;
-        case PlayerAttack::Ability::Stim: EXPECT_TRUE(controller->IsStim); break;
-        case PlayerAttack::Ability::Grapple: EXPECT_TRUE(controller->IsGrapple); break;
-        case PlayerAttack::Ability::Shield: EXPECT_TRUE(controller->IsShield); break;
+        case PlayerAttack::Ability::Blink:
+            EXPECT_TRUE(controller->IsBlink);
+            break;
+        case PlayerAttack::Ability::Stim:
+            EXPECT_TRUE(controller->IsStim);
+            break;
+        case PlayerAttack::Ability::Grapple:
+            EXPECT_TRUE(controller->IsGrapple);
+            break;
+        case PlayerAttack::Ability::Shield:
+            EXPECT_TRUE(controller->IsShield);
+            break;
         case PlayerAttack::Ability::Crash:
             RunSeconds(1.0f);
             EXPECT_TRUE(controller->IsCrash);
@@ -117,7 +125,8 @@ TEST_P(ArenaAbility, ChosenOnTheWheelATapOfEUsesIt) {
 INSTANTIATE_TEST_SUITE_P(Wheel, ArenaAbility,
                          ::testing::Values(AbilityCase{"Blink", 0.0f, 1.0f, PlayerAttack::Ability::Blink},
                                            AbilityCase{"Stim", 1.0f, 0.2f, PlayerAttack::Ability::Stim},
-                                           AbilityCase{"Grapple", 0.7f, -0.7f, PlayerAttack::Ability::Grapple},
+                                           AbilityCase{"Grapple", 0.7f, -0.7f,
+                                                       PlayerAttack::Ability::Grapple},
                                            AbilityCase{"Shield", -0.7f, -0.7f, PlayerAttack::Ability::Shield},
                                            AbilityCase{"Crash", -1.0f, 0.3f, PlayerAttack::Ability::Crash}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -38,7 +38,9 @@ protected:
     ~ArenaPowerup() override { Input::ReleaseAll(InputFeed::Scripted); }
 
     Rigidbody& Body() const { return *Scene::Find<Levelmanager>()->PlayerMovement->Get<Rigidbody>(); }
-    PowerupPickup& Pickup(Powerup::Kind kind) const { return *pickups[kind == Powerup::Kind::SlowTime ? 0 : 1]; }
+    PowerupPickup& Pickup(Powerup::Kind kind) const {
+        return *pickups[kind == Powerup::Kind::SlowTime ? 0 : 1];
+    }
 
     // Steers with the movement stick towards the pickup, as a player would (the view looks down +z and
     // stays there), until `done` or the walk runs out; the stick is let go either way.
@@ -118,7 +120,8 @@ TEST_P(ArenaPowerupKinds, WalkingIntoThePickupHandsItOverAndTheFireKeyUsesIt) {
     EXPECT_FALSE(station->offering()) << "until it is walked into again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ArenaPowerupKinds, ::testing::Values(Powerup::Kind::SlowTime, Powerup::Kind::Dash),
+INSTANTIATE_TEST_SUITE_P(Kinds, ArenaPowerupKinds,
+                         ::testing::Values(Powerup::Kind::SlowTime, Powerup::Kind::Dash),
                          [](const auto& info) {
                              return std::string(info.param == Powerup::Kind::SlowTime ? "SlowTime" : "Dash");
                          });

@@ -50,9 +50,10 @@ protected:
 TEST_P(StationOffers, TheStationPieceSaysWhereItsOffersComeFrom) {
     const OffersCase& c = GetParam();
     LogCapture log;
-    (void)content::BuildLevel(engine.scene(), level::Parse(std::string("0#Offers#me#Floor|0,-0.5,0|0,0,0|10,1,10#"
-                                                                           "Start|0,0,0|0,0,0|1,1,1#Powerup|0,0,0|0,0,0|1,1,1") +
-                                                               c.options));
+    (void)content::BuildLevel(engine.scene(),
+                              level::Parse(std::string("0#Offers#me#Floor|0,-0.5,0|0,0,0|10,1,10#"
+                                                       "Start|0,0,0|0,0,0|1,1,1#Powerup|0,0,0|0,0,0|1,1,1") +
+                                           c.options));
     Run(2);
     const Powerup* station = Scene::Find<Powerup>();
     ASSERT_NE(station, nullptr);
@@ -63,9 +64,23 @@ TEST_P(StationOffers, TheStationPieceSaysWhereItsOffersComeFrom) {
     EXPECT_EQ(warned, c.warnings);
 }
 
+// A pickup placed in a level without a station has nothing to hand over to, and says so once.
+TEST_F(StationOffers, APickupWithoutAStationSaysSoOnce) {
+    LogCapture log;
+    (void)content::BuildLevel(engine.scene(),
+                              level::Parse("0#Lone#me#Floor|0,-0.5,0|0,0,0|10,1,10#"
+                                           "Start|0,0,0|0,0,0|1,1,1#DashPickup|0,0,0|0,0,0|1,1,1"));
+    Run(5);
+    int warned = 0;
+    for (const LogLine& line : log.Lines())
+        warned += line.text.find("finds no Powerup") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(warned, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Options, StationOffers,
                          ::testing::Values(OffersCase{"", false, 0}, OffersCase{"|offers=pickups", true, 0},
-                                           OffersCase{"|offers=later", false, 1}, OffersCase{"|offers=", false, 1}));
+                                           OffersCase{"|offers=later", false, 1},
+                                           OffersCase{"|offers=", false, 1}));
 
 }  // namespace
 }  // namespace vl::testing

@@ -17,8 +17,8 @@
 
 namespace vl {
 
-VL_FIELDS(Powerup, fromPickups, player, Timepowerup, DashPowerUp, Dashcollider, powerups, Bluescreen, armsanim, arms,
-          parkourplayer)
+VL_FIELDS(Powerup, fromPickups, player, Timepowerup, DashPowerUp, Dashcollider, powerups, Bluescreen,
+          armsanim, arms, parkourplayer)
 VL_OPERATIONS(Powerup, StopDash, RandomPowerup)
 
 Powerup::~Powerup() = default;

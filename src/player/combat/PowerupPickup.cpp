@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "platform/core/Entity.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -18,6 +19,9 @@ constexpr const char* kTakenSound = "pickup";
 
 void PowerupPickup::OnStart() {
     if (!station) station = Scene::Find<Powerup>();
+    if (!station)
+        Log::Warn("PowerupPickup: " + Log::Quote(entity().name()) +
+                  " finds no Powerup in the level; it hands nothing over");
 }
 
 void PowerupPickup::OnFrame() {
@@ -31,7 +35,8 @@ void PowerupPickup::OnTriggerStay(Collider& other) {
     if (offer == nullptr || !offer->Offer(kind)) return;
     taken_ = true;
     if (Entity* shown = gfx.Get()) shown->SetActive(false);
-    if (AudioManager* sounds = AudioManager::instance.Get()) sounds->PlayAt(kTakenSound, transform().position());
+    if (AudioManager* sounds = AudioManager::instance.Get())
+        sounds->PlayAt(kTakenSound, transform().position());
     Schedule("ReturnPickup", returnDelay);
 }
 
