@@ -24,6 +24,10 @@ constexpr float kMinSpeed = 1e-6f;
 
 bool IsKeep(float t) { return t == Animator::kKeepTime; }
 
+// Exact equality, unlike the vector's and rotation's own tolerant comparisons.
+bool SameBits(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool SameBits(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
 }  // namespace
 
 bool AnimatorStateInfo::IsName(std::string_view stateName) const {
@@ -536,15 +540,25 @@ void Animator::SampleLayer(int layer) {
     }
 }
 
+// A pose the transform already holds is not written again: a write marks the bone and everything
+// below it as moved, and the physics then re-places every collider there (a held limb, a bone at rest).
 void Animator::ApplyPose() {
     for (Binding& b : bindings_) {
         if (!b.outTouched) continue;
         b.outTouched = false;
-        if (b.live == nullptr) continue;
+        Transform* t = b.live;
+        if (t == nullptr) continue;
         switch (b.property) {
-            case TrackProperty::Position: b.live->SetLocalPosition(b.outVector); break;
-            case TrackProperty::Rotation: b.live->SetLocalRotation(b.outRotation); break;
-            case TrackProperty::Scale: b.live->SetLocalScale(b.outVector); break;
+            case TrackProperty::Position:
+                if (!SameBits(t->localPosition(), b.outVector)) t->SetLocalPosition(b.outVector);
+                break;
+            case TrackProperty::Rotation:
+                // The transform keeps its rotation normalised: compared the same way, a held pose matches.
+                if (!SameBits(t->localRotation(), b.outRotation.normalized())) t->SetLocalRotation(b.outRotation);
+                break;
+            case TrackProperty::Scale:
+                if (!SameBits(t->localScale(), b.outVector)) t->SetLocalScale(b.outVector);
+                break;
         }
     }
 }

@@ -17,6 +17,11 @@ Vector3 AutoTangent(const std::vector<Keyframe>& keys, std::size_t i) {
     return (keys[i + 1].value - keys[i - 1].value) / span;
 }
 
+bool IsFlat(const std::vector<Keyframe>& keys, std::size_t i) {
+    const Vector3 t = AutoTangent(keys, i);
+    return t.x == 0.0f && t.y == 0.0f && t.z == 0.0f;
+}
+
 }  // namespace
 
 Vector3 TransformTrack::Sample(float time) const {
@@ -42,6 +47,10 @@ Vector3 TransformTrack::Sample(float time, std::size_t& cursor) const {
     const Keyframe& b = keys[i1];
     const float span = b.time - a.time;
     if (span <= 0.0f) return b.value;
+    // A held pose samples to exactly its value, the same every frame (the blend below would round).
+    if (a.value.x == b.value.x && a.value.y == b.value.y && a.value.z == b.value.z &&
+        (interpolation != Interpolation::Smooth || (IsFlat(keys, i0) && IsFlat(keys, i1))))
+        return a.value;
     const float s = (time - a.time) / span;
     switch (interpolation) {
         case Interpolation::Step: return a.value;

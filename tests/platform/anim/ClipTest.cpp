@@ -37,6 +37,18 @@ TEST(ClipSampling, SmoothPassesThroughInteriorKeysWithContinuousSlope) {
     EXPECT_NEAR(right, 1.5f, 1e-2f);
 }
 
+// A pose held between two keys samples to the key itself at every moment, not to a blend that rounds.
+TEST(ClipSampling, AHeldSegmentSamplesToExactlyItsValue) {
+    const Vector3 pose{-80.3f, 0.1f, 7.7f};
+    for (Interpolation mode : {Interpolation::Smooth, Interpolation::Linear}) {
+        const TransformTrack t{"", TrackProperty::Rotation, mode, {{0.0f, pose}, {2.4f, pose}}};
+        for (int i = 0; i < 240; ++i) {
+            const Vector3 v = t.Sample(static_cast<float>(i) * 0.01f);
+            ASSERT_TRUE(v.x == pose.x && v.y == pose.y && v.z == pose.z) << "at " << i * 0.01f;
+        }
+    }
+}
+
 TEST(ClipSampling, CursorFollowsTimeInAnyDirection) {
     // Two keys share a time: the later one starts the next segment, with or without a cursor.
     const TransformTrack t{"", TrackProperty::Position, Interpolation::Smooth,
@@ -71,6 +83,31 @@ TEST(ClipPlayback, TracksDriveChildPathsInLocalSpace) {
     body.animator->Update(0.5f);
     EXPECT_NEAR(body.root->transform().localScale().x, 3.0f, 1e-5f);
     EXPECT_EQ(body.arm->transform().localPosition(), Vector3::zero());  // untouched property
+}
+
+// A held limb is sampled to exactly its pose and not written again, so nothing below it counts as
+// moved (the physics re-places every collider under a moved bone); a moving track still writes.
+TEST(ClipPlayback, AHeldPoseIsNotWrittenAgainWhileAMovingOneIs) {
+    auto clip = std::make_shared<Clip>("stance", 2.0f, true);
+    clip->AddTrack("", TrackProperty::Position, {{0.0f, {0, 0, 0}}, {1.0f, {0, 0.1f, 0}}, {2.0f, {0, 0, 0}}});
+    clip->AddTrack("Arm", TrackProperty::Rotation, {{0.0f, {-80, 8, 0}}, {2.0f, {-80, 8, 0}}});
+    clip->AddTrack("Arm", TrackProperty::Position, {{0.0f, {0.2f, 1.4f, 0}}, {2.0f, {0.2f, 1.4f, 0}}});
+    auto c = std::make_shared<AnimatorController>("Stance");
+    c->AddLayer("Base").AddState("Stance", clip);
+    Body body(c);
+    body.animator->Update(0.05f);
+    const Quaternion held = body.arm->transform().localRotation();
+    EXPECT_NEAR(Quaternion::Angle(held, Quaternion::Euler(-80, 8, 0)), 0.0f, 1e-3f);
+    for (int i = 0; i < 60; ++i) {
+        const std::uint64_t before = body.root->transform().changeStamp();
+        body.animator->Update(1.0f / 60.0f);
+        const Transform& root = body.root->transform();
+        const Transform& arm = body.arm->transform();
+        EXPECT_NE(root.changeStamp(), before) << "the moving root is written at update " << i;
+        // The root is written first; a write of the arm after it would give the arm a later stamp.
+        EXPECT_EQ(arm.changeStamp(), root.changeStamp()) << "the held arm was written at update " << i;
+        EXPECT_TRUE(arm.localRotation().x == held.x && arm.localRotation().w == held.w);
+    }
 }
 
 }  // namespace
