@@ -57,6 +57,10 @@ void SetAllActive(const std::vector<Ref<Entity>>& objects, bool active) {
         if (Entity* e = object.Get()) e->SetActive(active);
 }
 
+void SetSensorActive(const Ref<DetectObstruction>& sensor, bool active) {
+    if (DetectObstruction* s = sensor.Get()) s->entity().SetActive(active);
+}
+
 void WearLook(BodyMesh* body, const std::string& look) {
     if (body != nullptr) body->SetMesh(look);
 }
@@ -159,6 +163,10 @@ void EnemyAI::SetUpType() {
         CanPatrol = true;
     }
     SetAllActive(zombienormal_objects, anyZombie);
+    // The striking-range sensors stay on only for the types that read them: each live one is a trigger
+    // the physics keeps placed as the enemy moves.
+    SetSensorActive(detectClose, MeleeEnemy);
+    SetSensorActive(zombie_detectClose, anyZombie);
 
     if (ZombieEnemy) setAnimSpeed(1.0f);
     if (FastZombieEnemy) {
@@ -315,6 +323,8 @@ void EnemyAI::GroundMove() {
     const RaycastDirection* ground = GroundRay.Get();
     if (ground == nullptr || !ground->Obstruction || isAction) return;
     Vector3 position = transform().position();
+    // On level ground nothing moves, and an unchanged write would still mark the whole body as moved.
+    if (position.y == ground->hitpoint.y) return;
     position.y = ground->hitpoint.y;
     transform().SetPosition(position);
 }

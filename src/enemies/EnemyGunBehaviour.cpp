@@ -47,7 +47,11 @@ void Reload(EnemyAI& e, Animator* anim, float shotDelay) {
 // stored again so the next blend starts from it, whatever the animation did to the bone meanwhile.
 void BlendSpine(EnemyAI& e, Transform& spine, const Vector3& target, const Vector3& offset, float factor) {
     const Quaternion aim = Quaternion::LookRotation(target - spine.position()) * Quaternion::Euler(offset);
-    spine.SetRotation(Quaternion::Lerp(e.rot, aim, factor));
+    const Quaternion blended = Quaternion::Lerp(e.rot, aim, factor);
+    // A settled aim is not written again (see steering::SetLocalRotation).
+    const Transform* parent = spine.parent();
+    const Quaternion local = parent != nullptr ? Quaternion::Inverse(parent->rotation()) * blended : blended;
+    steering::SetLocalRotation(spine, local);
     e.rot = spine.rotation();
     e.rotlocal = spine.localRotation();
 }
@@ -135,7 +139,7 @@ void EnemyAI::AimGun() {
     if (!IsAlerted) {
         if (spineBone == nullptr) return;
         rotlocal = Quaternion::Lerp(rotlocal, defaultrot, factor);
-        spineBone->transform().SetLocalRotation(rotlocal);
+        steering::SetLocalRotation(spineBone->transform(), rotlocal);
         return;
     }
     const Entity* player = Player.Get();

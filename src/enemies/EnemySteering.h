@@ -15,13 +15,23 @@ namespace vl::steering {
     return Quaternion::LookRotation(direction, Vector3::up()).eulerAngles().y;
 }
 
+[[nodiscard]] inline bool SameBits(const Quaternion& a, const Quaternion& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+// Writes a local rotation only when it differs from the one held: a write marks the enemy and every
+// collider below it as moved, and a settled aim or turn would otherwise do so every frame.
+inline void SetLocalRotation(Transform& t, const Quaternion& local) {
+    if (!SameBits(t.localRotation(), local.normalized())) t.SetLocalRotation(local);
+}
+
 // Blends the local rotation towards the world heading `yawDegrees` (normalised blend, factor clamped
 // to [0, 1]). Under an unturned parent this is the blend of the local rotation towards the heading
 // itself; under a turned one the enemy still ends up facing the heading in the world.
 inline void TurnLocal(Transform& t, float yawDegrees, float factor) {
     Quaternion target = Heading(yawDegrees);
     if (const Transform* parent = t.parent()) target = Quaternion::Inverse(parent->rotation()) * target;
-    t.SetLocalRotation(Quaternion::Lerp(t.localRotation(), target, factor));
+    SetLocalRotation(t, Quaternion::Lerp(t.localRotation(), target, factor));
 }
 
 }  // namespace vl::steering
