@@ -160,8 +160,8 @@ void BuildSounds(EnemyAI& ai, Entity& content) {
 void BuildSensors(EnemyAI& ai, Entity& content) {
     // Sight: 12 m around, head-high, so a player on a low roof is seen too.
     ai.DetectPlayer = AddSensor(content, "DetectPlayer", {0.0f, 1.5f, 0.0f}, {16.0f, 4.0f, 16.0f}, "Player", false);
-    ai.detectClose = AddSensor(content, "detectClose", {0.0f, 1.0f, 1.0f}, {1.6f, 2.0f, 1.6f}, "Player", false);
-    ai.detectAttack = AddSensor(content, "detectAttack", {0.0f, 1.0f, 1.0f}, {1.3f, 1.8f, 1.5f}, "Player", false);
+    ai.detectClose = AddSensor(content, "detectClose", {0.0f, 1.0f, 1.1f}, {1.6f, 2.0f, 1.8f}, "Player", false);
+    ai.detectAttack = AddSensor(content, "detectAttack", {0.0f, 1.0f, 1.2f}, {1.3f, 1.8f, 1.5f}, "Player", false);
     ai.zombie_detectClose = AddSensor(content, "zombie_detectClose", {0.0f, 1.0f, 0.9f}, {1.4f, 2.0f, 1.4f}, "Player", false);
     ai.zombie_detectAttack =
         AddSensor(content, "zombie_detectAttack", {0.0f, 1.0f, 0.9f}, {1.2f, 1.6f, 1.3f}, "Player", false);

@@ -51,6 +51,9 @@ const Quaternion kGunSpineRest = Quaternion::Euler(-207.0f, 3.7f, 16.0f);
 // a blow shakes the view by a tenth of a metre). Every close fighter's reach and hit volumes still meet
 // the player from here.
 constexpr float kPersonalSpace = 1.4f;
+// The shovel mercenary's swing carries the blade through head height well ahead of its hands, so it
+// stands off farther; its striking-range and hit volumes reach the player from there.
+constexpr float kShovelPersonalSpace = 2.2f;
 
 void SetAllActive(const std::vector<Ref<Entity>>& objects, bool active) {
     for (const Ref<Entity>& object : objects)
@@ -239,8 +242,9 @@ void EnemyAI::KeepOutOfView() {
     const Vector3 centre = player->transform().position();
     const Vector3 here = t.position();
     Vector3 away{here.x - centre.x, 0.0f, here.z - centre.z};
+    const float space = MeleeEnemy ? kShovelPersonalSpace : kPersonalSpace;
     const float sqr = away.sqrMagnitude();
-    if (sqr >= kPersonalSpace * kPersonalSpace) return;
+    if (sqr >= space * space) return;
     if (sqr > 1e-8f) {
         away = away / std::sqrt(sqr);
     } else {
@@ -248,7 +252,7 @@ void EnemyAI::KeepOutOfView() {
         away = Vector3{back.x, 0.0f, back.z};
         away = away.sqrMagnitude() > 1e-8f ? away.normalized() : Vector3{0.0f, 0.0f, -1.0f};
     }
-    t.SetPosition({centre.x + away.x * kPersonalSpace, here.y, centre.z + away.z * kPersonalSpace});
+    t.SetPosition({centre.x + away.x * space, here.y, centre.z + away.z * space});
     if (Rigidbody* body = rb.Get(); body != nullptr && !body->isKinematic) {
         const Vector3 v = body->velocity();
         const float in = Vector3::Dot(v, away);

@@ -1,6 +1,7 @@
 // A close fighter from the real templates charging a player who stands his ground and looks at it:
-// it lands its blows, yet no part of its body ever enters the box in front of the eye that holds the
-// camera's near volume (where the near plane would cut it open across the view).
+// it lands its blows, yet no part of its body or weapon (the zombies' reaching hands, the shovel's
+// blade in mid-swing) ever enters the box in front of the eye that holds the camera's near volume
+// (where the near plane would cut it open across the view).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,7 +100,7 @@ TEST_P(CloseQuartersTest, ACloseFighterLandsItsBlowsWithoutEnteringTheCamerasNea
     float deepest = -std::numeric_limits<float>::infinity();
     int deepestFrame = -1;
     int blows = 0;
-    for (int frame = 0; frame < 600; ++frame) {
+    for (int frame = 0; frame < 900; ++frame) {
         const float before = vitals->Health;
         engine.RunFrames(1, kFrame);
         blows += vitals->Health < before ? 1 : 0;
@@ -113,7 +114,7 @@ TEST_P(CloseQuartersTest, ACloseFighterLandsItsBlowsWithoutEnteringTheCamerasNea
     EXPECT_GE(blows, 2) << "its blows must still land";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, CloseQuartersTest, ::testing::Values("FastZombie", "Zombie"),
+INSTANTIATE_TEST_SUITE_P(Kinds, CloseQuartersTest, ::testing::Values("FastZombie", "Zombie", "ShovelEnemy"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

@@ -33,6 +33,15 @@ protected:
             },
             sight);
     }
+    // A shovel mercenary just beyond its personal space (it swings from there, so the blade stays out
+    // of the view), with a striking-range and a hit volume that meet the player from there.
+    EnemyAI& ShovelInReach(float attackRate) {
+        return Walker(Shovel, 2.3f, 180.0f, [attackRate](EnemyAI& t) {
+            t.Shovel_Attack_Rate = attackRate;
+            t.detectClose->entity().Get<SphereCollider>()->radius = 2.1f;
+            t.detectAttack->entity().Get<SphereCollider>()->radius = 1.3f;
+        });
+    }
     float Distance(const EnemyAI& e) const {
         Vector3 d = player->transform().position() - e.transform().position();
         d.y = 0.0f;
@@ -99,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Types, ChaseTest,
 
 TEST_F(CloseEnemyTest, AShovelSwingLungesAndItsHitVolumeIsLiveFromPointTwoToPointThreeSeconds) {
     Arena();
-    EnemyAI& e = Walker(Shovel, 1.6f, 180.0f, [](EnemyAI& t) { t.Shovel_Attack_Rate = 0.5f; });
+    EnemyAI& e = ShovelInReach(0.5f);
     ASSERT_TRUE(RunUntil([&] { return e.isAction; }, 120));
     const float swing = Time::Now();
     EXPECT_TRUE(Playing(e, "Attack"));
@@ -125,7 +134,7 @@ TEST_F(CloseEnemyTest, AShovelSwingLungesAndItsHitVolumeIsLiveFromPointTwoToPoin
 
 TEST_F(CloseEnemyTest, APlayerWhoLeftTheClosedHitVolumeIsNotHitByTheNextSwing) {
     Arena();
-    EnemyAI& e = Walker(Shovel, 1.6f, 180.0f, [](EnemyAI& t) { t.Shovel_Attack_Rate = 0.5f; });
+    EnemyAI& e = ShovelInReach(0.5f);
     ASSERT_TRUE(RunUntil([&] { return e.isAction; }, 120));
     Run(40);
     const float health = vitals().Health;
