@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
@@ -197,6 +198,31 @@ void Scene::OnEntityParentChanged(Entity& e) {
     if (!isRoot && it != roots_.end()) roots_.erase(it);
 }
 
+template <class Call>
+void Scene::TimedTick(const Component& c, Call&& call) {
+    if (tickTimer_ == nullptr) {
+        call();
+        return;
+    }
+    // Read before the call: a tick may destroy its own component.
+    const TypeInfo& type = c.GetType();
+    const auto begin = std::chrono::steady_clock::now();
+    call();
+    tickTimer_->Ticked(type, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+}
+
+template <class Call>
+void Scene::TimedStep(size_t system, Call&& call) {
+    if (tickTimer_ == nullptr) {
+        call();
+        return;
+    }
+    const std::type_index type = systems_[system].first;
+    const auto begin = std::chrono::steady_clock::now();
+    call();
+    tickTimer_->Stepped(type, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+}
+
 void Scene::RunStarts() {
     // Starting may enable further components; keep going until none wait.
     while (!pendingStart_.empty()) {
@@ -206,7 +232,7 @@ void Scene::RunStarts() {
             c->pendingStart_ = false;
             if (c->destroyed_ || c->started_ || !c->created_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
-            c->OnStart();
+            TimedTick(*c, [c] { c->OnStart(); });
         }
         batch.clear();
         if (pendingStart_.empty()) pendingStart_.swap(batch);
@@ -215,15 +241,15 @@ void Scene::RunStarts() {
 
 void Scene::RunPhysicsStep(float fixedDelta) {
     RunStarts();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->BeginFixedStep();
+    for (size_t i = 0; i < systems_.size(); ++i) TimedStep(i, [&] { systems_[i].second->BeginFixedStep(); });
     const size_t count = physicsTicks_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = physicsTicks_[i];
         if (c != nullptr && c->started_ && c->enabled_ && !c->destroyed_ && c->entity_->activeInHierarchy() &&
             TicksNow(*c))
-            c->OnPhysicsStep();
+            TimedTick(*c, [c] { c->OnPhysicsStep(); });
     }
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->FixedStep(fixedDelta);
+    for (size_t i = 0; i < systems_.size(); ++i) TimedStep(i, [&] { systems_[i].second->FixedStep(fixedDelta); });
 }
 
 void Scene::RunFrameTicks() {
@@ -233,7 +259,7 @@ void Scene::RunFrameTicks() {
         Component* c = frameTicks_[i];
         if (c != nullptr && c->started_ && c->enabled_ && !c->destroyed_ && c->entity_->activeInHierarchy() &&
             TicksNow(*c))
-            c->OnFrame();
+            TimedTick(*c, [c] { c->OnFrame(); });
     }
 }
 
@@ -243,7 +269,7 @@ void Scene::RunAfterFrameTicks() {
         Component* c = afterFrameTicks_[i];
         if (c != nullptr && c->started_ && c->enabled_ && !c->destroyed_ && c->entity_->activeInHierarchy() &&
             TicksNow(*c))
-            c->OnAfterFrame();
+            TimedTick(*c, [c] { c->OnAfterFrame(); });
     }
 }
 
@@ -353,7 +379,7 @@ void Scene::RunScheduled() {
         } else {
             scheduled_[i].alive = false;
         }
-        op->call(*target, {});
+        TimedTick(*target, [op, target] { op->call(*target, {}); });
     }
     std::erase_if(scheduled_, [](const ScheduledOp& s) { return !s.alive; });
 
@@ -366,7 +392,8 @@ void Scene::RunScheduled() {
             EndRoutine(routines_[i]);
             continue;
         }
-        if (routines_[i].routine.Ready(frame, Time::NowPrecise(), realNow)) ResumeRoutine(i);
+        if (routines_[i].routine.Ready(frame, Time::NowPrecise(), realNow))
+            TimedTick(*owner, [this, i] { ResumeRoutine(i); });
     }
     PruneRoutines();
 }
@@ -459,7 +486,7 @@ void Scene::RunEndOfFrame() {
         return d.due < 0.0 || (!d.entity && !d.component);
     });
     CollectGarbage();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->EndFrame();
+    for (size_t i = 0; i < systems_.size(); ++i) TimedStep(i, [&] { systems_[i].second->EndFrame(); });
 }
 
 void Scene::CollectGarbage() {

@@ -29,6 +29,16 @@ public:
     virtual void EndFrame() {}
 };
 
+// Told what each piece of a frame cost, for a profile split by owner: a component's ticks, named
+// operations and routine steps, and each system's steps. The game sets none; the scene then only tests
+// for it.
+class TickTimer {
+public:
+    virtual ~TickTimer() = default;
+    virtual void Ticked(const TypeInfo& type, double microseconds) = 0;
+    virtual void Stepped(std::type_index system, double microseconds) = 0;
+};
+
 class Scene {
 public:
     Scene();
@@ -129,6 +139,9 @@ public:
         return nullptr;
     }
 
+    // Null stops the timing; the timer must outlive its use.
+    void SetTickTimer(TickTimer* timer) { tickTimer_ = timer; }
+
     // Engine side: one phase of the frame each.
     void RunStarts();
     void RunPhysicsStep(float fixedDelta);
@@ -157,6 +170,10 @@ private:
     // Whether the component's ticks run now: always, unless the world is paused and the component is
     // not part of the interface.
     [[nodiscard]] bool TicksNow(const Component& c) const;
+    template <class Call>
+    void TimedTick(const Component& c, Call&& call);
+    template <class Call>
+    void TimedStep(size_t system, Call&& call);
     struct ScheduledOp {
         Ref<Component> target;
         const OperationInfo* op = nullptr;
@@ -225,6 +242,7 @@ private:
     std::vector<std::unique_ptr<Entity>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
+    TickTimer* tickTimer_ = nullptr;
     RoutineId nextRoutineId_ = 1;
     int routineDepth_ = 0;  // routines executing right now (a routine may start another)
     int batchDepth_ = 0;

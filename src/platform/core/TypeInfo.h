@@ -151,10 +151,13 @@ using ComponentFactory = Component* (*)(Entity&);
 
 class TypeInfo {
 public:
-    explicit TypeInfo(std::string name, const TypeInfo* base = nullptr, ComponentFactory factory = nullptr)
-        : name_(std::move(name)), base_(base), factory_(factory) {}
+    explicit TypeInfo(std::string name, const TypeInfo* base = nullptr, ComponentFactory factory = nullptr,
+                      const char* declaredIn = "")
+        : name_(std::move(name)), base_(base), factory_(factory), declaredIn_(declaredIn) {}
 
     [[nodiscard]] const std::string& Name() const { return name_; }
+    // The header that declares the type, as the compiler named it; a profile sorts costs by its folder.
+    [[nodiscard]] std::string_view DeclaredIn() const { return declaredIn_; }
     [[nodiscard]] const TypeInfo* Base() const { return base_; }
     // Adds a default-constructed component of this type; null for a type that cannot be made so.
     Component* AddTo(Entity& entity) const { return factory_ != nullptr ? factory_(entity) : nullptr; }
@@ -177,6 +180,7 @@ private:
     std::string name_;
     const TypeInfo* base_ = nullptr;
     ComponentFactory factory_ = nullptr;
+    const char* declaredIn_ = "";
     std::vector<FieldInfo> fields_;
     std::vector<OperationInfo> operations_;
 };
@@ -318,7 +322,7 @@ OperationInfo MakeOperation(const char* name) {
 #define VL_COMPONENT_BASE_(T_, BASE_INFO_)                                    \
 public:                                                                       \
     static ::vl::TypeInfo& StaticType() {                                     \
-        static ::vl::TypeInfo info{#T_, BASE_INFO_, ::vl::detail::FactoryOf<T_>()}; \
+        static ::vl::TypeInfo info{#T_, BASE_INFO_, ::vl::detail::FactoryOf<T_>(), __FILE__}; \
         return info;                                                          \
     }                                                                         \
     [[nodiscard]] const ::vl::TypeInfo& GetType() const override { return StaticType(); } \

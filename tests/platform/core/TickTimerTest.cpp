@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <map>
+#include <string>
+#include <typeindex>
+
+#include "CoreTestUtil.h"
+
+namespace vl {
+namespace {
+
+using test::kFrame;
+using test::Recorder;
+
+// Counts what the scene reports, by type name and by system.
+class CountingTimer final : public TickTimer {
+public:
+    void Ticked(const TypeInfo& type, double microseconds) override {
+        ++ticks[type.Name()];
+        negative |= microseconds < 0.0;
+    }
+    void Stepped(std::type_index system, double microseconds) override {
+        ++steps[system];
+        negative |= microseconds < 0.0;
+    }
+    std::map<std::string, int> ticks;
+    std::map<std::type_index, int> steps;
+    bool negative = false;
+};
+
+struct Stepper final : SceneSystem {
+    explicit Stepper(Scene& /*scene*/) {}
+};
+
+// Destroys itself in its first tick, the way a spent effect does.
+struct SelfDestroyer : Component {
+    VL_COMPONENT(SelfDestroyer)
+public:
+    void OnFrame() override { scene().DestroyNow(entity()); }
+};
+
+TEST(TickTimer, ReportsEveryTickOperationAndRoutineStepByTypeAndEverySystemStep) {
+    Engine engine;
+    CountingTimer timer;
+    engine.scene().SetTickTimer(&timer);
+    engine.scene().System<Stepper>();
+    Recorder& r = engine.scene().CreateEntity("a").Add<Recorder>();
+    r.Schedule("Ping", 0.0f);
+    r.StartRoutine([]() -> Routine { co_await NextFrame(); }());
+
+    // First frame: start, frame, the operation, the routine's step and after-frame; the second its
+    // first physics step, frame and after-frame.
+    engine.Frame(kFrame);
+    EXPECT_EQ(timer.ticks["Recorder"], 5);
+    engine.Frame(kFrame);
+    EXPECT_EQ(timer.ticks["Recorder"], 5 + 3);
+    // Per frame its end; per fixed step its start and the step itself.
+    EXPECT_EQ(timer.steps[std::type_index(typeid(Stepper))], 2 + 2);
+    EXPECT_FALSE(timer.negative);
+
+    engine.scene().SetTickTimer(nullptr);
+    engine.Frame(kFrame);
+    EXPECT_EQ(timer.ticks["Recorder"], 8) << "no reports once the timer is taken away";
+}
+
+TEST(TickTimer, AComponentThatDestroysItselfInItsTickIsReportedUnderItsType) {
+    Engine engine;
+    CountingTimer timer;
+    engine.scene().SetTickTimer(&timer);
+    engine.scene().CreateEntity("spent").Add<SelfDestroyer>();
+    engine.RunFrames(2, kFrame);
+    EXPECT_EQ(timer.ticks["SelfDestroyer"], 2) << "its start and its one frame";
+    EXPECT_EQ(engine.scene().FindEntity("spent"), nullptr);
+}
+
+TEST(TickTimer, ATypeKnowsTheHeaderThatDeclaresIt) {
+    EXPECT_THAT(std::string(Recorder::StaticType().DeclaredIn()), testing::EndsWith("core/CoreTestUtil.h"));
+    EXPECT_THAT(std::string(SelfDestroyer::StaticType().DeclaredIn()), testing::EndsWith("core/TickTimerTest.cpp"));
+}
+
+}  // namespace
+}  // namespace vl
