@@ -38,7 +38,9 @@ void SongManager::OnFrame() {
         title.assign("Song : ");
         if (song) title.append(song->name());
     }
-    if (songchoose && scene().FindComponent<Levelmanager>() != nullptr) songchoose->Play("SongChoose", 0, 0.01f);
+    // Looked up again only while there is none: a search walks every component of the city.
+    if (songchoose && !level_) level_ = scene().FindComponent<Levelmanager>();
+    if (songchoose && level_) songchoose->Play("SongChoose", 0, 0.01f);
 }
 
 }  // namespace vl

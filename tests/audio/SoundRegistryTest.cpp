@@ -229,6 +229,15 @@ TEST_F(MusicTest, TitleShowsEverywhereAndPopsUpOnlyInPlayScenes) {
     Run(1);
     EXPECT_TRUE(player().source->isPlaying());
     EXPECT_TRUE(player().songchoose->GetCurrentStateInfo(0).IsName("SongChoose"));
+
+    // Back in the menu the level it popped up for is gone, and so is the pop-up.
+    SceneManager::Load(0);
+    Run(2);
+    player().songchoose->Play("Hidden", 0, 0.0f);
+    player().source->Stop();
+    Run(1);
+    EXPECT_TRUE(player().source->isPlaying());
+    EXPECT_FALSE(player().songchoose->GetCurrentStateInfo(0).IsName("SongChoose")) << "no pop-up after leaving play";
 }
 
 TEST_F(MusicTest, SongPlaysOnWithoutABreakAcrossSceneChanges) {
