@@ -1,9 +1,10 @@
 // The open world at night in a fight: the city after its night switch, 64 alerted enemies of every kind
 // around the player at the plaza, 128 pickups about the map and an attack helicopter overhead. Each
 // iteration is one whole headless game frame (logic and physics), timed on its own, so the counters give
-// its percentiles, its worst and how many went over a 60 Hz frame. At moments of the fight our physics
-// world is copied into stock Bullet and both step on from the same state, ours with everything it does
-// around Bullet's step, so their ratio is what our layer costs.
+// its percentiles, its worst and how many went over a 60 Hz frame, by the clock and in this thread's
+// processor time. A shorter run times every tick and prints the frame split by owner. At moments of the
+// fight our physics world is copied into stock Bullet and both step on from the same state, ours with
+// everything it does around Bullet's step, so their ratio is what our layer costs.
 //
 // Enemies that die (the exploding kind does by itself) are replaced and a helicopter that leaves is
 // sent again, between frames, so the fight keeps its size for the whole run.
@@ -13,10 +14,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 #include "BareTwin.h"
+#include "FrameSplit.h"
 #include "content/Content.h"
 #include "content/EnemyTemplate.h"
 #include "content/HelicopterTemplate.h"
@@ -25,6 +30,7 @@
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyHealth.h"
 #include "flow/Levelmanager.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -102,6 +108,9 @@ struct NightFight {
         player = Scene::Find<Levelmanager>()->PlayerMovement.Get();
         if (NewPlayer* vitals = Scene::Find<NewPlayer>()) vitals->Health = 1.0e9f;
         TopUp();
+        // The game makes its sounds in the menu's idle frames before a fight first plays them.
+        while (AudioClip::MakeNextPending()) {
+        }
         engine.RunFrames(kWarmUpFrames, kFrame);
     }
     ~NightFight() {
@@ -156,6 +165,17 @@ struct NightFight {
     }
 };
 
+// This thread's processor time: other programs on a busy machine do not add to it, as they do to the clock.
+double ThreadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1.0e6 + static_cast<double>(t.tv_nsec) / 1.0e3;
+}
+
+int CountOver(const std::vector<double>& us, double limitUs) {
+    return static_cast<int>(std::count_if(us.begin(), us.end(), [limitUs](double v) { return v > limitUs; }));
+}
+
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
     const auto k = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1));
@@ -173,7 +193,8 @@ double TimeOurSteps(PhysicsWorld& world, int steps, float dt) {
     return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
 }
 
-// range(0): enemies kept fighting round the player (0: the night city, its pickups and the helicopter).
+// range(0): enemies kept fighting round the player (0: the night city, its pickups and the helicopter);
+// range(1): 1 to split each frame by owner.
 void NightFrame(benchmark::State& state) {
     NightFight fight(static_cast<int>(state.range(0)));
     if (!fight.ready()) {
@@ -181,16 +202,22 @@ void NightFrame(benchmark::State& state) {
         return;
     }
     PhysicsWorld& physics = PhysicsWorld::Current();
-    std::vector<double> frameUs;
+    std::vector<double> frameUs, frameCpuUs;
     frameUs.reserve(static_cast<std::size_t>(state.max_iterations));
+    frameCpuUs.reserve(static_cast<std::size_t>(state.max_iterations));
+    std::optional<bench::FrameSplit> split;
+    if (state.range(1) != 0) split.emplace(fight.engine.scene());
     double oursUs = 0.0, bareUs = 0.0;
     int comparedSteps = 0, missingJoints = 0;
     int minFighting = fight.enemies, minAlerted = fight.enemies;
     int frame = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
+        const double cpu0 = ThreadCpuUs();
         fight.engine.Frame(kFrame);
+        frameCpuUs.push_back(ThreadCpuUs() - cpu0);
         frameUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        if (split) split->EndFrame(frameUs.back());
         if (++frame % kTopUpPeriod != 0) continue;
         state.PauseTiming();
         minFighting = std::min(minFighting, fight.Fighting(false));
@@ -210,18 +237,17 @@ void NightFrame(benchmark::State& state) {
     }
     const double frames = static_cast<double>(frameUs.size());
     double total = 0.0;
-    int over = 0;
-    for (double us : frameUs) {
-        total += us;
-        over += us > kFrameBudgetMs * 1000.0 ? 1 : 0;
-    }
+    for (double us : frameUs) total += us;
     const double oursPerStep = comparedSteps > 0 ? oursUs / comparedSteps : 0.0;
     const double barePerStep = comparedSteps > 0 ? bareUs / comparedSteps : 0.0;
     state.counters["frame_mean_us"] = total / frames;
     state.counters["frame_p50_us"] = Percentile(frameUs, 0.50);
     state.counters["frame_p99_us"] = Percentile(frameUs, 0.99);
     state.counters["frame_max_us"] = *std::max_element(frameUs.begin(), frameUs.end());
-    state.counters["frames_over_16_7ms"] = over;
+    state.counters["frames_over_16_7ms"] = CountOver(frameUs, kFrameBudgetMs * 1000.0);
+    state.counters["cpu_p99_us"] = Percentile(frameCpuUs, 0.99);
+    state.counters["cpu_max_us"] = *std::max_element(frameCpuUs.begin(), frameCpuUs.end());
+    state.counters["cpu_over_16_7ms"] = CountOver(frameCpuUs, kFrameBudgetMs * 1000.0);
     state.counters["physics_us_per_step"] = oursPerStep;
     state.counters["bare_us_per_step"] = barePerStep;
     state.counters["physics_vs_bare"] = barePerStep > 0.0 ? oursPerStep / barePerStep : 0.0;
@@ -232,8 +258,12 @@ void NightFrame(benchmark::State& state) {
     state.counters["fighting_min"] = minFighting;
     state.counters["alerted_min"] = minAlerted;
     state.counters["pickups"] = NightFight::Pickups();
+    if (split) split->Print("NightFrame, 64 enemies");
 }
-BENCHMARK(NightFrame)->Arg(0)->Arg(kEnemies)->Unit(benchmark::kMicrosecond)->Iterations(36000);
+// range(1) 1: each tick timed and the frame split by owner, in a shorter run of its own, since the timing
+// itself costs.
+BENCHMARK(NightFrame)->Args({0, 0})->Args({kEnemies, 0})->Unit(benchmark::kMicrosecond)->Iterations(36000);
+BENCHMARK(NightFrame)->Args({kEnemies, 1})->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 }  // namespace
 }  // namespace vl
