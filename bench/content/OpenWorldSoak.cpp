@@ -16,12 +16,14 @@
 #include <string_view>
 #include <vector>
 
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
 #include "content/Content.h"
 #include "content/OpenWorldScene.h"
 #include "enemies/EnemyHealth.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -65,6 +67,13 @@ long RssKilobytes() {
         std::fclose(f);
     }
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Bytes the program holds from the heap: it grows with what the game keeps, while the resident size also
+// moves with how the allocator lays its pages out.
+long HeapKilobytes() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
 }
 
 // Root objects by name: what piles up shows as a name whose count grows.
@@ -183,7 +192,8 @@ int main(int argc, char** argv) {
     float cycleAt = 0.0f, cycle = 0.0f, warmAt = 0.0f;
     int switches = 0;
     std::map<std::string, int> censusWarm;
-    std::vector<long> rssTenths;  // kB at each tenth of the run
+    std::vector<long> rssTenths, heapTenths;  // kB at each tenth of the run
+    long heapWarm = 0, heapEnd = 0;
     std::vector<std::size_t> entityTenths, tickedTenths, bodyTenths;
     int nextTenth = 0;
     std::vector<std::pair<int, std::string>> grown;
@@ -196,6 +206,10 @@ int main(int argc, char** argv) {
         if (!engine.LoadNow(vl::content::kOpenWorldSceneIndex)) {
             std::fprintf(stderr, "soak_open_world: the open world did not load\n");
             return 2;
+        }
+        // The menu's idle frames make the game's sounds before play; what a load adds later is made as the
+        // window loop does, one a frame, inside the timed frame.
+        while (vl::AudioClip::MakeNextPending()) {
         }
         Bot bot;
         bool wasDead = false;
@@ -216,6 +230,7 @@ int main(int argc, char** argv) {
             const auto begin = std::chrono::steady_clock::now();
             const double cpuBegin = ThreadCpuMs();
             engine.Frame(kFrame);
+            vl::AudioClip::MakeNextPending();
             frameMs[static_cast<std::size_t>(f)] =
                 std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - begin).count();
             frameCpuMs[static_cast<std::size_t>(f)] = static_cast<float>(ThreadCpuMs() - cpuBegin);
@@ -246,11 +261,13 @@ int main(int argc, char** argv) {
                 if (rssWarm == 0 && now >= warmUp) {
                     warmAt = cycleAt = now;
                     rssWarm = rss;
+                    heapWarm = HeapKilobytes();
                     censusWarm = Census(engine.scene());
                 }
                 rssEnd = rss;
                 if (f >= nextTenth) {
                     rssTenths.push_back(rss);
+                    heapTenths.push_back(HeapKilobytes());
                     entityTenths.push_back(engine.scene().EntityCount());
                     tickedTenths.push_back(engine.scene().FrameTickedCount());
                     bodyTenths.push_back(static_cast<std::size_t>(vl::PhysicsWorld::Current().BodyCount()));
@@ -258,6 +275,7 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        heapEnd = HeapKilobytes();
         const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
         std::printf("soak: %.1f game minutes (%d frames) in %.1f s of wall time; %d deaths, %d day/night flips, "
                     "%.0f %% of frames fighting, %zu entities at the end\n",
@@ -297,9 +315,12 @@ int main(int argc, char** argv) {
                 rssWarm / 1024.0, warmUp / 60.0, rssEnd / 1024.0, rssPeak / 1024.0, growth);
     std::printf("rss %.1f min later, the same point of the day-night cycle: %.1f MB: %+.2f %% per hour\n",
                 (cycleAt - warmAt) / 60.0, rssCycle / 1024.0, cycleGrowth);
-    std::printf("rss at each tenth of the run (MB):");
-    for (long kb : rssTenths) std::printf(" %.1f", kb / 1024.0);
-    std::printf("\n");
+    std::printf("heap in use: %.1f MB after the warm-up, %.1f MB at the end\n", heapWarm / 1024.0, heapEnd / 1024.0);
+    for (const auto& [what, tenths] : {std::pair{"rss", &rssTenths}, std::pair{"heap in use", &heapTenths}}) {
+        std::printf("%s at each tenth of the run (MB):", what);
+        for (long kb : *tenths) std::printf(" %.1f", kb / 1024.0);
+        std::printf("\n");
+    }
     // The work a frame has, beside its time: flat counts mean a drifting time comes from the machine.
     for (const auto& [what, counts] : {std::pair{"entities", &entityTenths}, std::pair{"frame-ticked", &tickedTenths},
                                        std::pair{"bodies", &bodyTenths}}) {
