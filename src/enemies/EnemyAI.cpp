@@ -45,6 +45,7 @@ constexpr float kZombieScale = 1.1f;        // zombie bodies are drawn a little 
 constexpr float kFastForwardPeriod = 0.3f;  // s between forward casts of a fast zombie
 constexpr float kForwardPeriod = 0.5f;      // s between forward casts of every other walker
 constexpr float kAnimSpeedSpread = 0.3f;    // zombies' animation speeds differ by up to this
+constexpr float kGroundSnapTolerance = 1e-3f;  // m: a ground height nearer than this is kept
 const Quaternion kGunSpineRest = Quaternion::Euler(-207.0f, 3.7f, 16.0f);
 // m, level, from the player's centre: nearer, an enemy's arms and weapon reach into the first-person
 // camera's near volume (a biting zombie's hands reach 0.8 m ahead of it, the near plane is 0.3 m out and
@@ -327,8 +328,9 @@ void EnemyAI::GroundMove() {
     const RaycastDirection* ground = GroundRay.Get();
     if (ground == nullptr || !ground->Obstruction || isAction) return;
     Vector3 position = transform().position();
-    // On level ground nothing moves, and an unchanged write would still mark the whole body as moved.
-    if (position.y == ground->hitpoint.y) return;
+    // On level ground the ray's hit wobbles by a tenth of a millimetre from cast to cast; following
+    // that would mark the whole body as moved, and the next query would re-place all the physics.
+    if (std::fabs(position.y - ground->hitpoint.y) < kGroundSnapTolerance) return;
     position.y = ground->hitpoint.y;
     transform().SetPosition(position);
 }

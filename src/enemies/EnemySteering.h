@@ -1,6 +1,8 @@
 // Turning rules the enemy behaviours share: headings about the vertical axis and the blended turn.
 #pragma once
 
+#include <cmath>
+
 #include "platform/core/Transform.h"
 #include "platform/math/Quaternion.h"
 
@@ -15,14 +17,19 @@ namespace vl::steering {
     return Quaternion::LookRotation(direction, Vector3::up()).eulerAngles().y;
 }
 
-[[nodiscard]] inline bool SameBits(const Quaternion& a, const Quaternion& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+// Per component, below this two rotations are one pose (about a ten-thousandth of a degree apart): a
+// settled blend towards a still target moves by no more than its rounding.
+inline constexpr float kSettled = 1e-6f;
+
+[[nodiscard]] inline bool Settled(const Quaternion& held, const Quaternion& next) {
+    return std::fabs(held.x - next.x) <= kSettled && std::fabs(held.y - next.y) <= kSettled &&
+           std::fabs(held.z - next.z) <= kSettled && std::fabs(held.w - next.w) <= kSettled;
 }
 
 // Writes a local rotation only when it differs from the one held: a write marks the enemy and every
 // collider below it as moved, and a settled aim or turn would otherwise do so every frame.
 inline void SetLocalRotation(Transform& t, const Quaternion& local) {
-    if (!SameBits(t.localRotation(), local.normalized())) t.SetLocalRotation(local);
+    if (!Settled(t.localRotation(), local.normalized())) t.SetLocalRotation(local);
 }
 
 // Blends the local rotation towards the world heading `yawDegrees` (normalised blend, factor clamped

@@ -212,6 +212,19 @@ TEST_F(PerceptionTest, GroundSnappingHoldsTheEnemyOnAStepButNotInsideAnActionWin
     EXPECT_NEAR(e.content->transform().position().y, 0.5f, 1e-3f);
 }
 
+// The ground ray's hit wobbles by a fraction of a millimetre; a standing enemy that followed it would
+// count as moved at every snap, and the physics would re-place its whole body each time.
+TEST_F(PerceptionTest, AnEnemyStandingOnLevelGroundIsNotMovedByItsGroundSnaps) {
+    World();
+    EnemyParts e = Enemy({3.0f, 0.0f, 12.0f});
+    Run(30);
+    const std::uint64_t settled = e.content->transform().changeStamp();
+    const float height = e.content->transform().position().y;
+    Run(60);  // a dozen snaps
+    EXPECT_EQ(e.content->transform().changeStamp(), settled);
+    EXPECT_NEAR(height, 0.0f, 1e-3f);
+}
+
 TEST_F(PerceptionTest, NoGroundBelowKillsTheEnemyWithoutCreditOrDrop) {
     World();
     EnemyParts e = Enemy({15.0f, 3.0f, 10.0f});  // beside the floor
