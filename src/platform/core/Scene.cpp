@@ -223,6 +223,16 @@ void Scene::TimedStep(size_t system, Call&& call) {
     tickTimer_->Stepped(type, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
 }
 
+void Scene::ReplayFirstTick(Component& c) {
+    if (!c.started_ || c.destroyed_) return;
+    c.started_ = false;
+    // Already active and enabled, it gets no enable tick to queue its start: queue it here.
+    if (c.enableNotified_ && !c.pendingStart_) {
+        c.pendingStart_ = true;
+        pendingStart_.push_back(&c);
+    }
+}
+
 void Scene::RunStarts() {
     // Starting may enable further components; keep going until none wait.
     while (!pendingStart_.empty()) {

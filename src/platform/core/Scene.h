@@ -91,6 +91,9 @@ public:
     // Destroys at once: OnDisable and OnDestroy run now and every Ref reads null from here on.
     void DestroyNow(Entity& entity);
     void DestroyNow(Component& component);
+    // The component's first tick runs again the next time it is active and enabled, as a fresh copy's
+    // would: a pooled copy handed out again starts over instead of carrying on from its last use.
+    void ReplayFirstTick(Component& component);
     void KeepAcrossLoads(Entity& entity);
     // While the world is paused only the interface runs: components on or below entities marked to
     // tick while paused keep their ticks, routines and named operations run, physics does not step.

@@ -8,8 +8,8 @@ namespace vl {
 
 VL_FIELDS(MeshRenderer, mesh, castShadows)
 
-void MeshRenderer::OnEnable() { RenderRegistry::Add(scene().System<RenderRegistry>().meshes, this); }
-void MeshRenderer::OnDisable() { RenderRegistry::Remove(scene().System<RenderRegistry>().meshes, this); }
+void MeshRenderer::OnEnable() { scene().System<RenderRegistry>().meshes.Add(*this, registrySlot_); }
+void MeshRenderer::OnDisable() { scene().System<RenderRegistry>().meshes.Remove(*this, registrySlot_); }
 
 Material& MeshRenderer::material() {
     if (shared_) {

@@ -44,6 +44,7 @@ private:
     // Held by value: a renderer made with a colour, as every spawned copy's are, takes no heap block.
     Material own_;
     std::shared_ptr<Material> shared_;  // set while a shared material is drawn
+    int registrySlot_ = -1;             // in the scene's render registry while active and enabled
 };
 
 }  // namespace vl

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Scene.h"
+#include "platform/core/SlotList.h"
 
 namespace vl {
 
@@ -33,7 +34,7 @@ public:
     }
 
     std::vector<Camera*> cameras;
-    std::vector<MeshRenderer*> meshes;
+    SlotList<MeshRenderer> meshes;  // thousands in a city, and a switch of the world turns hundreds
     std::vector<Light*> lights;
     std::vector<ParticleSystem*> particles;
     std::vector<LineRenderer*> lines;

@@ -106,7 +106,8 @@ void CollectRenderView(Scene& scene, const Camera& camera, RenderView& out) {
 
     // Screen pixels of a radius of one metre seen from one metre away.
     const float radiusToPixels = out.projection.At(1, 1) * 0.5f * static_cast<float>(std::max(1, camera.pixelHeight()));
-    for (MeshRenderer* r : reg.meshes) {
+    reg.meshes.ForEach([&](MeshRenderer& listed) {
+        MeshRenderer* r = &listed;
         const Transform& t = r->transform();
         const MeshData& mesh = PrimitiveMesh(r->mesh);
         DrawItem item;
@@ -125,7 +126,7 @@ void CollectRenderView(Scene& scene, const Camera& camera, RenderView& out) {
         const Material& material = r->drawnMaterial();
         const bool casts = wantShadows && r->castShadows && material.color().a >= 0.999f && !IsUnlit(material) &&
                            (centre - out.cameraPosition).magnitude() < out.shadowDistance + radius;
-        if (!visible && !casts) continue;
+        if (!visible && !casts) return;
         item.mesh = r->mesh;
         item.material = &material;
         item.renderer = r;
@@ -139,7 +140,7 @@ void CollectRenderView(Scene& scene, const Camera& camera, RenderView& out) {
                        : 0;
         if (casts) out.shadowCasters.push_back(item);
         if (visible) (item.color.a < 0.999f ? out.transparent : out.opaque).push_back(item);
-    }
+    });
     // Batches for the GPU, and near things first inside each so hidden pixels fail the depth test
     // before they are shaded.
     const auto batchOrder = [](const DrawItem& a, const DrawItem& b) {
