@@ -1,5 +1,6 @@
 #include "enemies/CheckEnable.h"
 
+#include "platform/core/ActiveComponents.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace vl {
@@ -10,6 +11,10 @@ VL_OPERATIONS(CheckEnable, Enable, Disable)
 CheckEnable::~CheckEnable() = default;
 
 void CheckEnable::OnStart() { IsEnabled = true; }
+
+void CheckEnable::OnEnable() { ActiveComponents<CheckEnable>::Join(*this, listSlot_); }
+void CheckEnable::OnDisable() { ActiveComponents<CheckEnable>::Leave(*this, listSlot_); }
+void CheckEnable::OnDestroy() { ActiveComponents<CheckEnable>::Leave(*this, listSlot_); }
 
 void CheckEnable::Enable() {
     if (Entity* content = prefab.Get()) content->SetActive(true);

@@ -21,6 +21,13 @@ public:
     void Disable();
 
     void OnStart() override;
+    // Listed among the scene's active enemy roots while switched on, for a clear of the whole world.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    int listSlot_ = -1;
 };
 
 }  // namespace vl

@@ -132,6 +132,9 @@ public:
     void open();
     void close();
     void FinishReload();
+    // Back to the working state of a fresh copy (EnemyReuse.cpp), for a pooled body handed out again;
+    // the tuning and the partners stay, and the first tick that follows sets the type up anew.
+    void ResetForReuse();
 
     void OnStart() override;
     void OnEnable() override;

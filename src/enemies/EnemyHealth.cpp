@@ -12,7 +12,7 @@
 namespace vl {
 
 VL_FIELDS(EnemyHealth, Health, originalHealth, Dead, OnHealthDecrease, halved, OnHealthHalved, cc, rb, anim,
-          colliders, lvlmanager, enemyAI)
+          colliders, lvlmanager, enemyAI, keptByPool)
 VL_OPERATIONS(EnemyHealth, GetDamage, UpdateHealth, Die, DisableAnimator, EnableAnimator, InvokeNextFrame,
               Late, BodyGone, nextframe, nextframe2)
 
@@ -78,7 +78,11 @@ void EnemyHealth::Late() { originalHealth = Health; }
 
 void EnemyHealth::BodyGone() {
     Transform* parent = transform().parent();
-    Destroy(parent != nullptr ? parent->entity() : entity());
+    Entity& root = parent != nullptr ? parent->entity() : entity();
+    if (keptByPool)
+        root.SetActive(false);
+    else
+        Destroy(root);
 }
 
 void EnemyHealth::nextframe() { OnHealthDecrease = false; }

@@ -36,6 +36,7 @@ public:
     std::vector<Ref<Rigidbody>> colliders;  // ragdoll bones: kinematic while alive
     Ref<Levelmanager> lvlmanager;
     Ref<EnemyAI> enemyAI;           // none on a body without enemy behaviour
+    bool keptByPool = false;        // a pool's body: BodyGone switches its root off for the next use
 
     void GetDamage(float DMG) override;
     void UpdateHealth();
@@ -48,6 +49,9 @@ public:
     void BodyGone();
     void nextframe();
     void nextframe2();
+    // Alive and unhurt again, as a fresh copy (EnemyReuse.cpp); the first tick that follows takes the
+    // type's health.
+    void ResetForReuse();
 
     void OnStart() override;
 };
