@@ -160,7 +160,7 @@ struct NightFight {
 
     [[nodiscard]] static int Pickups() {
         std::vector<AmmoBox*> all;
-        Scene::FindAll<AmmoBox>(all, true);
+        Scene::FindAll<AmmoBox>(all);  // the pool's waiting copies are off
         return static_cast<int>(all.size());
     }
 };

@@ -57,7 +57,7 @@ void DayNightSwitch(benchmark::State& state) {
         state.ResumeTiming();
     }
     std::vector<AmmoBox*> pickups;
-    Scene::FindAll<AmmoBox>(pickups, true);
+    Scene::FindAll<AmmoBox>(pickups);  // placed ones: the pool's waiting copies are off
     state.counters["pickups"] = static_cast<double>(pickups.size());
 }
 BENCHMARK(DayNightSwitch)->Unit(benchmark::kMillisecond)->Iterations(40);

@@ -4,6 +4,7 @@
 #include "economy/StoredCount.h"
 #include "economy/WeaponManager.h"
 #include "flow/Levelmanager.h"
+#include "platform/core/ActiveComponents.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -11,12 +12,13 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/combat/NewPlayer.h"
+#include "world/PooledCopy.h"
 
 namespace vl {
 
 VL_FIELDS(AmmoBox, IsAmmo, IsMoney, IsGold, Spawned, MoneyAmmount, GoldAmmount, ammoAmount, AmmoType, GunNames,
           currentGunName, rb, rbTimer, despawnTimer, MoneyGFX, GoldGFX, ammoboxGFX, lvlmanager, pickupSound)
-VL_OPERATIONS(AmmoBox, Spawn, DropMoney)
+VL_OPERATIONS(AmmoBox, Spawn, DropMoney, ReturnToPool)
 
 namespace {
 
@@ -49,6 +51,10 @@ void AmmoBox::DropMoney(int amount) {
     MoneyAmmount = amount;
     Spawn();
 }
+
+void AmmoBox::OnEnable() { ActiveComponents<AmmoBox>::Join(*this, listSlot_); }
+void AmmoBox::OnDisable() { ActiveComponents<AmmoBox>::Leave(*this, listSlot_); }
+void AmmoBox::OnDestroy() { ActiveComponents<AmmoBox>::Leave(*this, listSlot_); }
 
 void AmmoBox::OnStart() {
     if (prepared_) return;
@@ -126,7 +132,26 @@ void AmmoBox::OnTriggerEnter(Collider& other) {
     // Played from where it lay, so its caption points there.
     if (!pickupSound.empty())
         if (AudioManager* sounds = AudioManager::instance.Get()) sounds->PlayAt(pickupSound, transform().position());
-    Destroy(entity());
+    // Switched off after the step's contacts are through, not in the middle of them.
+    if (Get<PooledCopy>() != nullptr)
+        Schedule("ReturnToPool", 0.0f);
+    else
+        Destroy(entity());
+}
+
+void AmmoBox::ReturnToPool() { entity().SetActive(false); }
+
+void AmmoBox::ResetForReuse() {
+    IsAmmo = IsMoney = IsGold = Spawned = false;
+    MoneyAmmount = GoldAmmount = ammoAmount = 0;
+    AmmoType.clear();
+    currentGunName.clear();
+    rbTimer = despawnTimer = 0.0f;
+    collected_ = false;
+    prepared_ = false;
+    for (const Ref<Entity>& box : ammoboxGFX) Show(box, false);
+    Show(GoldGFX, false);
+    Show(MoneyGFX, false);
 }
 
 void AmmoBox::Notify(const std::string& text, const Color& color) const {

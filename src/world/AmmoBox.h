@@ -47,9 +47,16 @@ public:
     void Spawn();
     // A killed zombie's drop: a money pickup of `amount`.
     void DropMoney(int amount) override;
+    // Unprepared again, every look hidden: a pooled copy before it is handed out once more.
+    void ResetForReuse();
+    // A pooled copy collected goes back to its pool, switched off, instead of being destroyed.
+    void ReturnToPool();
 
     // A pickup nobody prepared (placed in a level file) prepares itself as a placed one.
     void OnStart() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     void OnFrame() override;
     void OnTriggerEnter(Collider& other) override;
 
@@ -58,6 +65,7 @@ private:
     void RemoveBody();
     bool collected_ = false;
     bool prepared_ = false;
+    int listSlot_ = -1;  // among the scene's active pickups
 };
 
 }  // namespace vl

@@ -12,6 +12,8 @@ class PoolObject : public Component {
 public:
     Ref<TrailRenderer> trail;  // found on its own object at creation
 
+    // Before the copy is switched on again: the place for resets that would cost more on a live copy.
+    virtual void OnBeforeReuse() {}
     // A reused copy starts without the streak of its last flight.
     virtual void OnObjectReuse();
 

@@ -10,6 +10,7 @@
 #include "flow/Levelmanager.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/ActiveComponents.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -18,10 +19,12 @@
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/store/Prefs.h"
 #include "world/AmmoBox.h"
 #include "world/DayNightLook.h"
+#include "world/PooledCopy.h"
 
 namespace vl {
 
@@ -75,6 +78,7 @@ void SpawnManager::OnCreate() {
 // The director's creation work waits for its first tick: a scene's colliders join the physics world only
 // once the whole scene is built, and the first pass probes them.
 void SpawnManager::Begin() {
+    MakePools();
     ScheduleRepeating("CountNearbyEnemies", kCountFirst, kCountPeriod);
     stingerRandomised = Random::Range(kStingerMin, kStingerMax);
     float stored = Prefs::GetFloat(kDayTimerKey);
@@ -203,12 +207,13 @@ void SpawnManager::ApplyLook(bool day) {
 }
 
 void SpawnManager::DaySwitch() {
-    std::vector<vl::AmmoBox*> pickups;
-    Scene::FindAll<vl::AmmoBox>(pickups, true);
-    for (vl::AmmoBox* box : pickups) DestroyNow(box->entity());
+    ActiveComponents<vl::AmmoBox>::CopyOf(scene(), pickups_);
+    for (vl::AmmoBox* box : pickups_) Clear(box->entity());
+    pickups_.clear();
     if (const Entity* player = Player())
-        RemoveEnemiesNear(player->transform().position(), kClearRadius, false);
+        ClearEnemiesNear(player->transform().position(), kClearRadius);
     enemiesAlerted = 0;
+    RewindPools();
     Pass();
 }
 
@@ -219,6 +224,7 @@ void SpawnManager::Pass() {
     const float gold = isDay ? 1.0f : kNightGold;
     Hit hit;
 
+    placedPooled_.clear();
     SampleIn(innerArea);
     if (!IsScheduled("CheckDistEnemyNormal"))
         ScheduleRepeating("CheckDistEnemyNormal", 0.0f, kSwitchOnPeriod);
@@ -263,6 +269,8 @@ void SpawnManager::Pass() {
     }
     SpawnPlanned();
     DespawnNearby();
+    SwitchOnPlacedNearby();
+    ParkReleased();
 }
 
 void SpawnManager::PlacePickups(Pickup what, Place where, int count) {
@@ -363,10 +371,7 @@ SpawnManager::Kind SpawnManager::AnyMercenary() {
 }
 
 void SpawnManager::SpawnEnemy(Kind kind, const Vector3& at, int yaw) {
-    const auto index = static_cast<std::size_t>(kind);
-    const bool ownTemplate = index < kindTemplates.size() && Templates::Exists(kindTemplates[index]);
-    Entity* enemy =
-        Spawn(ownTemplate ? std::string_view(kindTemplates[index]) : std::string_view(EnemyAI), at);
+    Entity* enemy = TakeCopy(TemplateOf(kind), at, Quaternion::identity());
     if (enemy == nullptr) return;
     vl::EnemyAI* ai = enemy->GetInChildren<vl::EnemyAI>(true);
     if (ai == nullptr) return;
@@ -377,10 +382,11 @@ void SpawnManager::SpawnEnemy(Kind kind, const Vector3& at, int yaw) {
     ai->FastZombieEnemy = kind == Kind::FastZombie;
     ai->ZombieExplosionEnemy = kind == Kind::ExplodingZombie;
     ai->transform().SetRotation(Quaternion::Euler(0.0f, static_cast<float>(yaw), 0.0f));
+    if (enemy->Get<PooledCopy>() != nullptr) placedPooled_.emplace_back(*enemy);
 }
 
 Entity* SpawnManager::SpawnPickup(const Vector3& at, int yaw) {
-    return Spawn(AmmoBox, at, Quaternion::Euler(0.0f, static_cast<float>(yaw), 0.0f));
+    return TakeCopy(AmmoBox, at, Quaternion::Euler(0.0f, static_cast<float>(yaw), 0.0f));
 }
 
 void SpawnManager::Drop(const Vector3& position, bool gold, int amount) {
@@ -443,6 +449,7 @@ void SpawnManager::SpawnMercs(const Vector3& position) {
         if (FirstGround(from, hit)) PlanEnemy(AnyMercenary(), hit.point);
     }
     SpawnPlanned();
+    SwitchOnPlacedNearby();
 }
 
 void SpawnManager::SpawnZombies(const Vector3& position) {
@@ -453,6 +460,7 @@ void SpawnManager::SpawnZombies(const Vector3& position) {
         if (FirstGround(from, hit)) PlanEnemy(AnyZombie(), hit.point);
     }
     SpawnPlanned();
+    SwitchOnPlacedNearby();
 }
 
 void SpawnManager::SendHelicopter(bool airdrop) {
@@ -467,28 +475,45 @@ void SpawnManager::DespawnNearby() {
         RemoveEnemiesNear(player->transform().position(), kDespawnRadius, true);
 }
 
-// A whole-world clear also takes the enemies that are switched on (their root sphere is off then, so
-// only their body's collider finds them); the other clears take only the roots' spheres.
+// These clears take only the roots' spheres: an enemy switched on near the player stays.
 void SpawnManager::RemoveEnemiesNear(const Vector3& centre, float radius, bool logEach) {
-    const bool bodiesToo = radius >= kClearRadius;
     Physics::OverlapSphere(centre, radius, nearby_, LayerMask::Everything(), QueryTriggers::Collide);
     doomed_.clear();
-    for (const Collider* c : nearby_) {
-        Entity& object = c->entity();
-        if (object.CompareTag("enemyCheck")) {
-            doomed_.emplace_back(object);
-        } else if (bodiesToo && object.CompareTag("enemy")) {
-            if (Transform* root = object.transform().parent()) doomed_.emplace_back(root->entity());
-        }
-    }
+    for (const Collider* c : nearby_)
+        if (c->entity().CompareTag("enemyCheck")) doomed_.emplace_back(c->entity());
     // Destroyed at once, so the pass that follows (and its own despawn) no longer meets them.
     for (const Ref<Entity>& e : doomed_) {
         Entity* root = e.Get();
-        if (root == nullptr || root->IsDestroyed()) continue;
-        DestroyNow(*root);
+        if (root == nullptr || root->IsDestroyed() || !root->activeInHierarchy()) continue;
+        if (const PooledCopy* pooled = root->Get<PooledCopy>(); pooled != nullptr && !pooled->lent()) continue;
+        PutAway(*root);
         if (logEach) Log::Info("despawned");
     }
     doomed_.clear();
+}
+
+namespace {
+
+// Whether a collider of an enemy's, on and tagged `tag`, lies within `radius` of `centre`.
+bool Reaches(const Collider* c, std::string_view tag, const Vector3& centre, float radius) {
+    return c != nullptr && c->enabled() && c->entity().activeInHierarchy() && c->entity().CompareTag(tag) &&
+           (c->entity().transform().position() - centre).sqrMagnitude() <= radius * radius;
+}
+
+}  // namespace
+
+void SpawnManager::ClearEnemiesNear(const Vector3& centre, float radius) {
+    ActiveComponents<CheckEnable>::CopyOf(scene(), roots_);
+    for (CheckEnable* proximity : roots_) {
+        Entity& root = proximity->entity();
+        if (root.IsDestroyed() || !root.activeInHierarchy()) continue;
+        if (const PooledCopy* pooled = root.Get<PooledCopy>(); pooled != nullptr && !pooled->lent()) continue;
+        const Entity* content = proximity->prefab.Get();
+        if (Reaches(proximity->cc.Get(), "enemyCheck", centre, radius) ||
+            (content != nullptr && Reaches(content->Get<Collider>(), "enemy", centre, radius)))
+            Clear(root);
+    }
+    roots_.clear();
 }
 
 void SpawnManager::CountNearbyEnemies() {

@@ -12,6 +12,7 @@
 // from a `DayNightLook` (`look`) that holds the scene's whole look, which each switch then sets as well.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,11 +26,13 @@ namespace vl {
 
 class AmmoBox;
 class Animator;
+class CheckEnable;
 class AudioSource;
 class Collider;
 class DayNightLook;
 class Levelmanager;
 class Material;
+class PoolManager;
 
 // A rectangle of the map on the ground plane, both ends included.
 struct SpawnArea {
@@ -73,6 +76,7 @@ public:
     static constexpr int kMercGoldOneIn = 5, kMercMoneyMin = 20, kMercMoneyMax = 39, kMercGold = 10;
     static constexpr int kHeliMoney = 50, kHeliGold = 10, kHeliGoldOneIn = 3;
     static constexpr int kPlacedMoneyMin = 1, kPlacedMoneyMax = 9, kPlacedGoldMin = 1, kPlacedGoldMax = 4;
+    static constexpr int kCrateAmmoRoom = 5;  // pooled pickups kept beyond a pass for a crate's ammunition
     // Probes one retried placement may use before the loop gives up (a map without a hit, or without a
     // "Bld" building, would otherwise hang the switch).
     static constexpr int kMaxProbesPerPlacement = 4000;
@@ -170,7 +174,25 @@ private:
     void Drop(const Vector3& position, bool gold, int amount);
     void SendHelicopter(bool airdrop);
     void RemoveEnemiesNear(const Vector3& centre, float radius, bool logEach);
+    // The switch's clear: every enemy whose "enemyCheck" sphere or "enemy" body collider is on within
+    // `radius`, found among the enemy roots switched on rather than among every collider of the city.
+    void ClearEnemiesNear(const Vector3& centre, float radius);
     void ApplyLook(bool day);
+    // Every kind a pass places comes from a pool big enough for the largest pass: handing out a parked
+    // copy costs a fraction of building one and its first frame, and a switch is mostly that.
+    void MakePools();
+    [[nodiscard]] const std::string& TemplateOf(Kind kind) const;
+    // The template's next pooled copy when it is free, else a fresh copy.
+    Entity* TakeCopy(const std::string& templateName, const Vector3& at, const Quaternion& rotation);
+    // A pooled copy goes back to its pool, switched off; any other is destroyed.
+    static void PutAway(Entity& root);
+    // The same for the switch's clear, but a pooled copy stays where it is, switched on, for the pass
+    // that follows to move; ParkReleased switches off the ones it did not need.
+    void Clear(Entity& root);
+    void ParkReleased();
+    void RewindPools();
+    // Pooled enemies placed by this pass near enough to the player to stay on, as fresh ones would.
+    void SwitchOnPlacedNearby();
 
     std::vector<Hit> hits_;            // probe results, kept so a probe allocates nothing
     std::vector<Collider*> nearby_;    // overlap results, likewise
@@ -178,6 +200,12 @@ private:
     std::vector<Placement> planned_;   // placements not yet spawned
     std::vector<std::string> gunNames_;  // the shop's, handed to each pickup placed
     bool shopLooked_ = false;
+    Ref<PoolManager> pools_;
+    std::vector<Ref<Entity>> placedPooled_;  // pooled enemies handed out since the pass began
+    std::vector<Ref<Entity>> released_;      // pooled copies the clear gave back, still switched on
+    std::map<std::string, int, std::less<>> handedOut_;  // copies per pool since the last clear
+    std::vector<vl::AmmoBox*> pickups_;      // the clear's list of the pickups switched on
+    std::vector<CheckEnable*> roots_;        // the clear's list of the enemy roots switched on
 };
 
 }  // namespace vl

@@ -1,6 +1,7 @@
 // What the helicopter and the crate leave, through the open world's real director: money and gold
 // pickups, ammunition boxes and a mercenary squad, all from their templates.
 #include "enemies/HelicopterFixture.h"
+#include "support/WorldCensus.h"
 #include "world/AmmoBox.h"
 #include "world/SpawnManager.h"
 
@@ -42,8 +43,7 @@ protected:
         return loot;
     }
     static std::vector<EnemyAI*> Mercenaries() {
-        std::vector<EnemyAI*> all;
-        Scene::FindAll<EnemyAI>(all, true);
+        std::vector<EnemyAI*> all = test::EnemiesInWorld();
         std::erase_if(all, [](const EnemyAI* e) { return !e->PistolEnemy && !e->RifleEnemy && !e->MeleeEnemy; });
         return all;
     }

@@ -14,6 +14,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/store/Prefs.h"
 #include "support/TempFolder.h"
+#include "support/WorldCensus.h"
 #include "world/AmmoBox.h"
 #include "world/DayNightLook.h"
 #include "world/SpawnManager.h"
@@ -27,16 +28,14 @@ struct Population {
 
 Population Count(const Vector3& player) {
     Population p;
-    std::vector<EnemyAI*> enemies;
-    Scene::FindAll<EnemyAI>(enemies, true);
+    const std::vector<EnemyAI*> enemies = test::EnemiesInWorld();
     for (const EnemyAI* ai : enemies) {
         ++p.enemies;
         p.mercs += ai->PistolEnemy || ai->RifleEnemy || ai->MeleeEnemy ? 1 : 0;
         const Vector3 root = ai->transform().parent()->position();
         p.nearest = std::min(p.nearest, static_cast<int>(Vector3::Distance(root, player)));
     }
-    std::vector<AmmoBox*> pickups;
-    Scene::FindAll<AmmoBox>(pickups, true);
+    const std::vector<AmmoBox*> pickups = test::PickupsInWorld();
     p.pickups = static_cast<int>(pickups.size());
     return p;
 }

@@ -25,6 +25,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/store/Prefs.h"
 #include "support/TempFolder.h"
+#include "support/WorldCensus.h"
 #include "world/AmmoBox.h"
 #include "world/DayNightLook.h"
 #include "world/SpawnManager.h"
@@ -109,16 +110,14 @@ protected:
 
     static Census Count() {
         Census c;
-        std::vector<EnemyAI*> enemies;
-        Scene::FindAll<EnemyAI>(enemies, true);
+        const std::vector<EnemyAI*> enemies = test::EnemiesInWorld();
         for (const EnemyAI* ai : enemies) {
             if (ai->entity().IsDestroyed()) continue;
             c.zombies += ai->ZombieEnemy || ai->FastZombieEnemy ? 1 : 0;
             c.exploding += ai->ZombieExplosionEnemy ? 1 : 0;
             c.mercs += ai->PistolEnemy || ai->RifleEnemy || ai->MeleeEnemy ? 1 : 0;
         }
-        std::vector<AmmoBox*> pickups;
-        Scene::FindAll<AmmoBox>(pickups, true);
+        const std::vector<AmmoBox*> pickups = test::PickupsInWorld();
         for (const AmmoBox* box : pickups) {
             const bool inBld = OnBldRoof(box->transform().position());
             if (box->IsAmmo) (inBld ? c.ammoInBld : c.ammoElsewhere)++;
@@ -200,8 +199,7 @@ TEST_F(DirectorTest, SpawnedEnemiesCarryTheirKindAndARandomYaw) {
         s.merc_horde_Number = 2;
         s.mercs_in_horde = 6;
     });
-    std::vector<EnemyAI*> enemies;
-    Scene::FindAll<EnemyAI>(enemies, true);
+    const std::vector<EnemyAI*> enemies = test::EnemiesInWorld();
     ASSERT_GT(enemies.size(), 20u);
     std::set<std::string> kinds;
     for (const EnemyAI* ai : enemies) {
@@ -236,8 +234,7 @@ TEST_F(DirectorTest, AProbeChoosesAmongEveryHitAlongIt) {
         content::AddBlock(engine().scene(), "Slab", {60.5f, y, 0.5f}, {4.0f, 0.5f, 4.0f}, Color::white());
     d.DaySwitch();
     std::set<int> heights;
-    std::vector<AmmoBox*> pickups;
-    Scene::FindAll<AmmoBox>(pickups, true);
+    const std::vector<AmmoBox*> pickups = test::PickupsInWorld();
     for (const AmmoBox* box : pickups)
         heights.insert(static_cast<int>(std::lround(box->transform().position().y * 4)));
     EXPECT_EQ(heights, (std::set<int>{0, 13, 25})) << "ground, and the tops of the slabs at 3.25 and 6.25";
@@ -525,8 +522,7 @@ TEST_F(DirectorTest, DropsFromMercenariesAndHelicoptersFallWithTheirAmounts) {
     SpawnManager& d = Start([](SpawnManager&) {});
     for (int i = 0; i < 300; ++i) d.SpawnMoneyMercs({100.0f, 2.0f, static_cast<float>(i)});
     for (int i = 0; i < 300; ++i) d.SpawnMoneyHelicopter({200.0f, 2.0f, static_cast<float>(i)});
-    std::vector<AmmoBox*> drops;
-    Scene::FindAll<AmmoBox>(drops, true);
+    const std::vector<AmmoBox*> drops = test::PickupsInWorld();
     int mercGold = 0, heliGold = 0;
     for (const AmmoBox* box : drops) {
         EXPECT_FALSE(box->Spawned) << "a physical drop";
@@ -556,8 +552,7 @@ TEST_F(DirectorTest, ACratesAmmunitionComesAFifthOfASecondLaterAroundTheLastRequ
     Run(0.1f);
     EXPECT_EQ(Count().ammoElsewhere, 0);
     Run(0.2f);
-    std::vector<AmmoBox*> boxes;
-    Scene::FindAll<AmmoBox>(boxes, true);
+    const std::vector<AmmoBox*> boxes = test::PickupsInWorld();
     EXPECT_EQ(boxes.size(), 10u) << "both runs use the second request";
     for (const AmmoBox* box : boxes) {
         EXPECT_TRUE(box->IsAmmo);
@@ -577,8 +572,7 @@ TEST_F(DirectorTest, ASupplyDropsSquadLandsAroundItsPoint) {
     const Census c = Count();
     EXPECT_EQ(c.mercs, 4);
     EXPECT_EQ(c.zombies, 3);
-    std::vector<EnemyAI*> enemies;
-    Scene::FindAll<EnemyAI>(enemies, true);
+    const std::vector<EnemyAI*> enemies = test::EnemiesInWorld();
     for (const EnemyAI* ai : enemies) {
         const Vector3 at = ai->transform().position();
         const float cx = ai->ZombieEnemy || ai->FastZombieEnemy ? 90.0f : 60.0f;
