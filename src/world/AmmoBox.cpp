@@ -142,8 +142,7 @@ void AmmoBox::OnTriggerEnter(Collider& other) {
 void AmmoBox::ReturnToPool() { entity().SetActive(false); }
 
 void AmmoBox::ResetForReuse() {
-    IsAmmo = IsMoney = IsGold = Spawned = false;
-    MoneyAmmount = GoldAmmount = ammoAmount = 0;
+    ammoAmount = 0;
     AmmoType.clear();
     currentGunName.clear();
     rbTimer = despawnTimer = 0.0f;

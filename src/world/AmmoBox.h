@@ -47,7 +47,8 @@ public:
     void Spawn();
     // A killed zombie's drop: a money pickup of `amount`.
     void DropMoney(int amount) override;
-    // Unprepared again, every look hidden: a pooled copy before it is handed out once more.
+    // Unprepared and uncollected again, every look hidden: a pooled copy before it is handed out once
+    // more (its kind and amounts are its spawner's to set, as on a fresh copy).
     void ResetForReuse();
     // A pooled copy collected goes back to its pool, switched off, instead of being destroyed.
     void ReturnToPool();

@@ -14,6 +14,17 @@ namespace vl {
 
 VL_TYPE(PooledCopy)
 
+namespace {
+
+// Only a type with named operations, its own or its bases', can have any of them waiting.
+bool CanSchedule(const Component& c) {
+    for (const TypeInfo* t = &c.GetType(); t != nullptr; t = t->Base())
+        if (!t->Operations().empty()) return true;
+    return false;
+}
+
+}  // namespace
+
 PooledCopy& PooledCopy::Prepare(Entity& copy) {
     PooledCopy* kept = copy.Get<PooledCopy>();
     if (kept == nullptr) kept = &copy.Add<PooledCopy>();
@@ -40,9 +51,11 @@ void PooledCopy::Record() {
     sensors_.clear();
     proximity_ = entity().Get<CheckEnable>();
     pickup_ = entity().Get<AmmoBox>();
+    if (const AmmoBox* box = pickup_.Get())
+        pickupKind_ = {box->IsAmmo, box->IsMoney, box->IsGold, box->Spawned, box->MoneyAmmount, box->GoldAmmount};
     for (const auto& owned : entity().components()) {
         Component* c = owned.get();
-        if (c != nullptr && c != this && !c->IsDestroyed() && !c->GetType().Operations().empty())
+        if (c != nullptr && c != this && !c->IsDestroyed() && CanSchedule(*c))
             scheduling_.emplace_back(*c);
     }
     if (Entity* content = proximity_ ? proximity_->prefab.Get() : nullptr) RecordContent(*content);
@@ -62,7 +75,7 @@ void PooledCopy::RecordContent(Entity& content) {
             if (c == nullptr || c->IsDestroyed()) continue;
             switches_.push_back({*c, c->enabled()});
             restarting_.emplace_back(*c);
-            if (!c->GetType().Operations().empty()) scheduling_.emplace_back(*c);
+            if (CanSchedule(*c)) scheduling_.emplace_back(*c);
             if (auto* body = dynamic_cast<Rigidbody*>(c)) bodies_.push_back({*body, body->isKinematic});
             if (auto* ai = dynamic_cast<EnemyAI*>(c)) behaviours_.emplace_back(*ai);
             if (auto* health = dynamic_cast<EnemyHealth*>(c)) {
@@ -134,7 +147,15 @@ void PooledCopy::ForgetWork() {
         sensor->Clear();
         sensor->Object.clear();
     }
-    if (AmmoBox* box = pickup_.Get()) box->ResetForReuse();
+    if (AmmoBox* box = pickup_.Get()) {
+        box->ResetForReuse();
+        box->IsAmmo = pickupKind_.ammo;
+        box->IsMoney = pickupKind_.money;
+        box->IsGold = pickupKind_.gold;
+        box->Spawned = pickupKind_.placed;
+        box->MoneyAmmount = pickupKind_.moneyAmount;
+        box->GoldAmmount = pickupKind_.goldAmount;
+    }
     for (const Ref<Component>& c : restarting_)
         if (Component* alive = c.Get()) scene().ReplayFirstTick(*alive);
 }

@@ -77,6 +77,10 @@ private:
     std::vector<Ref<EnemyHealth>> healths_;
     std::vector<Ref<DetectObstruction>> sensors_;
     Ref<AmmoBox> pickup_;
+    struct PickupKind {
+        bool ammo = false, money = false, gold = false, placed = false;
+        int moneyAmount = 0, goldAmount = 0;
+    } pickupKind_;  // as the template made it
     Ref<CheckEnable> proximity_;
 };
 

@@ -78,6 +78,32 @@ TEST_F(PoolTest, CopiesAreHandedOutInAFixedCycle) {
     EXPECT_EQ(Queue("Bullet").size(), 3u);
 }
 
+// A user that takes no copy in use may look at the next one, pass over it, or turn the cycle back to
+// the copies it handed out last; the order of the cycle never changes.
+TEST_F(PoolTest, TheCycleCanBePeekedSkippedAndTurnedBackInItsOwnOrder) {
+    pool->CreatePool("Bullet", 4);
+    std::vector<Entity*> c;
+    for (const PoolManager::ObjectInstance& copy : Queue("Bullet")) c.push_back(copy.gameObject.Get());
+    auto take = [&] { return pool->ReuseObject("Bullet", {}, Quaternion::identity(), 0.0f, 0.0f); };
+    EXPECT_EQ(pool->Next("Bullet"), c[0]);
+    EXPECT_EQ(take(), c[0]);
+    pool->Skip("Bullet");
+    EXPECT_FALSE(c[1]->activeSelf()) << "passed over, not handed out";
+    EXPECT_EQ(take(), c[2]);
+    pool->Rewind("Bullet", 2);  // back over the hand-out of c[2] and the skip of c[1]
+    EXPECT_EQ(take(), c[1]);
+    EXPECT_EQ(take(), c[2]);
+    EXPECT_EQ(take(), c[3]);
+    EXPECT_EQ(take(), c[0]);
+    pool->Rewind("Bullet", 99);  // at most a whole turn
+    EXPECT_EQ(pool->Next("Bullet"), c[1]);
+    EXPECT_EQ(pool->Size("Bullet"), 4);
+    EXPECT_EQ(pool->Next("Flash"), nullptr);
+    EXPECT_EQ(pool->Size("Flash"), 0);
+    pool->Skip("Flash");
+    pool->Rewind("Flash", 1);  // no pool: nothing happens
+}
+
 TEST_F(PoolTest, ASpeedLaunchesTheCopyAlongItsForwardAndZeroLeavesItsVelocity) {
     pool->CreatePool("Bullet", 1);
     Entity* copy = pool->ReuseObject("Bullet", {}, Quaternion::Euler(0.0f, 90.0f, 0.0f), 20.0f, 0.0f);

@@ -181,6 +181,26 @@ TEST_F(DirectorTest, EachPassPlacesItsPhasesCounts) {
     EXPECT_EQ(night.gold, 6);
 }
 
+// The pools hold the largest pass of each kind, so day after night the switches build nothing new and
+// destroy nothing of theirs: what the world holds is the pools' copies, moved and reset.
+TEST_F(DirectorTest, SwitchesMoveThePoolsCopiesInsteadOfBuildingNewOnes) {
+    SpawnManager& d = Start([](SpawnManager& s) {
+        Tuning(s);
+        s.merc_horde_Number = 2;
+        s.mercs_in_horde = 3;
+    });
+    const std::size_t entities = engine().scene().EntityCount();
+    const std::vector<EnemyAI*> first = test::EnemiesInWorld();
+    for (int i = 0; i < 4; ++i) {
+        d.isDay = !d.isDay;
+        d.DaySwitch();
+        Run(0.1f);
+        EXPECT_EQ(engine().scene().EntityCount(), entities) << "switch " << i;
+        EXPECT_EQ(Count().mercs, d.isDay ? 6 : 0);
+    }
+    for (const EnemyAI* ai : first) EXPECT_FALSE(ai->IsDestroyed());
+}
+
 TEST_F(DirectorTest, MercenaryHordesComeOnlyByDay) {
     SpawnManager& d = Start([](SpawnManager& s) {
         s.merc_horde_Number = 1;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
@@ -160,6 +162,37 @@ TEST(Lifecycle, DisabledBeforeFirstTickStartsWhenEnabled) {
     engine.Frame(kFrame);
     EXPECT_THAT(Recorder::WithoutTicks(log),
                 ElementsAre("a:Create", "a:Enable", "a:Disable", "a:Enable", "a:Start"));
+}
+
+// A copy handed out again starts over: on an active entity at the next frame, on an inactive one when
+// it is next switched on; a component that never started keeps its one first tick.
+TEST(Lifecycle, AReplayedFirstTickRunsOnceMore) {
+    std::vector<std::string> log;
+    Engine engine;
+    Entity& e = engine.scene().CreateEntity("a");
+    Recorder& r = e.Add<Recorder>("a", &log);
+    engine.Frame(kFrame);
+    log.clear();
+    engine.scene().ReplayFirstTick(r);
+    engine.Frame(kFrame);
+    std::erase(log, "a:Physics");  // whether a step falls in the frame is not the point
+    EXPECT_THAT(log, ElementsAre("a:Start", "a:Frame", "a:AfterFrame"));
+
+    e.SetActive(false);
+    engine.scene().ReplayFirstTick(r);
+    engine.Frame(kFrame);
+    log.clear();
+    e.SetActive(true);
+    engine.Frame(kFrame);
+    std::erase(log, "a:Physics");
+    EXPECT_THAT(log, ElementsAre("a:Enable", "a:Start", "a:Frame", "a:AfterFrame"));
+
+    Entity& fresh = engine.scene().CreateEntity("b");
+    Recorder& unstarted = fresh.Add<Recorder>("b", &log);
+    engine.scene().ReplayFirstTick(unstarted);
+    log.clear();
+    engine.Frame(kFrame);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "b:Start"), 1);
 }
 
 }  // namespace
