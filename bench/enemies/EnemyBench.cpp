@@ -123,11 +123,16 @@ void FrameWith64AlertedEnemies(benchmark::State& state) {
 BENCHMARK(FrameWith64AlertedEnemies)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 // Each iteration kills one more enemy just before a frame and times that frame alone; the counters
-// give the frame just before it and the mean extra the death adds to its frame over that one.
+// give the frame just before it and the mean extra the death adds to its frame over that one. At 60
+// frames a second one frame in six holds no physics step, so both timed frames are the two that follow
+// such a frame: each holds one step, and the difference is the death's alone.
 void FrameInWhichAnEnemyDies(benchmark::State& state) {
     Field field(true);
     std::vector<EnemyHealth*> living = field.Living();
     double before = 0.0, extra = 0.0;
+    std::vector<double> extras;
+    extras.reserve(static_cast<std::size_t>(state.max_iterations));
+    int unevenSteps = 0;
     std::size_t next = 0;
     const auto timed = [&field] {
         const auto t0 = std::chrono::steady_clock::now();
@@ -137,18 +142,26 @@ void FrameInWhichAnEnemyDies(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         field.engine.RunFrames(2, kFrame);
+        while (field.engine.PhysicsStepsLastFrame() != 0) field.engine.Frame(kFrame);
         const double steady = timed();
+        const int steadySteps = field.engine.PhysicsStepsLastFrame();
         before += steady;
         while (next < living.size() && (living[next]->Dead || !living[next]->entity().activeInHierarchy())) ++next;
         if (next < living.size()) living[next++]->GetDamage(1.0e6f);
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         field.engine.Frame(kFrame);
-        extra += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() - steady;
+        extras.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() - steady);
+        extra += extras.back();
+        unevenSteps += field.engine.PhysicsStepsLastFrame() != steadySteps ? 1 : 0;
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["frame_before_us"] = before / n;
     state.counters["death_extra_us"] = extra / n;
+    // The median of the same differences: one frame disturbed by the machine moves it little.
+    std::nth_element(extras.begin(), extras.begin() + static_cast<std::ptrdiff_t>(extras.size() / 2), extras.end());
+    state.counters["death_extra_median_us"] = extras.empty() ? 0.0 : extras[extras.size() / 2];
+    state.counters["uneven_step_pairs"] = unevenSteps;  // pairs whose two frames stepped unequally; 0 expected
 }
 BENCHMARK(FrameInWhichAnEnemyDies)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
