@@ -2,22 +2,32 @@
 // shape, pose, mass, inertia, damping, factors, velocities, flags and filter, and the same pair filter,
 // and its joints (hinge, cone-twist and six-degree kinds with their frames and limits), so the two step
 // the same pairs and the difference is what our layer adds around the step (syncing the scene in, drag,
-// writing poses back, the callbacks). A joint of another kind is counted in `missingJoints`.
+// writing poses back, the callbacks). A joint of another kind is counted in `missingJoints`. Both worlds
+// keep the same world settings (which objects Bullet refreshes the bounds of each step), and both are
+// timed by the thread's own CPU time, so a preemption of the benchmark lands on neither.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
+#include <time.h>
 
-#include <chrono>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace vl::bench {
 
+// Microseconds of CPU time this thread has used.
+inline double ThreadCpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1.0e6 + static_cast<double>(t.tv_nsec) * 1.0e-3;
+}
+
 class BareTwin {
 public:
     BareTwin(const btDiscreteDynamicsWorld& ours, btOverlapFilterCallback* pairs) {
         world_.setGravity(ours.getGravity());
+        world_.setForceUpdateAllAabbs(ours.getForceUpdateAllAabbs());
         world_.getSolverInfo() = const_cast<btDiscreteDynamicsWorld&>(ours).getSolverInfo();
         world_.getPairCache()->setOverlapFilterCallback(pairs);
         const btCollisionObjectArray& all = ours.getCollisionObjectArray();
@@ -33,11 +43,11 @@ public:
     BareTwin(const BareTwin&) = delete;
     BareTwin& operator=(const BareTwin&) = delete;
 
-    // Microseconds of `steps` steps of `dt` each.
+    // CPU microseconds of `steps` steps of `dt` each.
     double TimeSteps(int steps, float dt) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = ThreadCpuMicros();
         for (int s = 0; s < steps; ++s) world_.stepSimulation(dt, 0);
-        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        return ThreadCpuMicros() - t0;
     }
     [[nodiscard]] int ObjectCount() const { return static_cast<int>(objects_.size()); }
 
@@ -55,6 +65,8 @@ private:
     static void CopySurface(const btCollisionObject& from, btCollisionObject& to) {
         to.setCollisionFlags(from.getCollisionFlags());
         to.setUserPointer(from.getUserPointer());
+        to.setUserIndex(from.getUserIndex());  // what the shared pair filter reads first
+        to.setUserIndex2(from.getUserIndex2());
         to.setFriction(from.getFriction());
         to.setRollingFriction(from.getRollingFriction());
         to.setRestitution(from.getRestitution());

@@ -59,7 +59,7 @@ constexpr int kPickups = 128;
 constexpr int kWarmUpFrames = 180;
 constexpr int kTopUpPeriod = 300;     // frames between replacing the dead
 constexpr int kTwinPeriod = 1200;     // frames between copies of the world into stock Bullet
-constexpr int kTwinWarmUpSteps = 20;  // the copy's pair cache and trees settle first
+constexpr int kTwinWarmUpSteps = 20;  // untimed steps of both after the copy: pairs and trees settle
 constexpr int kTwinSteps = 10;
 constexpr float kFrameBudgetMs = 16.7f;
 
@@ -183,14 +183,16 @@ double Percentile(std::vector<double> v, double p) {
     return v[k];
 }
 
-// Microseconds of `steps` of our world's own fixed steps, with no game logic between them.
-double TimeOurSteps(PhysicsWorld& world, int steps, float dt) {
-    const auto t0 = Clock::now();
-    for (int s = 0; s < steps; ++s) {
+// CPU microseconds of `steps` of our world's own fixed steps, with no game logic between them, after
+// `warmUp` untimed ones: as many as the copy gets, so both are timed at the same point after it.
+double TimeOurSteps(PhysicsWorld& world, int warmUp, int steps, float dt) {
+    double t0 = 0.0;
+    for (int s = 0; s < warmUp + steps; ++s) {
+        if (s == warmUp) t0 = bench::ThreadCpuMicros();
         world.BeginFixedStep();
         world.FixedStep(dt);
     }
-    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    return bench::ThreadCpuMicros() - t0;
 }
 
 // range(0): enemies kept fighting round the player (0: the night city, its pickups and the helicopter);
@@ -226,7 +228,7 @@ void NightFrame(benchmark::State& state) {
             // The same bodies in the same state: copied into stock Bullet, then each world steps on.
             PhysicsWorld::Impl& ours = physics.impl();
             bench::BareTwin twin(ours.world, &ours.filter);
-            oursUs += TimeOurSteps(physics, kTwinSteps, Time::FixedDelta());
+            oursUs += TimeOurSteps(physics, kTwinWarmUpSteps, kTwinSteps, Time::FixedDelta());
             twin.TimeSteps(kTwinWarmUpSteps, Time::FixedDelta());
             bareUs += twin.TimeSteps(kTwinSteps, Time::FixedDelta());
             comparedSteps += kTwinSteps;
