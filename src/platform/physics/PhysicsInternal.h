@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Recycler.h"
@@ -46,6 +47,52 @@ struct Recycled {
 struct ObjectTag {
     BodyRec* body = nullptr;                 // set for a body's own object (its solid colliders)
     struct ColliderRec* collider = nullptr;  // set for a collider's own object (static solid or trigger)
+};
+
+// What the pair filter needs of an object, kept in the object's user indices beside its user pointer
+// and written wherever one of these changes (owner, trigger flag, the owner's kinematic flag, layer).
+struct PairFilterInfo {
+    std::uint32_t owner = 0;  // the owning body's id; 0 for none
+    bool trigger = false;
+    bool dynamic = false;  // owned by a body that is not kinematic
+    int layer = 0;
+
+    static constexpr int kKept = 1 << 30;  // never set in Bullet's default of -1 (negative)
+    static constexpr int kTrigger = 1 << 8;
+    static constexpr int kDynamic = 1 << 9;
+    static constexpr int kLayerBits = 0xff;
+
+    // Also into the object's broadphase proxy, whose filter group and mask only our filter and our
+    // query callbacks read (both look at the proxies themselves): the filter then needs no object at all.
+    void WriteTo(btCollisionObject& o) const {
+        o.setUserIndex(static_cast<int>(owner));
+        o.setUserIndex2(Packed());
+        if (btBroadphaseProxy* proxy = o.getBroadphaseHandle()) {
+            proxy->m_collisionFilterGroup = static_cast<int>(owner);
+            proxy->m_collisionFilterMask = Packed();
+        }
+    }
+    [[nodiscard]] int Packed() const {
+        return kKept | (trigger ? kTrigger : 0) | (dynamic ? kDynamic : 0) | (layer & kLayerBits);
+    }
+    [[nodiscard]] static std::optional<PairFilterInfo> Unpack(int owner, int packed) {
+        if (packed < 0 || (packed & kKept) == 0) return std::nullopt;
+        return PairFilterInfo{static_cast<std::uint32_t>(owner), (packed & kTrigger) != 0,
+                              (packed & kDynamic) != 0, packed & kLayerBits};
+    }
+    [[nodiscard]] static std::optional<PairFilterInfo> Of(const btBroadphaseProxy& p) {
+        return Unpack(p.m_collisionFilterGroup, p.m_collisionFilterMask);
+    }
+    [[nodiscard]] static std::optional<PairFilterInfo> Of(const btCollisionObject& o) {
+        return Unpack(o.getUserIndex(), o.getUserIndex2());
+    }
+    // The group and mask to add an object to the broadphase with.
+    [[nodiscard]] static int GroupOf(const btCollisionObject& o) {
+        return Of(o) ? o.getUserIndex() : btBroadphaseProxy::DefaultFilter;
+    }
+    [[nodiscard]] static int MaskOf(const btCollisionObject& o) {
+        return Of(o) ? o.getUserIndex2() : btBroadphaseProxy::AllFilter;
+    }
 };
 
 struct ColliderRec : Recycled {
@@ -190,10 +237,13 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<JointRec>> joints;  // registration order, which is solving order
     std::vector<BodyRec*> writeOrder;  // bodies with every parent body before its children
     bool writeOrderStale = true;
+    // Transform::LatestParentChange when the write-back was last ordered
+    std::uint64_t parentChangesOrdered = ~std::uint64_t{0};
     std::uint32_t nextId = 1;
     std::uint64_t syncedStamp = ~std::uint64_t{0};
     std::uint32_t settingsRevision = ~0u;
     Vector3 gravity;
+    Vector3 worldGravity;  // as Bullet's world was last given it
     bool dirty = true;
     bool ownersDirty = true;
     std::uint64_t parentChangesSeen = ~std::uint64_t{0};  // Transform::LatestParentChange at the last sync
@@ -241,6 +291,9 @@ struct PhysicsWorld::Impl {
     btTransform StaticPose(const ColliderRec& r) const;
     btTransform PoseInBodyEntity(const ColliderRec& r, const BodyRec& b) const;
     void PlaceTriggers(BodyRec& b);
+    static void KeepFilterInfo(ColliderRec& r);
+    static void KeepFilterInfo(BodyRec& b);  // its own object's and its triggers'
+    std::uint32_t nextBodyId = 1;
     void UpdateMovingAabb(btCollisionObject& o);
     void WriteBack();
     bool TestTriggerPair(const btCollisionObject* o0, const btCollisionObject* o1);

@@ -130,6 +130,18 @@ bool PhysicsWorld::Impl::BuildShape(ColliderRec& r) {
     return r.shape != nullptr;
 }
 
+void PhysicsWorld::Impl::KeepFilterInfo(ColliderRec& r) {
+    if (!r.object) return;
+    PairFilterInfo{r.body != nullptr ? r.body->id : 0, r.isTrigger, r.body != nullptr && !r.body->kinematic,
+                   r.layer}
+        .WriteTo(*r.object);
+}
+
+void PhysicsWorld::Impl::KeepFilterInfo(BodyRec& b) {
+    if (b.body) PairFilterInfo{b.id, false, !b.kinematic, b.layer}.WriteTo(*b.body);
+    for (ColliderRec* r : b.triggers) KeepFilterInfo(*r);
+}
+
 void PhysicsWorld::Impl::AddObject(ColliderRec& r) {
     if (!r.shape) return;
     auto o = std::make_unique<btCollisionObject>();
@@ -153,10 +165,12 @@ void PhysicsWorld::Impl::AddObject(ColliderRec& r) {
     o->setCollisionFlags(flags);
     o->setFriction(r.material.dynamicFriction);
     o->setRestitution(r.material.bounciness);
-    world.addCollisionObject(o.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    // Adding leaves the bounds unpadded; a ray along a face would then be culled before the narrowphase.
-    world.updateSingleAabb(o.get());
     r.object = std::move(o);
+    KeepFilterInfo(r);
+    world.addCollisionObject(r.object.get(), PairFilterInfo::GroupOf(*r.object),
+                             PairFilterInfo::MaskOf(*r.object));
+    // Adding leaves the bounds unpadded; a ray along a face would then be culled before the narrowphase.
+    world.updateSingleAabb(r.object.get());
 }
 
 void PhysicsWorld::Impl::RemoveObject(ColliderRec& r) {
@@ -171,10 +185,10 @@ void PhysicsWorld::Impl::Readd(btCollisionObject& o, bool isBody) {
         auto& body = static_cast<btRigidBody&>(o);
         if (!body.isInWorld()) return;
         world.removeRigidBody(&body);
-        world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        world.addRigidBody(&body, PairFilterInfo::GroupOf(body), PairFilterInfo::MaskOf(body));
     } else {
         world.removeCollisionObject(&o);
-        world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        world.addCollisionObject(&o, PairFilterInfo::GroupOf(o), PairFilterInfo::MaskOf(o));
     }
     world.updateSingleAabb(&o);
 }
@@ -298,6 +312,7 @@ bool PhysicsWorld::Impl::SyncCollider(ColliderRec& r, bool full) {
     const bool layerChanged = layer != r.layer;
     if (layerChanged) {
         r.layer = layer;
+        KeepFilterInfo(r);
         if (r.object) Readd(*r.object, false);
     }
     const bool changed = moved || shapeChanged || centreChanged || layerChanged || materialChanged;
@@ -377,7 +392,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
         world.getPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(), &dispatcher);
         world.updateSingleAabb(&body);
     } else {
-        world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        world.addRigidBody(&body, PairFilterInfo::GroupOf(body), PairFilterInfo::MaskOf(body));
         world.updateSingleAabb(&body);
     }
     body.activate(true);
@@ -405,6 +420,7 @@ void PhysicsWorld::Impl::SyncBody(BodyRec& b, bool full) {
         const bool kinematicChanged = rb.isKinematic != b.kinematic;
         if (rb.mass != b.mass || kinematicChanged) {
             b.kinematic = rb.isKinematic;
+            KeepFilterInfo(b);
             int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
             flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
             if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -429,7 +445,7 @@ void PhysicsWorld::Impl::SyncBody(BodyRec& b, bool full) {
             body.updateInertiaTensor();
             if (kinematicChanged) {
                 body.setInterpolationWorldTransform(body.getWorldTransform());
-                world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+                world.addRigidBody(&body, PairFilterInfo::GroupOf(body), PairFilterInfo::MaskOf(body));
                 world.updateSingleAabb(&body);
             }
             b.mass = rb.mass;
@@ -457,6 +473,7 @@ void PhysicsWorld::Impl::SyncBody(BodyRec& b, bool full) {
         const int layer = rb.entity().layer();
         if (layer != b.layer) {
             b.layer = layer;
+            KeepFilterInfo(b);
             Readd(body, true);
         }
     }
@@ -541,7 +558,14 @@ void PhysicsWorld::Impl::SyncAll(bool full, bool resting) {
     for (auto& b : bodies) SyncBody(*b, full);
     SyncJoints();
     gravity = Settings().gravity;
-    world.setGravity(ToBt(gravity));
+    // Bullet hands the world's gravity to every awake body at each call; the walk is needed only when
+    // it changes, and then asleep ones get it too, as a later call would have given them on waking.
+    if (!(gravity == worldGravity)) {
+        worldGravity = gravity;
+        world.setGravity(ToBt(gravity));
+        for (auto& b : bodies)
+            if (!b->kinematic && b->gravity && b->body->isInWorld()) b->body->setGravity(ToBt(gravity));
+    }
     dirty = false;
     syncedStamp = Transform::LatestChangeStamp();
 }
@@ -549,6 +573,11 @@ void PhysicsWorld::Impl::SyncAll(bool full, bool resting) {
 // A body's pose is written as a world pose, which drags its child bodies along: parents go first so
 // each child is written last, where its own body is.
 void PhysicsWorld::Impl::OrderWriteBack() {
+    // Depths change only with a new parent somewhere, places only with a body coming or going.
+    if (!writeOrderStale && writeOrder.size() == bodies.size() &&
+        parentChangesOrdered == Transform::LatestParentChange())
+        return;
+    parentChangesOrdered = Transform::LatestParentChange();
     bool ordered = !writeOrderStale && writeOrder.size() == bodies.size();
     for (size_t i = 0; i < bodies.size(); ++i) {
         BodyRec& b = *bodies[i];

@@ -55,24 +55,36 @@ bool MaterialCallback(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
 }
 
 struct PairInfo {
-    BodyRec* owner = nullptr;
+    std::uint32_t owner = 0;  // the owning body's id; 0 for none
     bool trigger = false;
     bool dynamic = false;
     int layer = 0;
 };
 
-PairInfo InfoOf(const btCollisionObject* o) {
+// From the copy in the proxy when there is one: the broadphase asks for every pair its trees find,
+// and the objects and records behind a proxy are rarely in the cache then.
+PairInfo InfoOf(const btBroadphaseProxy* p) {
     PairInfo info;
+    const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    std::optional<PairFilterInfo> copy = PairFilterInfo::Of(*p);
+    if (!copy) copy = PairFilterInfo::Of(*o);
+    if (copy) {
+        info.owner = copy->owner;
+        info.trigger = copy->trigger;
+        info.dynamic = copy->dynamic;
+        info.layer = copy->layer;
+        return info;
+    }
     const auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
     if (tag == nullptr) return info;
     if (tag->body != nullptr) {
-        info.owner = tag->body;
+        info.owner = tag->body->id;
         info.dynamic = !tag->body->kinematic;
         info.layer = tag->body->layer;
     } else if (tag->collider != nullptr) {
-        info.owner = tag->collider->body;
+        info.owner = tag->collider->body != nullptr ? tag->collider->body->id : 0;
         info.trigger = tag->collider->isTrigger;
-        info.dynamic = info.owner != nullptr && !info.owner->kinematic;
+        info.dynamic = tag->collider->body != nullptr && !tag->collider->body->kinematic;
         info.layer = tag->collider->layer;
     }
     return info;
@@ -132,10 +144,10 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 }  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
-    const PairInfo a = InfoOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-    const PairInfo b = InfoOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-    if (a.owner != nullptr && a.owner == b.owner) return false;
-    if (a.owner == nullptr && b.owner == nullptr) return false;
+    const PairInfo a = InfoOf(p0);
+    const PairInfo b = InfoOf(p1);
+    if (a.owner != 0 && a.owner == b.owner) return false;
+    if (a.owner == 0 && b.owner == 0) return false;
     if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return false;
     return (Settings().ignore[a.layer] & (1u << static_cast<unsigned>(b.layer))) == 0;
 }

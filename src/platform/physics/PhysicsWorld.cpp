@@ -77,7 +77,7 @@ PhysicsSettings& Settings() {
 PhysicsWorld::Impl::Impl(Scene& s) : scene(s) {
     InstallPairCallbacks();
     world.setForceUpdateAllAabbs(false);
-    gravity = Settings().gravity;
+    gravity = worldGravity = Settings().gravity;
     world.setGravity(ToBt(gravity));
     // The step's working lists keep their storage between steps; room for a busy scene up front keeps
     // the first crowded steps of a run from allocating mid-frame.
@@ -214,6 +214,9 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     rec->body->setLinearVelocity(ToBt(rb.velocity_));
     rec->body->setAngularVelocity(ToBt(rb.angularVelocity_));
     rec->layer = rb.entity().layer();
+    rec->id = impl_->nextBodyId++;
+    if (impl_->nextBodyId == 0) impl_->nextBodyId = 1;  // 0 stands for no owner
+    PhysicsWorld::Impl::KeepFilterInfo(*rec);
     rb.record_ = rec.get();
     rb.world_ = this;
     impl_->bodies.push_back(std::move(rec));
