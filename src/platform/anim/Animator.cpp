@@ -24,6 +24,14 @@ constexpr float kMinSpeed = 1e-6f;
 
 bool IsKeep(float t) { return t == Animator::kKeepTime; }
 
+bool Holds(const TransformTrack& track) {
+    if (track.keys.empty()) return false;
+    const Vector3 v = track.keys.front().value;
+    for (const Keyframe& k : track.keys)
+        if (!(k.value.x == v.x && k.value.y == v.y && k.value.z == v.z)) return false;
+    return true;
+}
+
 // Exact equality, unlike the vector's and rotation's own tolerant comparisons.
 bool SameBits(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool SameBits(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
@@ -108,7 +116,7 @@ void Animator::Reset() {
                     bindings_.push_back(std::move(b));
                     it = bindings_.end() - 1;
                 }
-                trackSlots_[li][si].push_back({static_cast<int>(it - bindings_.begin())});
+                trackSlots_[li][si].push_back(SlotFor(track, static_cast<int>(it - bindings_.begin())));
             }
         }
     }
@@ -118,6 +126,17 @@ void Animator::Reset() {
     pendingEvents_.reserve(2 * eventRoom * layers.size());
     dispatching_.reserve(2 * eventRoom * layers.size());
     eventTargets_.reserve(kEventTargets);
+}
+
+Animator::TrackSlot Animator::SlotFor(const TransformTrack& track, int binding) {
+    TrackSlot slot;
+    slot.binding = binding;
+    slot.held = Holds(track);
+    if (slot.held) {
+        slot.value = track.keys.front().value;
+        slot.rotation = Quaternion::Euler(slot.value);
+    }
+    return slot;
 }
 
 void Animator::Bind() {
@@ -500,10 +519,11 @@ void Animator::AccumulateState(int layer, int state, float seconds, float weight
     std::vector<TrackSlot>& slots = trackSlots_[static_cast<std::size_t>(layer)][static_cast<std::size_t>(state)];
     const auto& tracks = clip.tracks();
     for (std::size_t k = 0; k < tracks.size(); ++k) {
-        Binding& b = bindings_[static_cast<std::size_t>(slots[k].binding)];
-        const Vector3 value = tracks[k].Sample(t, slots[k].cursor);
+        TrackSlot& slot = slots[k];
+        Binding& b = bindings_[static_cast<std::size_t>(slot.binding)];
+        const Vector3 value = slot.held ? slot.value : tracks[k].Sample(t, slot.cursor);
         if (b.property == TrackProperty::Rotation) {
-            const Quaternion q = Quaternion::Euler(value);
+            const Quaternion q = slot.held ? slot.rotation : Quaternion::Euler(value);
             // Normalized lerp: blends of nearby poses look the same as slerp at a fraction of the cost.
             b.rotation = b.weight <= 0.0f ? q : Quaternion::Lerp(b.rotation, q, weight / (b.weight + weight));
         } else {

@@ -153,7 +153,12 @@ private:
     struct TrackSlot {
         int binding = 0;
         std::size_t cursor = 0;  // last key segment sampled, for TransformTrack::Sample
+        // A track whose keys all hold one value samples to it at every time: kept with its rotation.
+        bool held = false;
+        Vector3 value;
+        Quaternion rotation;
     };
+    [[nodiscard]] static TrackSlot SlotFor(const TransformTrack& track, int binding);
     // Per layer, per state: the binding of each of its clip's tracks.
     std::vector<std::vector<std::vector<TrackSlot>>> trackSlots_;
     std::vector<PendingEvent> pendingEvents_;
