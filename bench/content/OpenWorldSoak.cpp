@@ -2,7 +2,8 @@
 // minutes given), running about, turning on the nearest enemy and firing, punching, sliding, jumping and
 // dying now and then, through day and night switches. It prints the resident memory's growth after the
 // warm-up, the warnings logged, and the drift of the 99th-percentile frame time from the first to the
-// last window of the run; the exit status is 1 when a figure is over its limit.
+// last window of the run (each a whole day-night cycle, judged in the thread's processor time); the exit
+// status is 1 when a figure is over its limit.
 //
 //   soak_open_world [--minutes M] [--seed S]
 #include <algorithm>
@@ -185,6 +186,9 @@ int main(int argc, char** argv) {
     std::vector<float> frameCpuMs(static_cast<std::size_t>(frames), 0.0f);
     std::map<std::string, int> warnings;
     int warningCount = 0, deaths = 0, fightingFrames = 0;
+    // How alike the two windows' play was: a window the bot spends fighting holds heavier frames.
+    int fightingFirst = 0, fightingLast = 0;
+    const int windowFrameCount = static_cast<int>(window / kFrame);
     long rssWarm = 0, rssEnd = 0, rssPeak = 0;
     // A day and a night hold different populations: memory is also compared a whole number of day-night
     // cycles after the warm-up, at the same point of the cycle, so the phase's size is not read as growth.
@@ -220,7 +224,11 @@ int main(int argc, char** argv) {
             vl::Entity* player = engine.scene().FindEntity("Player");
             vl::NewPlayer* vitals = player != nullptr ? player->GetInChildren<vl::NewPlayer>(true) : nullptr;
             if (player != nullptr) bot.Act(f, *player);
-            if (bot.fighting()) ++fightingFrames;
+            if (bot.fighting()) {
+                ++fightingFrames;
+                fightingFirst += f < windowFrameCount ? 1 : 0;
+                fightingLast += f >= frames - windowFrameCount ? 1 : 0;
+            }
             const float now = static_cast<float>(f) * kFrame;
             // The bot dies now and then the way a fight ends it: damage past its health.
             if (vitals != nullptr && now >= nextDeath) {
@@ -300,7 +308,7 @@ int main(int argc, char** argv) {
                                    ? 100.0 * static_cast<double>(rssCycle - rssWarm) / static_cast<double>(rssWarm) /
                                          cycleHours
                                    : growth;
-    const auto windowFrames = static_cast<std::ptrdiff_t>(window / kFrame);
+    const auto windowFrames = static_cast<std::ptrdiff_t>(windowFrameCount);
     const float first = P99(std::vector<float>(frameMs.begin(), frameMs.begin() + windowFrames));
     const float last = P99(std::vector<float>(frameMs.end() - windowFrames, frameMs.end()));
     const float firstCpu = P99(std::vector<float>(frameCpuMs.begin(), frameCpuMs.begin() + windowFrames));
@@ -328,24 +336,30 @@ int main(int argc, char** argv) {
         for (std::size_t n : *counts) std::printf(" %zu", n);
         std::printf("\n");
     }
-    std::printf("frame p99 of each tenth (ms):");
     const std::size_t tenth = frameMs.size() / 10;
-    for (std::size_t i = 0; tenth > 0 && i < 10; ++i)
-        std::printf(" %.2f", P99(std::vector<float>(frameMs.begin() + static_cast<std::ptrdiff_t>(i * tenth),
-                                                    frameMs.begin() + static_cast<std::ptrdiff_t>((i + 1) * tenth))));
-    std::printf("\n");
+    for (const auto& [what, times] : {std::pair{"", &frameMs}, std::pair{" in processor time", &frameCpuMs}}) {
+        std::printf("frame p99 of each tenth%s (ms):", what);
+        for (std::size_t i = 0; tenth > 0 && i < 10; ++i)
+            std::printf(" %.2f", P99(std::vector<float>(times->begin() + static_cast<std::ptrdiff_t>(i * tenth),
+                                                        times->begin() + static_cast<std::ptrdiff_t>((i + 1) * tenth))));
+        std::printf("\n");
+    }
     std::printf("roots grown since the warm-up:");
     for (std::size_t i = 0; i < std::min<std::size_t>(grown.size(), 8); ++i)
         std::printf(" %s +%d", grown[i].second.c_str(), grown[i].first);
     std::printf("\n");
     std::printf("warnings: %d\n", warningCount);
     for (const auto& [text, count] : warnings) std::printf("  %dx %s\n", count, text.c_str());
-    std::printf("frame p99: %.3f ms over the first %.1f min, %.3f ms over the last: drift %+.1f %%; "
+    std::printf("frame p99 by the clock: %.3f ms over the first %.1f min, %.3f ms over the last: drift %+.1f %%; "
                 "worst %.2f ms, %d frames over 16.7 ms\n",
                 first, window / 60.0, last, drift, worst, over);
     std::printf("frame p99 in this thread's processor time: %.3f ms first, %.3f ms last: drift %+.1f %%\n",
                 firstCpu, lastCpu, cpuDrift);
-    const bool ok = cycleGrowth <= kRssGrowthLimit && warningCount == 0 && drift <= kDriftLimit;
+    std::printf("frames fighting: %.0f %% of the first window, %.0f %% of the last\n",
+                100.0 * fightingFirst / windowFrameCount, 100.0 * fightingLast / windowFrameCount);
+    // Judged in processor time: on a shared machine the clock also counts the other programs' turns,
+    // which come and go with their load, not with the game's.
+    const bool ok = cycleGrowth <= kRssGrowthLimit && warningCount == 0 && cpuDrift <= kDriftLimit;
     std::printf("%s\n", ok ? "soak: within limits" : "soak: OVER A LIMIT");
     return ok ? 0 : 1;
 }
