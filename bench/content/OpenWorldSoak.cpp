@@ -195,9 +195,9 @@ int main(int argc, char** argv) {
     long rssCycle = 0;
     float cycleAt = 0.0f, cycle = 0.0f, warmAt = 0.0f;
     int switches = 0;
-    std::map<std::string, int> censusWarm;
+    std::map<std::string, int> censusWarm, censusCycle;
     std::vector<long> rssTenths, heapTenths;  // kB at each tenth of the run
-    long heapWarm = 0, heapEnd = 0;
+    long heapWarm = 0, heapEnd = 0, heapCycle = 0;
     std::vector<std::size_t> entityTenths, tickedTenths, bodyTenths;
     int nextTenth = 0;
     std::vector<std::pair<int, std::string>> grown;
@@ -264,6 +264,8 @@ int main(int argc, char** argv) {
                 if (rssWarm > 0 && cycle > 0.0f && now - cycleAt >= cycle - 0.5f &&
                     std::fmod(now - warmAt, cycle) < 1.0f) {
                     rssCycle = rss;
+                    censusCycle = Census(engine.scene());
+                    heapCycle = HeapKilobytes();
                     cycleAt = now;
                 }
                 if (rssWarm == 0 && now >= warmUp) {
@@ -289,7 +291,9 @@ int main(int argc, char** argv) {
                     "%.0f %% of frames fighting, %zu entities at the end\n",
                     static_cast<double>(seconds) / 60.0, frames, wallSeconds, deaths, switches,
                     100.0 * fightingFrames / frames, engine.scene().EntityCount());
-        for (const auto& [name, count] : Census(engine.scene())) {
+        // At the same point of the cycle as the warm-up's count, so a phase's own population is not read as
+        // objects piling up.
+        for (const auto& [name, count] : censusCycle) {
             const int before = censusWarm.count(name) > 0 ? censusWarm.at(name) : 0;
             if (count > before) grown.emplace_back(count - before, name);
         }
@@ -323,7 +327,12 @@ int main(int argc, char** argv) {
                 rssWarm / 1024.0, warmUp / 60.0, rssEnd / 1024.0, rssPeak / 1024.0, growth);
     std::printf("rss %.1f min later, the same point of the day-night cycle: %.1f MB: %+.2f %% per hour\n",
                 (cycleAt - warmAt) / 60.0, rssCycle / 1024.0, cycleGrowth);
-    std::printf("heap in use: %.1f MB after the warm-up, %.1f MB at the end\n", heapWarm / 1024.0, heapEnd / 1024.0);
+    const double heapGrowth = heapCycle > 0 && cycleHours > 0.0 ? 100.0 * static_cast<double>(heapCycle - heapWarm) /
+                                                                     static_cast<double>(heapWarm) / cycleHours
+                                                               : 0.0;
+    std::printf("heap in use: %.1f MB after the warm-up, %.1f MB at the same point of the cycle (%+.2f %% per hour), "
+                "%.1f MB at the end\n",
+                heapWarm / 1024.0, heapCycle / 1024.0, heapGrowth, heapEnd / 1024.0);
     for (const auto& [what, tenths] : {std::pair{"rss", &rssTenths}, std::pair{"heap in use", &heapTenths}}) {
         std::printf("%s at each tenth of the run (MB):", what);
         for (long kb : *tenths) std::printf(" %.1f", kb / 1024.0);
@@ -344,7 +353,7 @@ int main(int argc, char** argv) {
                                                         times->begin() + static_cast<std::ptrdiff_t>((i + 1) * tenth))));
         std::printf("\n");
     }
-    std::printf("roots grown since the warm-up:");
+    std::printf("roots grown from the warm-up to the same point of the cycle %.1f min later:", (cycleAt - warmAt) / 60.0);
     for (std::size_t i = 0; i < std::min<std::size_t>(grown.size(), 8); ++i)
         std::printf(" %s +%d", grown[i].second.c_str(), grown[i].first);
     std::printf("\n");
