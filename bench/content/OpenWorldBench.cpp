@@ -18,6 +18,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/store/Prefs.h"
 #include "support/QuietMain.h"
+#include "support/SwitchFrames.h"
 #include "world/SpawnManager.h"
 
 namespace {
@@ -105,21 +106,21 @@ void CitySwitch(benchmark::State& state) {
         state.SkipWithError("the open world did not load");
         return;
     }
-    double nextFrameUs = 0.0;
+    vl::bench::SwitchFrames frames;
     for (auto _ : state) {
+        state.PauseTiming();
+        frames.Before(world.engine, kFrame);
+        state.ResumeTiming();
         director->isDay = !director->isDay;
         if (director->isDay)
             director->SwitchMorning();
         else
             director->SwitchNight();
         state.PauseTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        world.engine.Frame(kFrame);
-        nextFrameUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-        world.engine.RunFrames(2, kFrame);
+        frames.After(world.engine, kFrame);
         state.ResumeTiming();
     }
-    state.counters["next_frame_us"] = nextFrameUs / static_cast<double>(state.iterations());
+    frames.Report(state);
     state.counters["entities"] = static_cast<double>(world.engine.scene().EntityCount());
 }
 BENCHMARK(CitySwitch)->Unit(benchmark::kMillisecond)->Iterations(20);

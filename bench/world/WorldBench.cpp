@@ -13,8 +13,10 @@
 #include "platform/store/Prefs.h"
 #include "player/combat/NewPlayer.h"
 #include "support/QuietMain.h"
+#include "support/SwitchFrames.h"
 #include "world/AmmoBox.h"
 #include "world/PoolManager.h"
+#include "world/PooledCopy.h"
 #include "world/WorldField.h"
 
 namespace vl {
@@ -49,15 +51,21 @@ struct City {
 
 void DayNightSwitch(benchmark::State& state) {
     City city;
+    bench::SwitchFrames frames;
     for (auto _ : state) {
+        state.PauseTiming();
+        frames.Before(city.engine, kFrame);
+        state.ResumeTiming();
         city.director->isDay = !city.director->isDay;
         city.director->DaySwitch();
         state.PauseTiming();
-        city.engine.RunFrames(2, kFrame);
+        frames.After(city.engine, kFrame);
         state.ResumeTiming();
     }
+    frames.Report(state);
     std::vector<AmmoBox*> pickups;
-    Scene::FindAll<AmmoBox>(pickups);  // placed ones: the pool's waiting copies are off
+    Scene::FindAll<AmmoBox>(pickups);
+    std::erase_if(pickups, [](const AmmoBox* box) { return !PooledCopy::InWorld(box->entity()); });
     state.counters["pickups"] = static_cast<double>(pickups.size());
 }
 BENCHMARK(DayNightSwitch)->Unit(benchmark::kMillisecond)->Iterations(40);

@@ -25,6 +25,17 @@ bool CanSchedule(const Component& c) {
 
 }  // namespace
 
+// An enemy's content changes only while it is on (its operations stop when its copy is released or
+// parked): a copy whose content stayed off since its last reset has nothing to put back.
+class PooledContentWatch : public Component {
+    VL_COMPONENT(PooledContentWatch)
+public:
+    bool touched = false;
+    void OnEnable() override { touched = true; }
+};
+
+VL_TYPE(PooledContentWatch)
+
 PooledCopy& PooledCopy::Prepare(Entity& copy) {
     PooledCopy* kept = copy.Get<PooledCopy>();
     if (kept == nullptr) kept = &copy.Add<PooledCopy>();
@@ -58,7 +69,12 @@ void PooledCopy::Record() {
         if (c != nullptr && c != this && !c->IsDestroyed() && CanSchedule(*c))
             scheduling_.emplace_back(*c);
     }
-    if (Entity* content = proximity_ ? proximity_->prefab.Get() : nullptr) RecordContent(*content);
+    if (Entity* content = proximity_ ? proximity_->prefab.Get() : nullptr) {
+        RecordContent(*content);
+        PooledContentWatch* watch = content->Get<PooledContentWatch>();
+        watch_ = watch != nullptr ? watch : &content->Add<PooledContentWatch>();
+        watch_->touched = false;
+    }
 }
 
 // What a fight, a death or a ragdoll can change lies in the content, which is off while the copy waits:
@@ -93,11 +109,21 @@ void PooledCopy::Release() {
     CancelWaiting();
 }
 
+void PooledCopy::Stash(const Vector3& at) {
+    Release();
+    Park();
+    if (AmmoBox* box = pickup_.Get()) box->ResetForReuse();  // its look hidden
+    transform().SetPosition(at);
+}
+
 void PooledCopy::OnBeforeReuse() {
     CancelWaiting();
     Park();
+    PooledContentWatch* watch = watch_.Get();
+    if (watch != nullptr && !watch->touched) return;
     Restore();
     ForgetWork();
+    if (watch != nullptr) watch->touched = false;
 }
 
 void PooledCopy::OnObjectReuse() {

@@ -22,6 +22,7 @@ class CheckEnable;
 class DetectObstruction;
 class EnemyAI;
 class EnemyHealth;
+class PooledContentWatch;
 class Rigidbody;
 
 class PooledCopy : public PoolObject {
@@ -36,6 +37,9 @@ public:
     [[nodiscard]] bool lent() const { return lent_; }
     // Back in its pool, though still switched on: its operations stop and it may be handed out again.
     void Release();
+    // Released and put out of the world at `at`, still switched on: it leaves the physics world's
+    // scenery as it is, where switching it off and on again would take it out and put it back.
+    void Stash(const Vector3& at);
 
     void OnBeforeReuse() override;
     void OnObjectReuse() override;
@@ -68,6 +72,7 @@ private:
     void CancelWaiting();
 
     bool lent_ = false;
+    Ref<PooledContentWatch> watch_;  // on the enemy's content: whether it has been on since the last reset
     std::vector<Piece> pieces_;  // the enemy's content first, then everything below it
     std::vector<Switch> switches_;
     std::vector<Body> bodies_;

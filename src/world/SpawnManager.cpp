@@ -475,23 +475,6 @@ void SpawnManager::DespawnNearby() {
         RemoveEnemiesNear(player->transform().position(), kDespawnRadius, true);
 }
 
-// These clears take only the roots' spheres: an enemy switched on near the player stays.
-void SpawnManager::RemoveEnemiesNear(const Vector3& centre, float radius, bool logEach) {
-    Physics::OverlapSphere(centre, radius, nearby_, LayerMask::Everything(), QueryTriggers::Collide);
-    doomed_.clear();
-    for (const Collider* c : nearby_)
-        if (c->entity().CompareTag("enemyCheck")) doomed_.emplace_back(c->entity());
-    // Destroyed at once, so the pass that follows (and its own despawn) no longer meets them.
-    for (const Ref<Entity>& e : doomed_) {
-        Entity* root = e.Get();
-        if (root == nullptr || root->IsDestroyed() || !root->activeInHierarchy()) continue;
-        if (const PooledCopy* pooled = root->Get<PooledCopy>(); pooled != nullptr && !pooled->lent()) continue;
-        PutAway(*root);
-        if (logEach) Log::Info("despawned");
-    }
-    doomed_.clear();
-}
-
 namespace {
 
 // Whether a collider of an enemy's, on and tagged `tag`, lies within `radius` of `centre`.
@@ -500,7 +483,38 @@ bool Reaches(const Collider* c, std::string_view tag, const Vector3& centre, flo
            (c->entity().transform().position() - centre).sqrMagnitude() <= radius * radius;
 }
 
+
+// Whether an enemy root's "enemyCheck" sphere, on, overlaps the ball of `radius` round `centre`.
+bool SphereMeets(const SphereCollider* sphere, const Vector3& centre, float radius) {
+    if (sphere == nullptr || !sphere->enabled() || !sphere->entity().activeInHierarchy() ||
+        !sphere->entity().CompareTag("enemyCheck"))
+        return false;
+    const Transform& t = sphere->entity().transform();
+    const Vector3 scale = t.lossyScale();
+    const float reach = radius + sphere->radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    return (t.TransformPoint(sphere->center) - centre).sqrMagnitude() <= reach * reach;
+}
+
 }  // namespace
+
+// These clears take only the roots' "enemyCheck" spheres that overlap the ball, so an enemy switched on
+// near the player stays. They are found among the enemy roots switched on, by the same sphere test the
+// physics world would make: the pass has just moved its copies, and a query would first bring the
+// whole physics world up to date with them.
+void SpawnManager::RemoveEnemiesNear(const Vector3& centre, float radius, bool logEach) {
+    ActiveComponents<CheckEnable>::CopyOf(scene(), roots_);
+    for (CheckEnable* proximity : roots_) {
+        Entity& root = proximity->entity();
+        if (root.IsDestroyed() || !root.activeInHierarchy()) continue;
+        if (const PooledCopy* pooled = root.Get<PooledCopy>(); pooled != nullptr && !pooled->lent()) continue;
+        if (!SphereMeets(proximity->cc.Get(), centre, radius)) continue;
+        // Put away at once, so the pass that follows (and its own despawn) no longer meets them.
+        PutAway(root);
+        if (logEach) Log::Info("despawned");
+    }
+    roots_.clear();
+}
+
 
 void SpawnManager::ClearEnemiesNear(const Vector3& centre, float radius) {
     ActiveComponents<CheckEnable>::CopyOf(scene(), roots_);

@@ -76,7 +76,10 @@ public:
     static constexpr int kMercGoldOneIn = 5, kMercMoneyMin = 20, kMercMoneyMax = 39, kMercGold = 10;
     static constexpr int kHeliMoney = 50, kHeliGold = 10, kHeliGoldOneIn = 3;
     static constexpr int kPlacedMoneyMin = 1, kPlacedMoneyMax = 9, kPlacedGoldMin = 1, kPlacedGoldMax = 4;
-    static constexpr int kCrateAmmoRoom = 5;  // pooled pickups kept beyond a pass for a crate's ammunition
+    static constexpr int kCrateAmmoRoom = 5;
+    // Where pooled copies a pass did not need wait, switched on, far below the map and apart.
+    static constexpr float kStashDepth = -1000.0f, kStashSpacing = 4.0f;
+    static constexpr int kStashRow = 64;  // pooled pickups kept beyond a pass for a crate's ammunition
     // Probes one retried placement may use before the loop gives up (a map without a hit, or without a
     // "Bld" building, would otherwise hang the switch).
     static constexpr int kMaxProbesPerPlacement = 4000;
@@ -187,7 +190,7 @@ private:
     // A pooled copy goes back to its pool, switched off; any other is destroyed.
     static void PutAway(Entity& root);
     // The same for the switch's clear, but a pooled copy stays where it is, switched on, for the pass
-    // that follows to move; ParkReleased switches off the ones it did not need.
+    // that follows to move; ParkReleased stashes the ones it did not need out of the world.
     void Clear(Entity& root);
     void ParkReleased();
     void RewindPools();
@@ -196,7 +199,6 @@ private:
 
     std::vector<Hit> hits_;            // probe results, kept so a probe allocates nothing
     std::vector<Collider*> nearby_;    // overlap results, likewise
-    std::vector<Ref<Entity>> doomed_;  // roots gathered before any is destroyed
     std::vector<Placement> planned_;   // placements not yet spawned
     std::vector<std::string> gunNames_;  // the shop's, handed to each pickup placed
     bool shopLooked_ = false;

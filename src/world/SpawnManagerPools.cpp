@@ -104,11 +104,15 @@ void SpawnManager::Clear(Entity& root) {
 }
 
 void SpawnManager::ParkReleased() {
+    int stashed = 0;
     for (const Ref<Entity>& e : released_) {
         Entity* root = e.Get();
         if (root == nullptr) continue;
-        if (const PooledCopy* pooled = root->Get<PooledCopy>(); pooled != nullptr && !pooled->lent())
-            root->SetActive(false);
+        PooledCopy* pooled = root->Get<PooledCopy>();
+        if (pooled == nullptr || pooled->lent()) continue;
+        const float column = static_cast<float>(stashed % kStashRow), row = static_cast<float>(stashed / kStashRow);
+        pooled->Stash({column * kStashSpacing, kStashDepth, row * kStashSpacing});
+        ++stashed;
     }
     released_.clear();
 }

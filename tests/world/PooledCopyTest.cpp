@@ -60,6 +60,7 @@ Parts PartsOf(const Entity& content) {
             p.active.push_back(e->activeSelf());
         }
         for (const auto& c : e->components()) {
+            if (c->GetType().Name().starts_with("Pooled")) continue;  // the pool's own marks
             p.enabled.push_back(c->enabled());
             if (const auto* body = dynamic_cast<const Rigidbody*>(c.get())) p.kinematic.push_back(body->isKinematic);
         }

@@ -28,6 +28,7 @@
 #include "support/WorldCensus.h"
 #include "world/AmmoBox.h"
 #include "world/DayNightLook.h"
+#include "world/PooledCopy.h"
 #include "world/SpawnManager.h"
 
 namespace vl {
@@ -197,6 +198,14 @@ TEST_F(DirectorTest, SwitchesMoveThePoolsCopiesInsteadOfBuildingNewOnes) {
         Run(0.1f);
         EXPECT_EQ(engine().scene().EntityCount(), entities) << "switch " << i;
         EXPECT_EQ(Count().mercs, d.isDay ? 6 : 0);
+        // A copy the pass did not need waits far below the map, or switched off: none is left standing.
+        std::vector<CheckEnable*> roots;
+        Scene::FindAll<CheckEnable>(roots);
+        for (const CheckEnable* root : roots)
+            if (!PooledCopy::InWorld(root->entity())) {
+                EXPECT_LT(root->transform().position().y, SpawnManager::kStashDepth / 2);
+                EXPECT_FALSE(root->prefab->activeSelf());
+            }
     }
     for (const EnemyAI* ai : first) EXPECT_FALSE(ai->IsDestroyed());
 }
