@@ -45,12 +45,15 @@ void Transform::ForEachDescendant(Visit&& visit) {
     }
 }
 
-void Transform::MarkChanged() {
+void Transform::MarkChanged(bool reparented) {
     const std::uint64_t stamp = ++g_changeCounter;
+    const std::uint64_t hierarchy = g_parentChanges;
     changeStamp_ = stamp;
+    if (reparented) hierarchyStamp_ = hierarchy;
     if (watchers_ != 0) g_watchedChange = stamp;
-    ForEachDescendant([stamp](Transform& t) {
+    ForEachDescendant([stamp, hierarchy, reparented](Transform& t) {
         t.changeStamp_ = stamp;
+        if (reparented) t.hierarchyStamp_ = hierarchy;
         if (t.watchers_ != 0) g_watchedChange = stamp;
     });
 }
@@ -95,9 +98,15 @@ Vector3 Transform::lossyScale() const {
 }
 
 // A subtree cut off without a change stamp (a destroyed object's) derives its values afresh.
+// Its chain of parents has changed too.
 void Transform::ForgetDerivedValues() {
+    const std::uint64_t hierarchy = g_parentChanges;
     positionStamp_ = rotationStamp_ = scaleStamp_ = kNotDerived;
-    ForEachDescendant([](Transform& t) { t.positionStamp_ = t.rotationStamp_ = t.scaleStamp_ = kNotDerived; });
+    hierarchyStamp_ = hierarchy;
+    ForEachDescendant([hierarchy](Transform& t) {
+        t.positionStamp_ = t.rotationStamp_ = t.scaleStamp_ = kNotDerived;
+        t.hierarchyStamp_ = hierarchy;
+    });
 }
 
 void Transform::SetPosition(const Vector3& p) {
@@ -234,7 +243,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localScale_ = worldScale;
         }
     }
-    MarkChanged();
+    MarkChanged(true);
     entity_->OnParentChanged();
     return true;
 }

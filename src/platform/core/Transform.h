@@ -106,11 +106,14 @@ public:
     // Bumped whenever any transform gets a new parent (or loses one): unchanged means every
     // hierarchy is as it was, whatever moved.
     [[nodiscard]] static std::uint64_t LatestParentChange();
+    // Bumped when this transform or one above it gets a new parent (or loses one): unchanged means
+    // the chain of parents above it is the one it had, however it moved.
+    [[nodiscard]] std::uint64_t hierarchyStamp() const { return hierarchyStamp_; }
 
 private:
     friend class Entity;
     friend class Scene;
-    void MarkChanged();
+    void MarkChanged(bool reparented = false);
     void DetachFromParent();
     void ForgetDerivedValues();
     // Visits every transform below this one, iteratively so deep hierarchies cannot overflow the stack.
@@ -132,6 +135,7 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     std::uint64_t changeStamp_ = 0;
+    std::uint64_t hierarchyStamp_ = 0;
     // The world values as last derived, each good while its stamp is this transform's change stamp
     // (every change here or above gives a new one): the same arithmetic, done once per change.
     static constexpr std::uint64_t kNotDerived = ~std::uint64_t{0};

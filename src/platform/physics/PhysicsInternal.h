@@ -117,6 +117,7 @@ struct ColliderRec : Recycled {
     Vector3 scale = Vector3::one();
     PhysicMaterial material;
     std::uint64_t stamp = ~std::uint64_t{0};
+    std::uint64_t hierarchyStamp = ~std::uint64_t{0};  // its transform's, when its owner was last found
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionObject> object;  // static solids and every trigger
@@ -246,8 +247,6 @@ struct PhysicsWorld::Impl {
     Vector3 worldGravity;  // as Bullet's world was last given it
     bool dirty = true;
     bool ownersDirty = true;
-    std::uint64_t parentChangesSeen = ~std::uint64_t{0};  // Transform::LatestParentChange at the last sync
-    bool parentsChanged = true;  // some transform got a new parent since the last sync
     bool delivering = false;
     std::uint64_t steps = 0;
     std::uint64_t rays = 0;  // ray, line and sphere casts asked of the world

@@ -244,9 +244,11 @@ bool PhysicsWorld::Impl::SyncCollider(ColliderRec& r, bool full) {
 
     // An unchanged stamp on a good, placed collider: its transform needs no fresh reads.
     const bool poseKnown = !moved && r.attached && !r.warnedPose;
-    // A move alone never changes which body carries a collider; a new parent above it or a body coming
-    // or going (ownersDirty) does.
-    BodyRec* owner = (ownersDirty || !r.attached || (moved && parentsChanged)) ? ResolveOwner(c) : r.body;
+    // A move alone never changes which body carries a collider; a new parent at or above it or a body
+    // coming or going (ownersDirty) does.
+    const bool rehomed = t.hierarchyStamp() != r.hierarchyStamp;
+    r.hierarchyStamp = t.hierarchyStamp();
+    BodyRec* owner = (ownersDirty || !r.attached || rehomed) ? ResolveOwner(c) : r.body;
     // A collider its body carries is placed by its pose in the body alone, so that pose is what must be
     // finite (the body checks its own); scenery and a collider changing hands need their world pose.
     const bool carried = owner != nullptr && owner == r.body && r.attached;
@@ -545,9 +547,6 @@ void PhysicsWorld::Impl::SyncAll(bool full, bool resting) {
         settingsRevision = Settings().revision;
         if (!first) RefilterAll();
     }
-    // A new parent gives its whole subtree new stamps: only colliders that moved may have changed hands.
-    parentsChanged = Transform::LatestParentChange() != parentChangesSeen;
-    parentChangesSeen = Transform::LatestParentChange();
     WakeMoved();
     if (full) PollResting(resting);
     // Bodies first: colliders resolve their owner among the registered ones.

@@ -100,5 +100,23 @@ TEST_F(PairsFollowChanges, ATriggerHandedToAnotherBodyFeelsItsFormerOwner) {
     EXPECT_EQ(heard.names[0], "first");
 }
 
+// Moving a parent two levels up onto a body hands the collider below to that body, and off it again.
+TEST_F(PairsFollowChanges, AColliderFollowsItsGrandparentOntoABodyAndOff) {
+    Rigidbody& cart = DynamicBox("cart", {0, 2, 0}, Vector3::one());
+    cart.isKinematic = true;
+    Entity& axle = scene().CreateEntity("axle");
+    axle.transform().SetPosition({3, 2, 0});
+    Entity& wheel = scene().CreateEntity("wheel", &axle.transform());
+    const auto& rim = wheel.Add<SphereCollider>();
+    Steps(2);
+    EXPECT_EQ(rim.attachedRigidbody(), nullptr);
+    axle.transform().SetParent(&cart.transform());
+    Steps(1);
+    EXPECT_EQ(rim.attachedRigidbody(), &cart);
+    axle.transform().SetParent(nullptr);
+    Steps(1);
+    EXPECT_EQ(rim.attachedRigidbody(), nullptr);
+}
+
 }  // namespace
 }  // namespace vl::test
