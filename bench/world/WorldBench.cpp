@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/Content.h"
+#include "enemies/CheckEnable.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -88,23 +89,35 @@ void SpawnFresh(benchmark::State& state) {
 }
 BENCHMARK(SpawnFresh)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
-// A pooled copy: switched on again and placed (the clear would switch it off instead of destroying it).
+// A pooled copy as the director hands it out: reset while it waits and moved where the pass puts it, an
+// enemy parked under its proximity switch as a fresh one far from the player is after its first frame.
+// Between hand-outs it is stashed as a switch leaves the copies a pass did not need; with a second
+// argument of 1 each copy is first switched on and run for a frame, so every reset has a used copy's
+// parts and first ticks to put back.
 void SpawnPooled(benchmark::State& state) {
     City city;
     const char* kind = kKinds[state.range(0)];
-    state.SetLabel(kind);
+    const bool used = state.range(1) != 0;
+    state.SetLabel(std::string(kind) + (used ? ", used" : ", parked"));
     PoolManager& pool = city.engine.scene().CreateEntity("Pools").Add<PoolManager>();
-    pool.CreatePool(kind, 16);
+    pool.CreatePool(kind, 16, [](Entity& copy) { PooledCopy::Prepare(copy); });
     int i = 0;
     for (auto _ : state) {
         Entity* copy = pool.ReuseObject(kind, {60.0f + static_cast<float>(i++ % 50), 0.0f, 0.0f},
                                         Quaternion::identity(), 0, 0);
         state.PauseTiming();
-        if (copy != nullptr) copy->SetActive(false);
+        if (copy != nullptr) {
+            if (used) {
+                if (CheckEnable* proximity = copy->Get<CheckEnable>()) proximity->Enable();
+                if (AmmoBox* box = copy->Get<AmmoBox>()) box->Spawn();
+                city.engine.RunFrames(1, kFrame);
+            }
+            copy->Get<PooledCopy>()->Stash({static_cast<float>(i % 16) * 4.0f, SpawnManager::kStashDepth, 0.0f});
+        }
         state.ResumeTiming();
     }
 }
-BENCHMARK(SpawnPooled)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(SpawnPooled)->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {0, 1}})->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
 }  // namespace vl
