@@ -49,49 +49,46 @@ struct ObjectTag {
     struct ColliderRec* collider = nullptr;  // set for a collider's own object (static solid or trigger)
 };
 
-// What the pair filter needs of an object, kept in the object's user indices beside its user pointer
-// and written wherever one of these changes (owner, trigger flag, the owner's kinematic flag, layer).
+// What the pair filter needs of an object, kept beside Bullet's own data and written wherever one of
+// these changes (owner, trigger flag, the owner's kinematic flag, layer): in the object's user index
+// and in its broadphase proxy's filter group, which only our filter reads. The mask stays Bullet's
+// "all", and the group always has a bit set, so Bullet's own group-and-mask tests (its swept
+// continuous collision) still let every pair through as before.
 struct PairFilterInfo {
-    std::uint32_t owner = 0;  // the owning body's id; 0 for none
+    std::uint32_t owner = 0;  // the owning body's id (below kMaxOwner); 0 for none
     bool trigger = false;
     bool dynamic = false;  // owned by a body that is not kinematic
     int layer = 0;
 
-    static constexpr int kKept = 1 << 30;  // never set in Bullet's default of -1 (negative)
-    static constexpr int kTrigger = 1 << 8;
-    static constexpr int kDynamic = 1 << 9;
-    static constexpr int kLayerBits = 0xff;
+    static constexpr int kKept = 1 << 30;  // never set in Bullet's default group of 1
+    static constexpr int kTrigger = 1 << 5;
+    static constexpr int kDynamic = 1 << 6;
+    static constexpr int kLayerBits = 0x1f;
+    static constexpr int kOwnerShift = 7;
+    static constexpr std::uint32_t kMaxOwner = 1u << 23;  // ids are reused, so live bodies stay below
 
-    // Also into the object's broadphase proxy, whose filter group and mask only our filter and our
-    // query callbacks read (both look at the proxies themselves): the filter then needs no object at all.
     void WriteTo(btCollisionObject& o) const {
-        o.setUserIndex(static_cast<int>(owner));
-        o.setUserIndex2(Packed());
-        if (btBroadphaseProxy* proxy = o.getBroadphaseHandle()) {
-            proxy->m_collisionFilterGroup = static_cast<int>(owner);
-            proxy->m_collisionFilterMask = Packed();
-        }
+        o.setUserIndex(Packed());
+        if (btBroadphaseProxy* proxy = o.getBroadphaseHandle()) proxy->m_collisionFilterGroup = Packed();
     }
     [[nodiscard]] int Packed() const {
-        return kKept | (trigger ? kTrigger : 0) | (dynamic ? kDynamic : 0) | (layer & kLayerBits);
+        return kKept | static_cast<int>(owner << kOwnerShift) | (trigger ? kTrigger : 0) |
+               (dynamic ? kDynamic : 0) | (layer & kLayerBits);
     }
-    [[nodiscard]] static std::optional<PairFilterInfo> Unpack(int owner, int packed) {
+    [[nodiscard]] static std::optional<PairFilterInfo> Unpack(int packed) {
         if (packed < 0 || (packed & kKept) == 0) return std::nullopt;
-        return PairFilterInfo{static_cast<std::uint32_t>(owner), (packed & kTrigger) != 0,
-                              (packed & kDynamic) != 0, packed & kLayerBits};
+        return PairFilterInfo{static_cast<std::uint32_t>(packed & (kKept - 1)) >> kOwnerShift,
+                              (packed & kTrigger) != 0, (packed & kDynamic) != 0, packed & kLayerBits};
     }
     [[nodiscard]] static std::optional<PairFilterInfo> Of(const btBroadphaseProxy& p) {
-        return Unpack(p.m_collisionFilterGroup, p.m_collisionFilterMask);
+        return Unpack(p.m_collisionFilterGroup);
     }
     [[nodiscard]] static std::optional<PairFilterInfo> Of(const btCollisionObject& o) {
-        return Unpack(o.getUserIndex(), o.getUserIndex2());
+        return Unpack(o.getUserIndex());
     }
-    // The group and mask to add an object to the broadphase with.
+    // The filter group to add an object to the broadphase with; the mask is always Bullet's "all".
     [[nodiscard]] static int GroupOf(const btCollisionObject& o) {
         return Of(o) ? o.getUserIndex() : btBroadphaseProxy::DefaultFilter;
-    }
-    [[nodiscard]] static int MaskOf(const btCollisionObject& o) {
-        return Of(o) ? o.getUserIndex2() : btBroadphaseProxy::AllFilter;
     }
 };
 
@@ -293,6 +290,7 @@ struct PhysicsWorld::Impl {
     static void KeepFilterInfo(ColliderRec& r);
     static void KeepFilterInfo(BodyRec& b);  // its own object's and its triggers'
     std::uint32_t nextBodyId = 1;
+    std::vector<std::uint32_t> freeBodyIds;  // of bodies that left, handed out again first
     void UpdateMovingAabb(btCollisionObject& o);
     void WriteBack();
     bool TestTriggerPair(const btCollisionObject* o0, const btCollisionObject* o1);

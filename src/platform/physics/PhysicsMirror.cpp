@@ -168,7 +168,7 @@ void PhysicsWorld::Impl::AddObject(ColliderRec& r) {
     r.object = std::move(o);
     KeepFilterInfo(r);
     world.addCollisionObject(r.object.get(), PairFilterInfo::GroupOf(*r.object),
-                             PairFilterInfo::MaskOf(*r.object));
+                             btBroadphaseProxy::AllFilter);
     // Adding leaves the bounds unpadded; a ray along a face would then be culled before the narrowphase.
     world.updateSingleAabb(r.object.get());
 }
@@ -185,10 +185,10 @@ void PhysicsWorld::Impl::Readd(btCollisionObject& o, bool isBody) {
         auto& body = static_cast<btRigidBody&>(o);
         if (!body.isInWorld()) return;
         world.removeRigidBody(&body);
-        world.addRigidBody(&body, PairFilterInfo::GroupOf(body), PairFilterInfo::MaskOf(body));
+        world.addRigidBody(&body, PairFilterInfo::GroupOf(body), btBroadphaseProxy::AllFilter);
     } else {
         world.removeCollisionObject(&o);
-        world.addCollisionObject(&o, PairFilterInfo::GroupOf(o), PairFilterInfo::MaskOf(o));
+        world.addCollisionObject(&o, PairFilterInfo::GroupOf(o), btBroadphaseProxy::AllFilter);
     }
     world.updateSingleAabb(&o);
 }
@@ -394,7 +394,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
         world.getPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(), &dispatcher);
         world.updateSingleAabb(&body);
     } else {
-        world.addRigidBody(&body, PairFilterInfo::GroupOf(body), PairFilterInfo::MaskOf(body));
+        world.addRigidBody(&body, PairFilterInfo::GroupOf(body), btBroadphaseProxy::AllFilter);
         world.updateSingleAabb(&body);
     }
     body.activate(true);
@@ -447,7 +447,7 @@ void PhysicsWorld::Impl::SyncBody(BodyRec& b, bool full) {
             body.updateInertiaTensor();
             if (kinematicChanged) {
                 body.setInterpolationWorldTransform(body.getWorldTransform());
-                world.addRigidBody(&body, PairFilterInfo::GroupOf(body), PairFilterInfo::MaskOf(body));
+                world.addRigidBody(&body, PairFilterInfo::GroupOf(body), btBroadphaseProxy::AllFilter);
                 world.updateSingleAabb(&body);
             }
             b.mass = rb.mass;

@@ -88,6 +88,7 @@ PhysicsWorld::Impl::Impl(Scene& s) : scene(s) {
     touches.reserve(kReservedPoints);
     points.reserve(kReservedPoints);
     retiredShapes.reserve(16);
+    freeBodyIds.reserve(1024);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -214,8 +215,12 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     rec->body->setLinearVelocity(ToBt(rb.velocity_));
     rec->body->setAngularVelocity(ToBt(rb.angularVelocity_));
     rec->layer = rb.entity().layer();
-    rec->id = impl_->nextBodyId++;
-    if (impl_->nextBodyId == 0) impl_->nextBodyId = 1;  // 0 stands for no owner
+    if (impl_->freeBodyIds.empty()) {
+        rec->id = impl_->nextBodyId++;
+    } else {
+        rec->id = impl_->freeBodyIds.back();
+        impl_->freeBodyIds.pop_back();
+    }
     PhysicsWorld::Impl::KeepFilterInfo(*rec);
     rb.record_ = rec.get();
     rb.world_ = this;
@@ -246,6 +251,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
         }
     }
     if (rec->body->isInWorld()) impl_->world.removeRigidBody(rec->body.get());
+    impl_->freeBodyIds.push_back(rec->id);  // nothing in the world names it any more
     auto& list = impl_->bodies;
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i].get() != rec) continue;

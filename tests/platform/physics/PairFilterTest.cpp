@@ -5,6 +5,7 @@
 
 #include "platform/physics/Contact.h"
 #include "platform/physics/PhysicsFixture.h"
+#include "platform/physics/PhysicsInternal.h"
 
 namespace vl::test {
 namespace {
@@ -116,6 +117,29 @@ TEST_F(PairsFollowChanges, AColliderFollowsItsGrandparentOntoABodyAndOff) {
     axle.transform().SetParent(nullptr);
     Steps(1);
     EXPECT_EQ(rim.attachedRigidbody(), nullptr);
+}
+
+// The copies ride in the proxies' filter groups; Bullet's own group-and-mask test (its swept continuous
+// collision uses it) must still pass every pair, as it did when every object had the default ones.
+TEST_F(PairsFollowChanges, BulletsOwnGroupAndMaskTestStillPassesEveryPair) {
+    Floor();
+    Rigidbody& ball = DynamicSphere("ball", {0, 2, 0});
+    ball.entity().SetLayer(9);
+    Rigidbody& held = DynamicBox("held", {3, 2, 0}, Vector3::one());
+    held.isKinematic = true;
+    Entity& sensor = scene().CreateEntity("sensor", &held.transform());
+    sensor.Add<BoxCollider>().isTrigger = true;
+    Steps(2);
+    const btCollisionObjectArray& all = world().impl().world.getCollisionObjectArray();
+    ASSERT_EQ(all.size(), 4);
+    for (int i = 0; i < all.size(); ++i) {
+        for (int k = 0; k < all.size(); ++k) {
+            const btBroadphaseProxy& a = *all[i]->getBroadphaseHandle();
+            const btBroadphaseProxy& b = *all[k]->getBroadphaseHandle();
+            EXPECT_TRUE((a.m_collisionFilterGroup & b.m_collisionFilterMask) != 0 &&
+                        (b.m_collisionFilterGroup & a.m_collisionFilterMask) != 0);
+        }
+    }
 }
 
 }  // namespace
