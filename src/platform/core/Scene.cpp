@@ -138,16 +138,46 @@ void Scene::EndBatch() {
     if (pendingCreate_.empty()) pendingCreate_.swap(batch);  // keep the capacity
 }
 
+template <class Call>
+void Scene::TimedTick(const Component& c, Call&& call) {
+    // Inside another timed call the cost is that call's: whoever set it off pays for it, once.
+    if (tickTimer_ == nullptr || timedDepth_ > 0) {
+        call();
+        return;
+    }
+    // Read before the call: a tick may destroy its own component.
+    const TypeInfo& type = c.GetType();
+    const auto begin = std::chrono::steady_clock::now();
+    ++timedDepth_;
+    call();
+    --timedDepth_;
+    tickTimer_->Ticked(type, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+}
+
+template <class Call>
+void Scene::TimedStep(size_t system, Call&& call) {
+    if (tickTimer_ == nullptr || timedDepth_ > 0) {
+        call();
+        return;
+    }
+    const std::type_index type = systems_[system].first;
+    const auto begin = std::chrono::steady_clock::now();
+    ++timedDepth_;
+    call();
+    --timedDepth_;
+    tickTimer_->Stepped(type, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+}
+
 void Scene::CreateComponent(Component& c) {
     if (c.created_ || c.destroyed_) return;
     c.created_ = true;
-    c.OnCreate();
+    TimedTick(c, [&c] { c.OnCreate(); });
 }
 
 void Scene::EnableComponent(Component& c) {
     if (c.enableNotified_ || c.destroyed_) return;
     c.enableNotified_ = true;
-    c.OnEnable();
+    TimedTick(c, [&c] { c.OnEnable(); });
     if (!c.started_ && !c.pendingStart_) {
         c.pendingStart_ = true;
         pendingStart_.push_back(&c);
@@ -157,7 +187,7 @@ void Scene::EnableComponent(Component& c) {
 void Scene::DisableComponent(Component& c) {
     if (!c.enableNotified_) return;
     c.enableNotified_ = false;
-    c.OnDisable();
+    TimedTick(c, [&c] { c.OnDisable(); });
 }
 
 void Scene::OnComponentEnabledChanged(Component& c) {
@@ -196,31 +226,6 @@ void Scene::OnEntityParentChanged(Entity& e) {
     const auto it = std::find(roots_.begin(), roots_.end(), &e);
     if (isRoot && it == roots_.end()) roots_.push_back(&e);
     if (!isRoot && it != roots_.end()) roots_.erase(it);
-}
-
-template <class Call>
-void Scene::TimedTick(const Component& c, Call&& call) {
-    if (tickTimer_ == nullptr) {
-        call();
-        return;
-    }
-    // Read before the call: a tick may destroy its own component.
-    const TypeInfo& type = c.GetType();
-    const auto begin = std::chrono::steady_clock::now();
-    call();
-    tickTimer_->Ticked(type, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
-}
-
-template <class Call>
-void Scene::TimedStep(size_t system, Call&& call) {
-    if (tickTimer_ == nullptr) {
-        call();
-        return;
-    }
-    const std::type_index type = systems_[system].first;
-    const auto begin = std::chrono::steady_clock::now();
-    call();
-    tickTimer_->Stepped(type, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
 }
 
 void Scene::ReplayFirstTick(Component& c) {
@@ -425,7 +430,7 @@ void Scene::TearDownComponent(Component& c) {
     DisableComponent(c);
     c.destroyed_ = true;
     doomedComponents_.push_back(&c);
-    if (c.created_) c.OnDestroy();
+    if (c.created_) TimedTick(c, [&c] { c.OnDestroy(); });
     c.ReleaseSlot();
     garbage_ = true;
 }

@@ -30,8 +30,8 @@ public:
 };
 
 // Told what each piece of a frame cost, for a profile split by owner: a component's ticks, named
-// operations and routine steps, and each system's steps. The game sets none; the scene then only tests
-// for it.
+// operations, routine steps and lifecycle hooks, and each system's steps; a call made inside another
+// counts for the outer one. The game sets none; the scene then only tests for it.
 class TickTimer {
 public:
     virtual ~TickTimer() = default;
@@ -246,6 +246,7 @@ private:
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
     TickTimer* tickTimer_ = nullptr;
+    int timedDepth_ = 0;  // timed calls running now
     RoutineId nextRoutineId_ = 1;
     int routineDepth_ = 0;  // routines executing right now (a routine may start another)
     int batchDepth_ = 0;

@@ -46,32 +46,41 @@ TEST(TickTimer, ReportsEveryTickOperationAndRoutineStepByTypeAndEverySystemStep)
     engine.scene().SetTickTimer(&timer);
     engine.scene().System<Stepper>();
     Recorder& r = engine.scene().CreateEntity("a").Add<Recorder>();
+    EXPECT_EQ(timer.ticks["Recorder"], 2) << "its creation and enabling";
     r.Schedule("Ping", 0.0f);
     r.StartRoutine([]() -> Routine { co_await NextFrame(); }());
 
     // First frame: start, frame, the operation, the routine's step and after-frame; the second its
     // first physics step, frame and after-frame.
     engine.Frame(kFrame);
-    EXPECT_EQ(timer.ticks["Recorder"], 5);
+    EXPECT_EQ(timer.ticks["Recorder"], 2 + 5);
     engine.Frame(kFrame);
-    EXPECT_EQ(timer.ticks["Recorder"], 5 + 3);
+    EXPECT_EQ(timer.ticks["Recorder"], 2 + 5 + 3);
     // Per frame its end; per fixed step its start and the step itself.
     EXPECT_EQ(timer.steps[std::type_index(typeid(Stepper))], 2 + 2);
     EXPECT_FALSE(timer.negative);
 
     engine.scene().SetTickTimer(nullptr);
     engine.Frame(kFrame);
-    EXPECT_EQ(timer.ticks["Recorder"], 8) << "no reports once the timer is taken away";
+    EXPECT_EQ(timer.ticks["Recorder"], 10) << "no reports once the timer is taken away";
 }
 
-TEST(TickTimer, AComponentThatDestroysItselfInItsTickIsReportedUnderItsType) {
+TEST(TickTimer, AComponentThatDestroysItselfInItsTickIsReportedOnceUnderItsType) {
     Engine engine;
     CountingTimer timer;
     engine.scene().SetTickTimer(&timer);
     engine.scene().CreateEntity("spent").Add<SelfDestroyer>();
     engine.RunFrames(2, kFrame);
-    EXPECT_EQ(timer.ticks["SelfDestroyer"], 2) << "its start and its one frame";
+    // Created, enabled, started, one frame; the disabling and destruction inside that frame are its cost.
+    EXPECT_EQ(timer.ticks["SelfDestroyer"], 4);
     EXPECT_EQ(engine.scene().FindEntity("spent"), nullptr);
+
+    // Destroyed from outside any tick, its hooks are reported on their own.
+    Entity& later = engine.scene().CreateEntity("later");
+    later.Add<Recorder>();
+    timer.ticks.clear();
+    engine.scene().DestroyNow(later);
+    EXPECT_EQ(timer.ticks["Recorder"], 2) << "its disabling and its destruction";
 }
 
 TEST(TickTimer, ATypeKnowsTheHeaderThatDeclaresIt) {
