@@ -257,6 +257,9 @@ void NightFrame(benchmark::State& state) {
     state.counters["bodies"] = physics.BodyCount();
     state.counters["colliders"] = physics.ColliderCount();
     state.counters["entities"] = static_cast<double>(fight.engine.scene().EntityCount());
+    // Listed for their hooks, active or not: each is visited every frame.
+    state.counters["frame_ticked"] = static_cast<double>(fight.engine.scene().FrameTickedCount());
+    state.counters["after_frame_ticked"] = static_cast<double>(fight.engine.scene().AfterFrameTickedCount());
     state.counters["fighting_min"] = minFighting;
     state.counters["alerted_min"] = minAlerted;
     state.counters["pickups"] = NightFight::Pickups();
