@@ -6,6 +6,10 @@
 // status is 1 when a figure is over its limit.
 //
 //   soak_open_world [--minutes M] [--seed S]
+#include <malloc.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -16,10 +20,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <malloc.h>
-#include <time.h>
-#include <unistd.h>
 
 #include "content/Content.h"
 #include "content/OpenWorldScene.h"
@@ -89,6 +89,24 @@ float P99(std::vector<float> v) {
     const std::size_t k = static_cast<std::size_t>(0.99 * static_cast<double>(v.size() - 1));
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
     return v[k];
+}
+
+double Drift(float first, float last) { return first > 0.0f ? 100.0 * (last - first) / first : 0.0; }
+
+struct WindowSplit {
+    float fightingP99 = 0.0f, quietP99 = 0.0f;
+    double fightingShare = 0.0;  // %
+};
+
+WindowSplit SplitByFighting(const std::vector<float>& ms, const std::vector<char>& fighting,
+                            std::ptrdiff_t from, std::ptrdiff_t count) {
+    std::vector<float> fight, quiet;
+    for (std::ptrdiff_t i = from; i < from + count; ++i)
+        (fighting[static_cast<std::size_t>(i)] != 0 ? fight : quiet)
+            .push_back(ms[static_cast<std::size_t>(i)]);
+    const double share =
+        count > 0 ? 100.0 * static_cast<double>(fight.size()) / static_cast<double>(count) : 0.0;
+    return {P99(fight), P99(quiet), share};
 }
 
 // What the bot does this frame, from the clock and what it sees.
@@ -187,8 +205,8 @@ int main(int argc, char** argv) {
     std::map<std::string, int> warnings;
     int warningCount = 0, deaths = 0, fightingFrames = 0;
     // How alike the two windows' play was: a window the bot spends fighting holds heavier frames.
-    int fightingFirst = 0, fightingLast = 0;
     const int windowFrameCount = static_cast<int>(window / kFrame);
+    std::vector<char> fightingAt(static_cast<std::size_t>(frames), 0);
     long rssWarm = 0, rssEnd = 0, rssPeak = 0;
     // A day and a night hold different populations: memory is also compared a whole number of day-night
     // cycles after the warm-up, at the same point of the cycle, so the phase's size is not read as growth.
@@ -226,8 +244,7 @@ int main(int argc, char** argv) {
             if (player != nullptr) bot.Act(f, *player);
             if (bot.fighting()) {
                 ++fightingFrames;
-                fightingFirst += f < windowFrameCount ? 1 : 0;
-                fightingLast += f >= frames - windowFrameCount ? 1 : 0;
+                fightingAt[static_cast<std::size_t>(f)] = 1;
             }
             const float now = static_cast<float>(f) * kFrame;
             // The bot dies now and then the way a fight ends it: damage past its health.
@@ -317,7 +334,14 @@ int main(int argc, char** argv) {
     const float last = P99(std::vector<float>(frameMs.end() - windowFrames, frameMs.end()));
     const float firstCpu = P99(std::vector<float>(frameCpuMs.begin(), frameCpuMs.begin() + windowFrames));
     const float lastCpu = P99(std::vector<float>(frameCpuMs.end() - windowFrames, frameCpuMs.end()));
-    const double cpuDrift = firstCpu > 0.0f ? 100.0 * (lastCpu - firstCpu) / firstCpu : 0.0;
+    const double cpuDrift = Drift(firstCpu, lastCpu);
+    // Like with like: the bot may fight more in one window than in the other, so fighting frames and the
+    // rest are also compared each with their own kind.
+    const WindowSplit firstSplit = SplitByFighting(frameCpuMs, fightingAt, 0, windowFrames);
+    const WindowSplit lastSplit = SplitByFighting(
+        frameCpuMs, fightingAt, static_cast<std::ptrdiff_t>(frames) - windowFrames, windowFrames);
+    const double fightDrift = Drift(firstSplit.fightingP99, lastSplit.fightingP99);
+    const double quietDrift = Drift(firstSplit.quietP99, lastSplit.quietP99);
     const double drift = first > 0.0f ? 100.0 * (last - first) / first : 0.0;
     const float worst = frameMs.empty() ? 0.0f : *std::max_element(frameMs.begin(), frameMs.end());
     int over = 0;
@@ -327,12 +351,14 @@ int main(int argc, char** argv) {
                 rssWarm / 1024.0, warmUp / 60.0, rssEnd / 1024.0, rssPeak / 1024.0, growth);
     std::printf("rss %.1f min later, the same point of the day-night cycle: %.1f MB: %+.2f %% per hour\n",
                 (cycleAt - warmAt) / 60.0, rssCycle / 1024.0, cycleGrowth);
-    const double heapGrowth = heapCycle > 0 && cycleHours > 0.0 ? 100.0 * static_cast<double>(heapCycle - heapWarm) /
-                                                                     static_cast<double>(heapWarm) / cycleHours
-                                                               : 0.0;
-    std::printf("heap in use: %.1f MB after the warm-up, %.1f MB at the same point of the cycle (%+.2f %% per hour), "
-                "%.1f MB at the end\n",
-                heapWarm / 1024.0, heapCycle / 1024.0, heapGrowth, heapEnd / 1024.0);
+    const double heapGrowth =
+        heapCycle > 0 && cycleHours > 0.0
+            ? 100.0 * static_cast<double>(heapCycle - heapWarm) / static_cast<double>(heapWarm) / cycleHours
+            : 0.0;
+    std::printf(
+        "heap in use: %.1f MB after the warm-up, %.1f MB at the same point of the cycle (%+.2f %% per hour), "
+        "%.1f MB at the end\n",
+        heapWarm / 1024.0, heapCycle / 1024.0, heapGrowth, heapEnd / 1024.0);
     for (const auto& [what, tenths] : {std::pair{"rss", &rssTenths}, std::pair{"heap in use", &heapTenths}}) {
         std::printf("%s at each tenth of the run (MB):", what);
         for (long kb : *tenths) std::printf(" %.1f", kb / 1024.0);
@@ -346,29 +372,39 @@ int main(int argc, char** argv) {
         std::printf("\n");
     }
     const std::size_t tenth = frameMs.size() / 10;
-    for (const auto& [what, times] : {std::pair{"", &frameMs}, std::pair{" in processor time", &frameCpuMs}}) {
+    for (const auto& [what, times] :
+         {std::pair{"", &frameMs}, std::pair{" in processor time", &frameCpuMs}}) {
         std::printf("frame p99 of each tenth%s (ms):", what);
         for (std::size_t i = 0; tenth > 0 && i < 10; ++i)
-            std::printf(" %.2f", P99(std::vector<float>(times->begin() + static_cast<std::ptrdiff_t>(i * tenth),
-                                                        times->begin() + static_cast<std::ptrdiff_t>((i + 1) * tenth))));
+            std::printf(" %.2f", P99(std::vector<float>(
+                                     times->begin() + static_cast<std::ptrdiff_t>(i * tenth),
+                                     times->begin() + static_cast<std::ptrdiff_t>((i + 1) * tenth))));
         std::printf("\n");
     }
-    std::printf("roots grown from the warm-up to the same point of the cycle %.1f min later:", (cycleAt - warmAt) / 60.0);
+    std::printf("roots grown from the warm-up to the same point of the cycle %.1f min later:",
+                (cycleAt - warmAt) / 60.0);
     for (std::size_t i = 0; i < std::min<std::size_t>(grown.size(), 8); ++i)
         std::printf(" %s +%d", grown[i].second.c_str(), grown[i].first);
     std::printf("\n");
     std::printf("warnings: %d\n", warningCount);
     for (const auto& [text, count] : warnings) std::printf("  %dx %s\n", count, text.c_str());
-    std::printf("frame p99 by the clock: %.3f ms over the first %.1f min, %.3f ms over the last: drift %+.1f %%; "
-                "worst %.2f ms, %d frames over 16.7 ms\n",
-                first, window / 60.0, last, drift, worst, over);
+    std::printf(
+        "frame p99 by the clock: %.3f ms over the first %.1f min, %.3f ms over the last: drift %+.1f %%; "
+        "worst %.2f ms, %d frames over 16.7 ms\n",
+        first, window / 60.0, last, drift, worst, over);
     std::printf("frame p99 in this thread's processor time: %.3f ms first, %.3f ms last: drift %+.1f %%\n",
                 firstCpu, lastCpu, cpuDrift);
-    std::printf("frames fighting: %.0f %% of the first window, %.0f %% of the last\n",
-                100.0 * fightingFirst / windowFrameCount, 100.0 * fightingLast / windowFrameCount);
+    std::printf(
+        "frames fighting: %.0f %% of the first window, %.0f %% of the last; their p99 in processor time "
+        "%.3f ms first, %.3f ms last (drift %+.1f %%), the other frames' %.3f ms and %.3f ms (drift %+.1f "
+        "%%)\n",
+        firstSplit.fightingShare, lastSplit.fightingShare, firstSplit.fightingP99, lastSplit.fightingP99,
+        fightDrift, firstSplit.quietP99, lastSplit.quietP99, quietDrift);
     // Judged in processor time: on a shared machine the clock also counts the other programs' turns,
     // which come and go with their load, not with the game's.
-    const bool ok = cycleGrowth <= kRssGrowthLimit && warningCount == 0 && cpuDrift <= kDriftLimit;
+    const double judgedDrift = std::max({cpuDrift, fightDrift, quietDrift});
+    std::printf("drift judged: %+.1f %% (the largest of the three)\n", judgedDrift);
+    const bool ok = cycleGrowth <= kRssGrowthLimit && warningCount == 0 && judgedDrift <= kDriftLimit;
     std::printf("%s\n", ok ? "soak: within limits" : "soak: OVER A LIMIT");
     return ok ? 0 : 1;
 }
