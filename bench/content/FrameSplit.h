@@ -72,7 +72,8 @@ public:
         if (frames_.empty()) return;
         std::sort(frames_.begin(), frames_.end(), [](const Frame& a, const Frame& b) { return a.us > b.us; });
         const std::size_t all = frames_.size(), slowest = std::max<std::size_t>(1, all / 100);
-        std::printf("%s: frame split in us (mean of %zu frames | mean of the slowest %zu)\n", title, all, slowest);
+        std::printf("%s: frame split in us (mean of %zu frames | mean of the slowest %zu)\n", title, all,
+                    slowest);
         for (std::size_t o = 0; o < kOwnerNames.size(); ++o)
             std::printf("  %-8s %9.1f | %9.1f\n", kOwnerNames[o], MeanShare(all, o), MeanShare(slowest, o));
         PrintCostliest("costliest, us per frame:", all);

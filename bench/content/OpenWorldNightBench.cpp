@@ -9,6 +9,7 @@
 // Enemies that die (the exploding kind does by itself) are replaced and a helicopter that leaves is
 // sent again, between frames, so the fight keeps its size for the whole run.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,8 +18,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <time.h>
 
 #include "BareTwin.h"
 #include "FrameSplit.h"

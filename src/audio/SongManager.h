@@ -29,7 +29,7 @@ public:
 
 private:
     static constexpr std::size_t kTitleRoom = 64;  // bytes kept for "Song : " and a title
-    Ref<Levelmanager> level_;  // the level this player is in; empties when a load ends it
+    Ref<Levelmanager> level_;                      // the level this player is in; empties when a load ends it
     bool duplicate_ = false;
     bool warnedEmpty_ = false;
 };

@@ -237,7 +237,8 @@ TEST_F(MusicTest, TitleShowsEverywhereAndPopsUpOnlyInPlayScenes) {
     player().source->Stop();
     Run(1);
     EXPECT_TRUE(player().source->isPlaying());
-    EXPECT_FALSE(player().songchoose->GetCurrentStateInfo(0).IsName("SongChoose")) << "no pop-up after leaving play";
+    EXPECT_FALSE(player().songchoose->GetCurrentStateInfo(0).IsName("SongChoose"))
+        << "no pop-up after leaving play";
 }
 
 TEST_F(MusicTest, SongPlaysOnWithoutABreakAcrossSceneChanges) {

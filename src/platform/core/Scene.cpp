@@ -151,7 +151,8 @@ void Scene::TimedTick(const Component& c, Call&& call) {
     ++timedDepth_;
     call();
     --timedDepth_;
-    tickTimer_->Ticked(type, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+    tickTimer_->Ticked(
+        type, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
 }
 
 template <class Call>
@@ -165,7 +166,8 @@ void Scene::TimedStep(size_t system, Call&& call) {
     ++timedDepth_;
     call();
     --timedDepth_;
-    tickTimer_->Stepped(type, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+    tickTimer_->Stepped(
+        type, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
 }
 
 void Scene::CreateComponent(Component& c) {
@@ -264,7 +266,8 @@ void Scene::RunPhysicsStep(float fixedDelta) {
             TicksNow(*c))
             TimedTick(*c, [c] { c->OnPhysicsStep(); });
     }
-    for (size_t i = 0; i < systems_.size(); ++i) TimedStep(i, [&] { systems_[i].second->FixedStep(fixedDelta); });
+    for (size_t i = 0; i < systems_.size(); ++i)
+        TimedStep(i, [&] { systems_[i].second->FixedStep(fixedDelta); });
 }
 
 void Scene::RunFrameTicks() {

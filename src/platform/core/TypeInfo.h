@@ -319,14 +319,14 @@ OperationInfo MakeOperation(const char* name) {
 
 }  // namespace vl
 
-#define VL_COMPONENT_BASE_(T_, BASE_INFO_)                                    \
-public:                                                                       \
-    static ::vl::TypeInfo& StaticType() {                                     \
+#define VL_COMPONENT_BASE_(T_, BASE_INFO_)                                                    \
+public:                                                                                       \
+    static ::vl::TypeInfo& StaticType() {                                                     \
         static ::vl::TypeInfo info{#T_, BASE_INFO_, ::vl::detail::FactoryOf<T_>(), __FILE__}; \
-        return info;                                                          \
-    }                                                                         \
-    [[nodiscard]] const ::vl::TypeInfo& GetType() const override { return StaticType(); } \
-                                                                              \
+        return info;                                                                          \
+    }                                                                                         \
+    [[nodiscard]] const ::vl::TypeInfo& GetType() const override { return StaticType(); }     \
+                                                                                              \
 private:
 
 // Declares a component type's reflection; a derived component names its base.

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <map>
 #include <string>
@@ -85,7 +85,8 @@ TEST(TickTimer, AComponentThatDestroysItselfInItsTickIsReportedOnceUnderItsType)
 
 TEST(TickTimer, ATypeKnowsTheHeaderThatDeclaresIt) {
     EXPECT_THAT(std::string(Recorder::StaticType().DeclaredIn()), testing::EndsWith("core/CoreTestUtil.h"));
-    EXPECT_THAT(std::string(SelfDestroyer::StaticType().DeclaredIn()), testing::EndsWith("core/TickTimerTest.cpp"));
+    EXPECT_THAT(std::string(SelfDestroyer::StaticType().DeclaredIn()),
+                testing::EndsWith("core/TickTimerTest.cpp"));
 }
 
 }  // namespace
