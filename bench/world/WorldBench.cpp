@@ -100,7 +100,8 @@ void SpawnPooled(benchmark::State& state) {
     const bool used = state.range(1) != 0;
     state.SetLabel(std::string(kind) + (used ? ", used" : ", parked"));
     PoolManager& pool = city.engine.scene().CreateEntity("Pools").Add<PoolManager>();
-    pool.CreatePool(kind, 16, [](Entity& copy) { PooledCopy::Prepare(copy); });
+    int copies = 0;
+    pool.CreatePool(kind, 16, [&copies](Entity& copy) { PooledCopy::Prepare(copy, copies++); });
     int i = 0;
     for (auto _ : state) {
         Entity* copy = pool.ReuseObject(kind, {60.0f + static_cast<float>(i++ % 50), 0.0f, 0.0f},
@@ -112,7 +113,7 @@ void SpawnPooled(benchmark::State& state) {
                 if (AmmoBox* box = copy->Get<AmmoBox>()) box->Spawn();
                 city.engine.RunFrames(1, kFrame);
             }
-            copy->Get<PooledCopy>()->Stash({static_cast<float>(i % 16) * 4.0f, SpawnManager::kStashDepth, 0.0f});
+            copy->Get<PooledCopy>()->Stash();
         }
         state.ResumeTiming();
     }

@@ -139,7 +139,13 @@ void AmmoBox::OnTriggerEnter(Collider& other) {
         Destroy(entity());
 }
 
-void AmmoBox::ReturnToPool() { entity().SetActive(false); }
+// Stashed rather than switched off: its colliders stay in the physics world for its next use.
+void AmmoBox::ReturnToPool() {
+    if (PooledCopy* pooled = Get<PooledCopy>())
+        pooled->Stash();
+    else
+        entity().SetActive(false);
+}
 
 void AmmoBox::ResetForReuse() {
     ammoAmount = 0;

@@ -50,7 +50,7 @@ public:
     // Unprepared and uncollected again, every look hidden: a pooled copy before it is handed out once
     // more (its kind and amounts are its spawner's to set, as on a fresh copy).
     void ResetForReuse();
-    // A pooled copy collected goes back to its pool, switched off, instead of being destroyed.
+    // A pooled copy collected goes back to its pool instead of being destroyed.
     void ReturnToPool();
 
     // A pickup nobody prepared (placed in a level file) prepares itself as a placed one.

@@ -36,9 +36,15 @@ public:
 
 VL_TYPE(PooledContentWatch)
 
-PooledCopy& PooledCopy::Prepare(Entity& copy) {
+Vector3 PooledCopy::StashSpot(int index) {
+    return {static_cast<float>(index % kStashRow) * kStashSpacing, kStashDepth,
+            static_cast<float>(index / kStashRow) * kStashSpacing};
+}
+
+PooledCopy& PooledCopy::Prepare(Entity& copy, int stashIndex) {
     PooledCopy* kept = copy.Get<PooledCopy>();
     if (kept == nullptr) kept = &copy.Add<PooledCopy>();
+    kept->stashAt_ = StashSpot(stashIndex);
     kept->Record();
     kept->Park();
     if (AmmoBox* box = kept->pickup_.Get()) box->ResetForReuse();  // every look hidden while it is off
@@ -109,11 +115,11 @@ void PooledCopy::Release() {
     CancelWaiting();
 }
 
-void PooledCopy::Stash(const Vector3& at) {
+void PooledCopy::Stash() {
     Release();
     Park();
     if (AmmoBox* box = pickup_.Get()) box->ResetForReuse();  // its look hidden
-    transform().SetPosition(at);
+    transform().SetPosition(stashAt_);
 }
 
 void PooledCopy::OnBeforeReuse() {

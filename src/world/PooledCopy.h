@@ -28,8 +28,14 @@ class Rigidbody;
 class PooledCopy : public PoolObject {
     VL_COMPONENT(PooledCopy)
 public:
+    // Where a stashed copy waits: far below any map, each copy at its own spot of a grid.
+    static constexpr float kStashDepth = -1000.0f, kStashSpacing = 4.0f;  // m
+    static constexpr int kStashRow = 64;
+    [[nodiscard]] static Vector3 StashSpot(int index);
+
     // Remembers `copy` as it is now and parks it; for a fresh copy, switched off, before its first use.
-    static PooledCopy& Prepare(Entity& copy);
+    // `stashIndex` picks its stash spot: one per copy among those a user keeps.
+    static PooledCopy& Prepare(Entity& copy, int stashIndex = 0);
 
     // Whether `root` stands in the world: switched on and, for a pooled copy, lent out.
     [[nodiscard]] static bool InWorld(const Entity& root);
@@ -37,9 +43,9 @@ public:
     [[nodiscard]] bool lent() const { return lent_; }
     // Back in its pool, though still switched on: its operations stop and it may be handed out again.
     void Release();
-    // Released and put out of the world at `at`, still switched on: it leaves the physics world's
-    // scenery as it is, where switching it off and on again would take it out and put it back.
-    void Stash(const Vector3& at);
+    // Released and put out of the world at its stash spot, still switched on: it leaves the physics
+    // world's scenery as it is, where switching it off and on again would take it out and put it back.
+    void Stash();
 
     void OnBeforeReuse() override;
     void OnObjectReuse() override;
@@ -72,6 +78,7 @@ private:
     void CancelWaiting();
 
     bool lent_ = false;
+    Vector3 stashAt_;
     Ref<PooledContentWatch> watch_;  // on the enemy's content: whether it has been on since the last reset
     std::vector<Piece> pieces_;  // the enemy's content first, then everything below it
     std::vector<Switch> switches_;

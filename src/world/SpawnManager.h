@@ -76,10 +76,7 @@ public:
     static constexpr int kMercGoldOneIn = 5, kMercMoneyMin = 20, kMercMoneyMax = 39, kMercGold = 10;
     static constexpr int kHeliMoney = 50, kHeliGold = 10, kHeliGoldOneIn = 3;
     static constexpr int kPlacedMoneyMin = 1, kPlacedMoneyMax = 9, kPlacedGoldMin = 1, kPlacedGoldMax = 4;
-    static constexpr int kCrateAmmoRoom = 5;
-    // Where pooled copies a pass did not need wait, switched on, far below the map and apart.
-    static constexpr float kStashDepth = -1000.0f, kStashSpacing = 4.0f;
-    static constexpr int kStashRow = 64;  // pooled pickups kept beyond a pass for a crate's ammunition
+    static constexpr int kCrateAmmoRoom = 5;  // pooled pickups kept beyond a pass for a crate's ammunition
     // Probes one retried placement may use before the loop gives up (a map without a hit, or without a
     // "Bld" building, would otherwise hang the switch).
     static constexpr int kMaxProbesPerPlacement = 4000;

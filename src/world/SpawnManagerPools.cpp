@@ -47,15 +47,16 @@ void SpawnManager::MakePools() {
     for (const Kind kind : {Kind::Zombie, Kind::FastZombie}) sizes[TemplateOf(kind)] += zombies;
     sizes[TemplateOf(Kind::ExplodingZombie)] += std::max(roaming_ExplosiveZombies, 0);
     for (const Kind kind : {Kind::Pistol, Kind::Rifle, Kind::Shovel}) sizes[TemplateOf(kind)] += mercs;
+    int copies = 0;  // each copy its own stash spot
     for (const auto& [name, size] : sizes)
         if (size > 0 && Templates::Exists(name))
-            pools->CreatePool(name, size, [](Entity& copy) { PooledCopy::Prepare(copy); });
+            pools->CreatePool(name, size, [&copies](Entity& copy) { PooledCopy::Prepare(copy, copies++); });
     if (pickups > 0 && Templates::Exists(AmmoBox))
-        pools->CreatePool(AmmoBox, pickups, [](Entity& copy) {
+        pools->CreatePool(AmmoBox, pickups, [&copies](Entity& copy) {
             // The director's pickups are all placed ones, which stand without a body.
             if (copy.Get<vl::AmmoBox>() != nullptr)
                 if (Rigidbody* body = copy.Get<Rigidbody>()) copy.scene().DestroyNow(*body);
-            PooledCopy::Prepare(copy);
+            PooledCopy::Prepare(copy, copies++);
         });
 }
 
@@ -104,15 +105,10 @@ void SpawnManager::Clear(Entity& root) {
 }
 
 void SpawnManager::ParkReleased() {
-    int stashed = 0;
     for (const Ref<Entity>& e : released_) {
         Entity* root = e.Get();
         if (root == nullptr) continue;
-        PooledCopy* pooled = root->Get<PooledCopy>();
-        if (pooled == nullptr || pooled->lent()) continue;
-        const float column = static_cast<float>(stashed % kStashRow), row = static_cast<float>(stashed / kStashRow);
-        pooled->Stash({column * kStashSpacing, kStashDepth, row * kStashSpacing});
-        ++stashed;
+        if (PooledCopy* pooled = root->Get<PooledCopy>(); pooled != nullptr && !pooled->lent()) pooled->Stash();
     }
     released_.clear();
 }

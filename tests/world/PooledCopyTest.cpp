@@ -208,7 +208,9 @@ TEST_F(ReuseTest, ACollectedPickupHandedOutAgainIsAFreshOne) {
     Run(0.1f);
     EXPECT_EQ(Prefs::GetInt("Money"), 7);
     ASSERT_FALSE(copy.IsDestroyed());
-    EXPECT_FALSE(copy.activeSelf()) << "collected, it is back in its pool";
+    EXPECT_FALSE(PooledCopy::InWorld(copy)) << "collected, it is back in its pool";
+    EXPECT_LT(copy.transform().position().y, PooledCopy::kStashDepth / 2) << "out of the world";
+    EXPECT_TRUE(shown(copy).empty());
     EXPECT_FALSE(copy.Get<PooledCopy>()->lent());
 
     ASSERT_EQ(&Lend(content::kAmmoBoxTemplate, kSpotB), &copy);

@@ -203,7 +203,7 @@ TEST_F(DirectorTest, SwitchesMoveThePoolsCopiesInsteadOfBuildingNewOnes) {
         Scene::FindAll<CheckEnable>(roots);
         for (const CheckEnable* root : roots)
             if (!PooledCopy::InWorld(root->entity())) {
-                EXPECT_LT(root->transform().position().y, SpawnManager::kStashDepth / 2);
+                EXPECT_LT(root->transform().position().y, PooledCopy::kStashDepth / 2);
                 EXPECT_FALSE(root->prefab->activeSelf());
             }
     }
