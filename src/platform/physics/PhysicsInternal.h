@@ -115,6 +115,7 @@ struct ColliderRec : Recycled {
     PhysicMaterial material;
     std::uint64_t stamp = ~std::uint64_t{0};
     std::uint64_t hierarchyStamp = ~std::uint64_t{0};  // its transform's, when its owner was last found
+    bool ownerStale = false;  // a body joined above it: its owner is looked for again at the next sync
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionObject> object;  // static solids and every trigger
@@ -138,6 +139,7 @@ struct BodyRec : Recycled {
     std::unique_ptr<btEmptyShape> empty;
     ColliderList solids;    // in id order; compound child i is solids[i]
     ColliderList triggers;  // separate objects that follow the body
+    ColliderList ignoredMeshes;  // mesh colliders it would carry, left out (meshes are static only)
     ObjectTag tag;
     Vector3 com;                 // body frame origin in the entity's unscaled frame
     btVector3 unitInertia{1, 1, 1};  // per kg

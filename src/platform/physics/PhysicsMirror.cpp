@@ -204,6 +204,7 @@ void PhysicsWorld::Impl::Detach(ColliderRec& r) {
     if (r.body != nullptr) {
         std::erase(r.body->solids, &r);
         std::erase(r.body->triggers, &r);
+        std::erase(r.body->ignoredMeshes, &r);
         if (!r.isTrigger && !r.ignoredMesh) r.body->shapeDirty = true;
         r.body = nullptr;
     }
@@ -224,6 +225,7 @@ void PhysicsWorld::Impl::Attach(ColliderRec& r, BodyRec* owner) {
         AddObject(r);
     } else if (r.desc.kind == ShapeKind::Mesh) {
         r.ignoredMesh = true;
+        owner->ignoredMeshes.push_back(&r);
         Log::Warn("Physics: mesh collider on '" + r.collider->name() +
                   "' belongs to a rigid body; meshes are static only, ignored");
     } else {
@@ -239,15 +241,16 @@ bool PhysicsWorld::Impl::SyncCollider(ColliderRec& r, bool full) {
     const Transform& t = *r.transform;
     const std::uint64_t stamp = t.changeStamp();
     const bool moved = stamp != r.stamp;
-    if (!moved && !full && r.attached && !ownersDirty) return false;
+    if (!moved && !full && r.attached && !ownersDirty && !r.ownerStale) return false;
     r.stamp = stamp;
 
     // An unchanged stamp on a good, placed collider: its transform needs no fresh reads.
     const bool poseKnown = !moved && r.attached && !r.warnedPose;
     // A move alone never changes which body carries a collider; a new parent at or above it or a body
-    // coming or going (ownersDirty) does.
-    const bool rehomed = t.hierarchyStamp() != r.hierarchyStamp;
+    // joining above it (ownerStale) does. One that leaves takes its colliders off (not attached).
+    const bool rehomed = t.hierarchyStamp() != r.hierarchyStamp || r.ownerStale;
     r.hierarchyStamp = t.hierarchyStamp();
+    r.ownerStale = false;
     BodyRec* owner = (ownersDirty || !r.attached || rehomed) ? ResolveOwner(c) : r.body;
     // A collider its body carries is placed by its pose in the body alone, so that pose is what must be
     // finite (the body checks its own); scenery and a collider changing hands need their world pose.

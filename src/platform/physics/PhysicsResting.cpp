@@ -117,9 +117,9 @@ void PhysicsWorld::Impl::RebuildTreesOnceSettled() {
     broadphase.optimize();
 }
 
-// A body that joins may own scenery below it: those pieces must find their owner again.
+// A body that joins may own colliders below it: those must find their owner again, resting
+// scenery among them woken for it.
 void PhysicsWorld::Impl::WakeSubtree(const Transform& root) {
-    if (resting.empty()) return;
     std::vector<const Transform*>& pending = walk;
     pending.assign(1, &root);
     while (!pending.empty()) {
@@ -128,7 +128,9 @@ void PhysicsWorld::Impl::WakeSubtree(const Transform& root) {
         for (const auto& comp : t->entity().components()) {
             const auto* c = dynamic_cast<const Collider*>(comp.get());
             ColliderRec* r = c != nullptr ? Rec(*c) : nullptr;
-            if (r != nullptr && r->alive && r->resting) Wake(*r, 0);
+            if (r == nullptr || !r->alive) continue;
+            r->ownerStale = true;
+            if (r->resting) Wake(*r, 0);
         }
         pending.insert(pending.end(), t->children().begin(), t->children().end());
     }

@@ -227,7 +227,6 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     impl_->bodies.push_back(std::move(rec));
     impl_->WakeSubtree(rb.transform());
     impl_->dirty = true;
-    impl_->ownersDirty = true;
     impl_->writeOrderStale = true;
 }
 
@@ -242,7 +241,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     if (rec->drawnPoseSet) rb.transform().ClearDrawnPose();
     impl_->TakeOutJointsOf(*rec);
     // Detaching takes each collider off the body's lists.
-    for (ColliderList* list : {&rec->solids, &rec->triggers}) {
+    for (ColliderList* list : {&rec->solids, &rec->triggers, &rec->ignoredMeshes}) {
         while (!list->empty()) {
             ColliderRec* r = list->front();
             impl_->Detach(*r);
@@ -260,7 +259,6 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
         break;
     }
     impl_->dirty = true;
-    impl_->ownersDirty = true;
     impl_->writeOrderStale = true;
 }
 

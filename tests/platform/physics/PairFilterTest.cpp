@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/physics/Contact.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsFixture.h"
 #include "platform/physics/PhysicsInternal.h"
 
@@ -117,6 +118,22 @@ TEST_F(PairsFollowChanges, AColliderFollowsItsGrandparentOntoABodyAndOff) {
     axle.transform().SetParent(nullptr);
     Steps(1);
     EXPECT_EQ(rim.attachedRigidbody(), nullptr);
+}
+
+// A mesh below a body is left out of it; once the body goes, the mesh is scenery a ray can hit.
+TEST_F(PairsFollowChanges, AMeshLeftOutOfABodyBecomesSceneryWhenTheBodyGoes) {
+    Rigidbody& cart = DynamicBox("cart", {0, 5, 0}, Vector3::one());
+    cart.isKinematic = true;
+    Entity& deck = scene().CreateEntity("deck", &cart.transform());
+    deck.transform().SetLocalPosition({0, -3, 0});
+    deck.Add<MeshCollider>().SetMesh({{-2, 0, -2}, {2, 0, -2}, {0, 0, 2}}, {0, 1, 2, 0, 2, 1});
+    Steps(2);
+    Hit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 3, 0}, Vector3::down(), hit, 5.0f));
+    Destroy(cart);
+    Steps(2);
+    ASSERT_TRUE(Physics::Raycast({0, 3, 0}, Vector3::down(), hit, 5.0f));
+    EXPECT_EQ(hit.collider->name(), "deck");
 }
 
 // The copies ride in the proxies' filter groups; Bullet's own group-and-mask test (its swept continuous
