@@ -138,6 +138,15 @@ void Scene::EndBatch() {
     if (pendingCreate_.empty()) pendingCreate_.swap(batch);  // keep the capacity
 }
 
+template <class Call, class Report>
+void Scene::Timed(Call&& call, Report&& report) {
+    const auto begin = std::chrono::steady_clock::now();
+    ++timedDepth_;
+    call();
+    --timedDepth_;
+    report(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+}
+
 template <class Call>
 void Scene::TimedTick(const Component& c, Call&& call) {
     // Inside another timed call the cost is that call's: whoever set it off pays for it, once.
@@ -147,12 +156,7 @@ void Scene::TimedTick(const Component& c, Call&& call) {
     }
     // Read before the call: a tick may destroy its own component.
     const TypeInfo& type = c.GetType();
-    const auto begin = std::chrono::steady_clock::now();
-    ++timedDepth_;
-    call();
-    --timedDepth_;
-    tickTimer_->Ticked(
-        type, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+    Timed(call, [this, &type](double us) { tickTimer_->Ticked(type, us); });
 }
 
 template <class Call>
@@ -162,12 +166,7 @@ void Scene::TimedStep(size_t system, Call&& call) {
         return;
     }
     const std::type_index type = systems_[system].first;
-    const auto begin = std::chrono::steady_clock::now();
-    ++timedDepth_;
-    call();
-    --timedDepth_;
-    tickTimer_->Stepped(
-        type, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+    Timed(call, [this, type](double us) { tickTimer_->Stepped(type, us); });
 }
 
 void Scene::CreateComponent(Component& c) {

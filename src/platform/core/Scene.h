@@ -173,6 +173,8 @@ private:
     // Whether the component's ticks run now: always, unless the world is paused and the component is
     // not part of the interface.
     [[nodiscard]] bool TicksNow(const Component& c) const;
+    template <class Call, class Report>
+    void Timed(Call&& call, Report&& report);
     template <class Call>
     void TimedTick(const Component& c, Call&& call);
     template <class Call>
