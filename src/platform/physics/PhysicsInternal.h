@@ -228,7 +228,8 @@ struct PhysicsWorld::Impl {
     std::uint64_t nextSeq = 1;
     std::uint64_t watchedSeen = 0;
     size_t staticObjects = 0;       // static solids and triggers in the broadphase
-    size_t staticsSinceRebuild = 0;  // of those, added since the broadphase trees were last rebuilt
+    size_t staticsSinceStep = 0;     // of those, added since the last step
+    std::uint64_t treeRebuilds = 0;  // whole rebuilds of the broadphase trees
     int stepsToSettledRebuild = 0;   // steps until new scenery has moved to the fixed tree
     std::vector<std::unique_ptr<BodyRec>> bodies;
     std::vector<std::unique_ptr<ColliderRec>> deadColliders;

@@ -160,7 +160,7 @@ void PhysicsWorld::Impl::AddObject(ColliderRec& r) {
         o->setActivationState(ISLAND_SLEEPING);
         o->setWorldTransform(StaticPose(r));
         ++staticObjects;
-        ++staticsSinceRebuild;
+        ++staticsSinceStep;
     }
     o->setCollisionFlags(flags);
     o->setFriction(r.material.dynamicFriction);

@@ -100,13 +100,17 @@ void PhysicsWorld::Impl::PollResting(bool all) {
 }
 
 // Bullet grows its broadphase trees one object at a time, in the order objects came: a level laid
-// out piece by piece leaves a lopsided tree every ray walks. When a good share of the scenery is new
-// (a level was built), both trees are rebuilt whole; the share keeps the total work near linear.
+// out piece by piece leaves a lopsided tree every ray walks. When a good share of the scenery came
+// since the last step (a level was built), both trees are rebuilt whole. A few pieces at a time
+// (pickups placed, bodies gone and back) are left to Bullet's own incremental upkeep: counted up over
+// a long game, they once set off a whole rebuild of a 13-19 ms frame mid-fight.
 void PhysicsWorld::Impl::RebuildTreesAfterLoad() {
     constexpr size_t kFewestNew = 32;
-    if (staticsSinceRebuild < kFewestNew || staticsSinceRebuild * 4 < staticObjects) return;
-    staticsSinceRebuild = 0;
+    const size_t added = staticsSinceStep;
+    staticsSinceStep = 0;
+    if (added < kFewestNew || added * 4 < staticObjects) return;
     broadphase.optimize();
+    ++treeRebuilds;
     // New objects start in the moving tree and Bullet moves still ones to the fixed tree one by one
     // over its two stages; once they are all there, that tree is rebuilt whole as well.
     stepsToSettledRebuild = kBroadphaseStages + 1;
@@ -115,6 +119,7 @@ void PhysicsWorld::Impl::RebuildTreesAfterLoad() {
 void PhysicsWorld::Impl::RebuildTreesOnceSettled() {
     if (stepsToSettledRebuild == 0 || --stepsToSettledRebuild > 0) return;
     broadphase.optimize();
+    ++treeRebuilds;
 }
 
 // A body that joins may own colliders below it: those must find their owner again, resting

@@ -169,6 +169,7 @@ int PhysicsWorld::ColliderCount() const {
 }
 std::uint64_t PhysicsWorld::StepCount() const { return impl_->steps; }
 std::uint64_t PhysicsWorld::RayCount() const { return impl_->rays; }
+std::uint64_t PhysicsWorld::TreeRebuildCount() const { return impl_->treeRebuilds; }
 
 void PhysicsWorld::Register(Collider& c) {
     if (c.record_ != nullptr) return;

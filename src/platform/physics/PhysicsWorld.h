@@ -46,6 +46,8 @@ public:
     [[nodiscard]] int ColliderCount() const;
     [[nodiscard]] std::uint64_t StepCount() const;
     [[nodiscard]] std::uint64_t RayCount() const;
+    // Whole rebuilds of the broadphase trees, which follow a level being built.
+    [[nodiscard]] std::uint64_t TreeRebuildCount() const;
     // Joints made and holding in the world.
     [[nodiscard]] int JointCount() const;
 

@@ -133,5 +133,27 @@ TEST_F(RestingScenery, RemovingManyRestingPiecesLeavesExactlyTheOthers) {
     EXPECT_TRUE(Physics::Raycast({2.0f, 3.0f, -5.0f}, {0, -1, 0}, 5.0f));
 }
 
+TEST_F(RestingScenery, OnlyABatchOfNewSceneryBetweenTwoStepsRebuildsTheBroadphaseTrees) {
+    std::vector<Entity*> posts;
+    for (int i = 0; i < 200; ++i) {
+        posts.push_back(&StaticBox("post", {static_cast<float>(i) * 2.0f, 0, -5}, {1, 1, 1}));
+    }
+    Steps(6);
+    const std::uint64_t afterLevel = world().TreeRebuildCount();
+    EXPECT_EQ(afterLevel, 2u);  // at the first step, and once the new pieces reached the fixed tree
+    // Pieces switched off and on a few at a time, until three times the scenery has come back.
+    for (int round = 0; round < 60; ++round) {
+        for (int i = 0; i < 10; ++i) posts[static_cast<size_t>((round * 10 + i) % 200)]->SetActive(false);
+        Steps(1);
+        for (int i = 0; i < 10; ++i) posts[static_cast<size_t>((round * 10 + i) % 200)]->SetActive(true);
+        Steps(1);
+    }
+    EXPECT_EQ(world().TreeRebuildCount(), afterLevel);
+    EXPECT_TRUE(Physics::Raycast({38.0f, 3.0f, -5.0f}, {0, -1, 0}, 5.0f));
+    for (int i = 0; i < 200; ++i) StaticBox("more", {static_cast<float>(i) * 2.0f, 0, 5}, {1, 1, 1});
+    Steps(1);
+    EXPECT_EQ(world().TreeRebuildCount(), afterLevel + 1);
+}
+
 }  // namespace
 }  // namespace vl::test
