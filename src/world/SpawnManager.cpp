@@ -334,7 +334,6 @@ void SpawnManager::PlacePickup(const Placement& p) {
     box->Spawn();
 }
 
-
 void SpawnManager::SampleIn(const SpawnArea& area) {
     x = Random::Range(area.xMin, area.xMax);
     z = Random::Range(area.zMin, area.zMax);
@@ -483,7 +482,6 @@ bool Reaches(const Collider* c, std::string_view tag, const Vector3& centre, flo
            (c->entity().transform().position() - centre).sqrMagnitude() <= radius * radius;
 }
 
-
 // Whether an enemy root's "enemyCheck" sphere, on, overlaps the ball of `radius` round `centre`.
 bool SphereMeets(const SphereCollider* sphere, const Vector3& centre, float radius) {
     if (sphere == nullptr || !sphere->enabled() || !sphere->entity().activeInHierarchy() ||
@@ -505,8 +503,7 @@ void SpawnManager::RemoveEnemiesNear(const Vector3& centre, float radius, bool l
     ActiveComponents<CheckEnable>::CopyOf(scene(), roots_);
     for (CheckEnable* proximity : roots_) {
         Entity& root = proximity->entity();
-        if (root.IsDestroyed() || !root.activeInHierarchy()) continue;
-        if (const PooledCopy* pooled = root.Get<PooledCopy>(); pooled != nullptr && !pooled->lent()) continue;
+        if (!PooledCopy::InWorld(root)) continue;
         if (!SphereMeets(proximity->cc.Get(), centre, radius)) continue;
         // Put away at once, so the pass that follows (and its own despawn) no longer meets them.
         PutAway(root);
@@ -515,13 +512,11 @@ void SpawnManager::RemoveEnemiesNear(const Vector3& centre, float radius, bool l
     roots_.clear();
 }
 
-
 void SpawnManager::ClearEnemiesNear(const Vector3& centre, float radius) {
     ActiveComponents<CheckEnable>::CopyOf(scene(), roots_);
     for (CheckEnable* proximity : roots_) {
         Entity& root = proximity->entity();
-        if (root.IsDestroyed() || !root.activeInHierarchy()) continue;
-        if (const PooledCopy* pooled = root.Get<PooledCopy>(); pooled != nullptr && !pooled->lent()) continue;
+        if (!PooledCopy::InWorld(root)) continue;
         const Entity* content = proximity->prefab.Get();
         if (Reaches(proximity->cc.Get(), "enemyCheck", centre, radius) ||
             (content != nullptr && Reaches(content->Get<Collider>(), "enemy", centre, radius)))
