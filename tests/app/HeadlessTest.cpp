@@ -158,6 +158,13 @@ std::string ClickOn(Scene& scene, const std::string& name, int frame) {
     return R"({"frame": 0, "wheel": 0})";
 }
 
+// The input source that plays `events`, in charge of the input while it is kept.
+std::unique_ptr<ScriptedInputSource> ScriptOf(const std::string& events) {
+    InputScriptResult parsed = InputScript::Parse(R"({"events": [)" + events + "]}");
+    EXPECT_TRUE(parsed.ok()) << parsed.error;
+    return std::make_unique<ScriptedInputSource>(std::move(parsed.script));
+}
+
 // The menu is worked by the pointer alone, as a player clicks it, in a headless run at the phone size:
 // the Levels screen, the Range, and in play (the cursor locked to the view) the pause button.
 TEST(HeadlessRun, AScriptedPointerClicksThroughTheMenuIntoPlayAndPausesIt) {
@@ -177,17 +184,12 @@ TEST(HeadlessRun, AScriptedPointerClicksThroughTheMenuIntoPlayAndPausesIt) {
     const auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) ASSERT_TRUE(run.Frame(out));
     };
-    const auto script = [](const std::string& events) {
-        InputScriptResult parsed = InputScript::Parse(R"({"events": [)" + events + "]}");
-        EXPECT_TRUE(parsed.ok()) << parsed.error;
-        return std::make_unique<ScriptedInputSource>(std::move(parsed.script));
-    };
     frames(2);
     EXPECT_EQ(Application::ScreenWidth(), 2340);
-    auto clicks = script(ClickOn(run.engine().scene(), "Levels", 0));
+    auto clicks = ScriptOf(ClickOn(run.engine().scene(), "Levels", 0));
     frames(60);  // the screens swap behind a one-second fade
     Entity* levels = run.engine().scene().FindEntity("Levels", true);
-    clicks = script(ClickOn(run.engine().scene(), "Range", 0));
+    clicks = ScriptOf(ClickOn(run.engine().scene(), "Range", 0));
     for (int i = 0; i < 120 && SceneManager::ActiveName() != "Range"; ++i) frames(1);
     ASSERT_EQ(SceneManager::ActiveName(), "Range") << (levels != nullptr ? "" : "no Levels screen");
     frames(30);
@@ -195,13 +197,13 @@ TEST(HeadlessRun, AScriptedPointerClicksThroughTheMenuIntoPlayAndPausesIt) {
     const Levelmanager* hub = run.engine().scene().FindComponent<Levelmanager>();
     ASSERT_NE(hub, nullptr);
     EXPECT_FALSE(hub->isPaused());
-    clicks = script(ClickOn(run.engine().scene(), "II", 0));
+    clicks = ScriptOf(ClickOn(run.engine().scene(), "II", 0));
     frames(3);
     EXPECT_TRUE(hub->isPaused());
     EXPECT_TRUE(run.engine().scene().worldPaused());
     EXPECT_FALSE(Input::CursorLocked());
     // With the cursor free, the pause menu's own buttons take the pointer: Resume lets the world go.
-    clicks = script(ClickOn(run.engine().scene(), "Resume", 0));
+    clicks = ScriptOf(ClickOn(run.engine().scene(), "Resume", 0));
     frames(3);
     EXPECT_FALSE(hub->isPaused());
     EXPECT_FALSE(run.engine().scene().worldPaused());
@@ -225,32 +227,27 @@ TEST(HeadlessRun, APointerMeetsTheModalQuitDialogAndPlaysACustomLevel) {
     const auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) ASSERT_TRUE(run.Frame(out));
     };
-    const auto click = [&](const std::string& events) {
-        InputScriptResult parsed = InputScript::Parse(R"({"events": [)" + events + "]}");
-        EXPECT_TRUE(parsed.ok()) << parsed.error;
-        return std::make_unique<ScriptedInputSource>(std::move(parsed.script));
-    };
     Scene& scene = run.engine().scene();
     const Entity* shop = scene.FindEntity("InventoryUI", true);
     ASSERT_NE(shop, nullptr);
     frames(40);  // the fade in from black
 
-    auto clicks = click(ClickOn(scene, "Quit", 0));
+    auto clicks = ScriptOf(ClickOn(scene, "Quit", 0));
     frames(30);
-    clicks = click(ClickOn(scene, "Shop", 0));  // behind the open dialog
+    clicks = ScriptOf(ClickOn(scene, "Shop", 0));  // behind the open dialog
     frames(10);
     EXPECT_FALSE(shop->activeInHierarchy()) << "a click went through the Quit dialog";
-    clicks = click(ClickOn(scene, "No", 0));
+    clicks = ScriptOf(ClickOn(scene, "No", 0));
     frames(30);
     EXPECT_FALSE(Application::QuitRequested());
-    clicks = click(ClickOn(scene, "Shop", 0));
+    clicks = ScriptOf(ClickOn(scene, "Shop", 0));
     frames(10);
     EXPECT_TRUE(shop->activeInHierarchy()) << "the dialog kept the menu after No";
-    clicks = click(ClickOn(scene, "Close", 0));
+    clicks = ScriptOf(ClickOn(scene, "Close", 0));
     frames(10);
     ASSERT_FALSE(shop->activeInHierarchy());
 
-    clicks = click(ClickOn(scene, "Custom levels", 0));
+    clicks = ScriptOf(ClickOn(scene, "Custom levels", 0));
     frames(70);  // the screens swap behind a one-second fade
     std::vector<Text*> texts;
     scene.FindComponents<Text>(texts);
@@ -258,8 +255,8 @@ TEST(HeadlessRun, APointerMeetsTheModalQuitDialogAndPlaysACustomLevel) {
     ASSERT_NE(sprint, texts.end()) << "the samples are listed";
     const Vector2 at = (*sprint)->transform().parent()->entity().Get<RectTransform>()->screenRect().center();
     const std::string p = "[" + std::to_string(at.x) + ", " + std::to_string(at.y) + "]";
-    clicks = click(R"({"frame": 0, "pointer": )" + p + R"(, "down": true}, {"frame": 1, "pointer": )" + p +
-                   R"(, "down": false})");
+    clicks = ScriptOf(R"({"frame": 0, "pointer": )" + p + R"(, "down": true}, {"frame": 1, "pointer": )" + p +
+                      R"(, "down": false})");
     for (int i = 0; i < 120 && SceneManager::ActiveIndex() == 0; ++i) frames(1);
     EXPECT_EQ(SceneManager::ActiveName(), "CustomLevelPlay");
     clicks.reset();
