@@ -319,12 +319,6 @@ TEST_F(Editor, SavingNeverWritesOutsideTheFolderNorOverAnotherLevel) {
     EXPECT_FALSE(Files::Exists(Files::Join(EditorFolder(), "Twin 3.clv")));
 }
 
-}  // namespace
-}  // namespace vl::testing
-
-namespace vl::testing {
-namespace {
-
 TEST_F(Editor, PiecesStackOnWhatThePointerMeetsAndOnlyBoxKindsResize) {
     LevelEditor& editor = Open();
     const LevelEditModel& model = editor.session().model;
@@ -366,12 +360,6 @@ TEST_F(Editor, AFileGivenToTheProgramOpensWithoutARequest) {
     EXPECT_EQ(editor.nameField->text, "Lane");
 }
 
-}  // namespace
-}  // namespace vl::testing
-
-namespace vl::testing {
-namespace {
-
 TEST_F(Editor, UnsavedWorkIsNotThrownAwayByOnePress) {
     LevelEditor& editor = Open();
     editor.SelectKind(Kind(editor, "Floor"));
@@ -389,12 +377,6 @@ TEST_F(Editor, UnsavedWorkIsNotThrownAwayByOnePress) {
     Run(2);
     EXPECT_EQ(SceneManager::ActiveName(), scenes::kMainMenu.name);
 }
-
-}  // namespace
-}  // namespace vl::testing
-
-namespace vl::testing {
-namespace {
 
 // Kinds that other areas register (spawn points, pickups, building cubes) are offered, placed, kept
 // by a save and built by a test run like the editor's own.
@@ -433,12 +415,6 @@ TEST_F(Editor, EveryRegisteredKindIsOfferedPlacedSavedAndPlayed) {
     Scene::Current().FindEntitiesWithTag("EnemySpawn", spawnPoints);
     EXPECT_EQ(spawnPoints.size(), 1u);
 }
-
-}  // namespace
-}  // namespace vl::testing
-
-namespace vl::testing {
-namespace {
 
 // A gamepad has no pointer: the sticks fly and turn the view, and A places where its centre meets
 // the grid.
